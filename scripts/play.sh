@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs what is missing, builds the game and its data pack, and starts it.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
+if [ ! -x build/brisklane ]; then
+  echo "The game program is not built yet; see the open work in progress." >&2
+  exit 1
+fi
+exec build/brisklane "$@"
