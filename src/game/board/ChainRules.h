@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+// Pure rules that judge and value a chain. A chain is written as one letter
+// per jewel: "a".."g" colours, "-" crystal, "*" rainbow, "1".."3" two-colour
+// jewels (1 = a/b, 2 = c/d, 3 = g/f). Any other byte (a rock's letter, for
+// instance) belongs to no class and restricts nothing.
+
+namespace board {
+
+inline constexpr char CRYSTAL_LETTER = '-';
+inline constexpr char RAINBOW_LETTER = '*';
+
+constexpr bool isColourLetter(char c) { return c >= 'a' && c <= 'g'; }
+constexpr bool isPairLetter(char c) { return c >= '1' && c <= '3'; }
+
+// True when colour letter `colour` is one of the two colours of pair letter `pair`.
+bool pairHoldsColour(char pair, char colour);
+
+// The chain letter of a jewel code. Codes without a letter of their own map to
+// the byte code + 96 (taken modulo 256).
+char jewelLetter(int code);
+
+// Whether the letters form a chain that may be submitted. Empty is valid.
+bool isChainValid(std::string_view letters);
+
+// Base value of a chain of `length` jewels; the chain scores 20 times this.
+// Not monotonic (7 -> 15, 8 -> 14). Lengths below 0 count as 0.
+int chainBaseScore(int length);
+
+// Treasure-meter gain of a chain of `length` jewels.
+int meterGainForLength(int length);
+
+// Number of different colour letters "a".."g" in the chain.
+int distinctColourCount(std::string_view letters);
+
+// True when the chain holds five or more crystals.
+bool crystalCountAtLeastFive(std::string_view letters);
+
+}  // namespace board
