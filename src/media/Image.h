@@ -1,0 +1,110 @@
+// A picture: a block of 32-bit pixels with its size, an alpha flag and the
+// name it was loaded from, so it can drop its pixels and reload them later.
+//
+// Pixel layout (shared by everything that touches pixels):
+//   one uint32_t per pixel, 0xAARRGGBB (bytes B, G, R, A in memory),
+//   rows top-down and packed: stride = width * 4 bytes, pixel (x, y) is
+//   getPixels()[y * getWidth() + x]. Alpha 255 is opaque, 0 transparent.
+//   Colours are not premultiplied.
+//
+// Names: "+item" is an item of the data pack, anything else a loose file.
+// "colour|mask" loads the colour image and takes its alpha from the mask:
+// alpha = 255 - blue byte of the mask pixel, the mask tiled from the top left.
+//
+// Loading never throws: an image that cannot be decoded has no pixels and
+// loadFailed() is true; getPixels() then returns null without retrying.
+//
+// Ownership follows the object model: new Image(...) has count 1; release()
+// destroys. Image takes no locks of its own: callers keep drawing and unload()
+// apart (sprite and canvas locks).
+#ifndef BRISKLANE_MEDIA_IMAGE_H
+#define BRISKLANE_MEDIA_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lang/Object.h"
+#include "lang/String.h"
+
+class GraphicsI;
+
+class Image : public lang::Object {
+    LANG_CLASS(Image, lang::Object)
+
+    // Stores the name and loads it.
+    explicit Image(const lang::String& name);
+    explicit Image(const char* name);
+    // Decodes GIF, PNG or JPEG bytes; the name stays empty (cannot reload).
+    Image(const void* bytes, int length);
+    // A blank image of width x height. fill == 1 clears to 0 (transparent
+    // black); other values leave the pixels for the caller to overwrite.
+    // inBitmap marks the image as a drawing target of the platform layer.
+    Image(int width, int height, int fill, bool inBitmap = false);
+    ~Image() override;
+
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // --- virtual operations, in slot order after Object's ---
+    // A new drawing surface on this image (owned by the caller). Defined
+    // with GraphicsI.
+    virtual GraphicsI* getGraphics();
+    virtual int getStride() const { return width_ * 4; }
+    // Loads the pixels first if they are absent; may still return null.
+    virtual std::uint32_t* getPixels();
+    virtual lang::String getName() const;
+    // A copy with the same size, pixels, alpha flag and name (owned).
+    virtual Image* clone();
+
+    // --- loading ---
+    // Loads the named pixels when they are absent, the name is not empty and
+    // no earlier attempt failed.
+    void load();
+    // Drops the pixels (and the alpha flag); the name stays, so getPixels()
+    // reloads them.
+    void unload();
+    // unload() then load(), forgetting an earlier failure.
+    void reload();
+    // Replaces the contents with the decoded bytes; on failure the image has
+    // no pixels and loadFailed() is true. Fewer than 7 bytes never decode.
+    bool decode(const void* bytes, int length);
+
+    // --- masks ---
+    // alpha = 255 - mask blue, mask tiled; sets hasAlpha when pixels exist.
+    void applyMask(Image* mask);
+    // Records the mask's name after "|" in our name, then applyMask().
+    void setMask(Image* mask);
+
+    // --- state ---
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    // The pixels without loading (null when absent).
+    std::uint32_t* pixelData() const { return pixels_; }
+    bool hasPixels() const { return pixels_ != nullptr; }
+    bool hasAlpha() const { return hasAlpha_; }
+    void setHasAlpha(bool value);
+    bool loadFailed() const { return loadFailed_; }
+    const lang::String& name() const { return name_; }
+
+    // Sets the pixels of the rectangle, clipped to the image, to 0.
+    void clearRect(int x, int y, int width, int height);
+
+    // Marks the image as a target that the platform layer draws into (text,
+    // shapes). Pixels stay where they are, in our own memory.
+    void toDIB() { inBitmap_ = true; }
+    bool isInBitmap() const { return inBitmap_; }
+
+private:
+    void reset();
+    bool loadOne(const char* name, std::size_t length);
+
+    std::uint32_t* pixels_ = nullptr;
+    int height_ = 0;
+    int width_ = 0;
+    bool hasAlpha_ = false;
+    bool loadFailed_ = false;
+    bool inBitmap_ = false;
+    lang::String name_;
+};
+
+#endif
