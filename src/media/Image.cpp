@@ -1,0 +1,158 @@
+#include "media/Image.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "media/ImageDecoder.h"
+#include "media/ImageSource.h"
+
+// Image::getGraphics is defined with GraphicsI; until that is linked in, an
+// image offers no drawing surface.
+__attribute__((weak)) GraphicsI* Image::getGraphics() { return nullptr; }
+
+Image::Image(const lang::String& name) : name_(name) { load(); }
+
+Image::Image(const char* name) : name_(name ? name : "") { load(); }
+
+Image::Image(const void* bytes, int length) { decode(bytes, length); }
+
+Image::Image(int width, int height, int fill, bool inBitmap) {
+    if (!imagecodec::sizeAllowed(width, height)) return;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    pixels_ = new (std::nothrow) std::uint32_t[count];
+    if (!pixels_) return;
+    if (fill == 1) std::memset(pixels_, 0, count * 4);
+    width_ = width;
+    height_ = height;
+    inBitmap_ = inBitmap;
+}
+
+Image::~Image() { delete[] pixels_; }
+
+void Image::reset() {
+    delete[] pixels_;
+    pixels_ = nullptr;
+    width_ = 0;
+    height_ = 0;
+    hasAlpha_ = false;
+    loadFailed_ = false;
+    inBitmap_ = false;
+}
+
+std::uint32_t* Image::getPixels() {
+    load();
+    return pixels_;
+}
+
+lang::String Image::getName() const { return name_; }
+
+Image* Image::clone() {
+    load();
+    auto* copy = new Image(width_, height_, 0, inBitmap_);
+    if (pixels_ && copy->pixels_)
+        std::memcpy(copy->pixels_, pixels_, std::size_t(width_) * std::size_t(height_) * 4);
+    copy->hasAlpha_ = hasAlpha_ && copy->pixels_;
+    copy->name_ = name_;
+    return copy;
+}
+
+void Image::load() {
+    if (pixels_ || loadFailed_ || name_.length() == 0) return;
+    const char* text = name_.c_str();
+    const char* bar = std::strchr(text, '|');
+    const std::size_t colourLength = bar ? std::size_t(bar - text) : std::strlen(text);
+    if (!loadOne(text, colourLength)) return;
+    if (bar) {
+        auto* mask = new Image(bar + 1);
+        applyMask(mask);
+        mask->release();
+    }
+}
+
+bool Image::loadOne(const char* name, std::size_t length) {
+    std::vector<std::uint8_t> bytes;
+    const std::string part(name, length);
+    if (!readImageSource(part.c_str(), bytes)) {
+        reset();
+        loadFailed_ = true;
+        return false;
+    }
+    return decode(bytes.data(), int(bytes.size()));
+}
+
+void Image::unload() {
+    delete[] pixels_;
+    pixels_ = nullptr;
+    hasAlpha_ = false;
+    inBitmap_ = false;
+}
+
+void Image::reload() {
+    unload();
+    loadFailed_ = false;
+    load();
+}
+
+bool Image::decode(const void* bytes, int length) {
+    reset();
+    imagecodec::DecodedImage decoded;
+    if (bytes && length >= 7 &&
+        imagecodec::decodeAny(static_cast<const std::uint8_t*>(bytes), std::size_t(length), decoded)) {
+        pixels_ = decoded.pixels.release();
+        width_ = decoded.width;
+        height_ = decoded.height;
+        hasAlpha_ = decoded.hasAlpha;
+        return true;
+    }
+    loadFailed_ = true;
+    return false;
+}
+
+void Image::applyMask(Image* mask) {
+    if (!mask) return;
+    std::uint32_t* pixels = getPixels();
+    const std::uint32_t* maskPixels = mask->getPixels();
+    if (!pixels || !maskPixels) return;
+    const int mw = mask->getWidth();
+    const int mh = mask->getHeight();
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* maskRow = maskPixels + std::size_t(y % mh) * mw;
+        std::uint32_t* row = pixels + std::size_t(y) * width_;
+        for (int x = 0, mx = 0; x < width_; ++x) {
+            const std::uint32_t alpha = 255u - (maskRow[mx] & 0xFFu);
+            row[x] = (row[x] & 0x00FFFFFFu) | alpha << 24;
+            if (++mx == mw) mx = 0;
+        }
+    }
+    hasAlpha_ = true;
+}
+
+void Image::setMask(Image* mask) {
+    if (!mask) return;
+    const lang::String& maskName = mask->name();
+    if (maskName.length() > 0) {
+        const int bar = name_.indexOf('|');
+        lang::String base = bar >= 0 ? name_.substring(0, bar) : name_;
+        name_ = base + "|" + maskName;
+    }
+    applyMask(mask);
+}
+
+void Image::setHasAlpha(bool value) {
+    if (pixels_) hasAlpha_ = value;
+}
+
+void Image::clearRect(int x, int y, int width, int height) {
+    if (!pixels_) return;
+    long long x0 = x, y0 = y;
+    long long x1 = x0 + width, y1 = y0 + height;
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > width_) x1 = width_;
+    if (y1 > height_) y1 = height_;
+    if (x0 >= x1 || y0 >= y1) return;
+    for (long long row = y0; row < y1; ++row)
+        std::memset(pixels_ + row * width_ + x0, 0, std::size_t(x1 - x0) * 4);
+}
