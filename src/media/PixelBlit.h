@@ -1,0 +1,94 @@
+#pragma once
+// The software pixel loops behind GraphicsI and FancyHelper: blits with alpha
+// blending, colour modulation, additive mode and drop shadows, rectangle fills
+// and single-pixel blends, on raw 0xAARRGGBB words (non-premultiplied, rows
+// top-down). They know nothing of the object model.
+//
+// Modulators: 128 means x1 for every channel. The effective alpha of a source
+// pixel is e = A * alphaMod; e >= 32640 is full, e < 128 invisible.
+
+#include <cstdint>
+
+namespace pixel {
+
+// A block of pixels to draw into; stride is in pixels.
+struct Target {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// A block of pixels to draw from; stride is in pixels.
+struct Source {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// A rectangle in target pixels: x, y, width, height.
+struct Box {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Modulators {
+    int alpha = 128;
+    int red = 128;
+    int green = 128;
+    int blue = 128;
+};
+
+// sat(v): v >> 7 below 32768, otherwise 255 (v is a channel times a modulator).
+inline int sat(int v) { return v < 32768 ? (v < 0 ? 0 : v >> 7) : 255; }
+
+// Intersects the box (x, y, width, height) with the clip and the target.
+// Returns false when nothing is left.
+bool clipBox(const Target& dst, const Box& clip, Box& box);
+
+// The blit cases, one loop each. The case is chosen once per call.
+enum class BlitCase {
+    Nothing,          // alpha modulator gives nothing
+    OpaqueBlend128,   // destination opaque, not modulated, alphaMod 128
+    OpaqueBlend,      // destination opaque, not modulated, alphaMod != 128
+    OpaqueModulated,  // destination opaque, modulated
+    AlphaBlend128,    // destination has alpha, not modulated, alphaMod 128
+    AlphaBlend,       // destination has alpha, not modulated, alphaMod != 128
+    AlphaModulated,   // destination has alpha, modulated
+};
+BlitCase chooseBlitCase(const Modulators& m, bool destinationHasAlpha);
+
+// Normal blit (mode 0) of the whole source at (x, y), clipped.
+void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
+                const Box& clip, const Modulators& m);
+
+// Additive blit (mode 1).
+void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
+                  const Box& clip, const Modulators& m);
+
+// Drop shadow of the source's alpha shape at (x, y).
+void blitShadow(const Target& dst, const Source& src, int x, int y, const Box& clip, int alphaMod);
+
+// Opaque fill of the box (clipped to the target) with one word.
+void fillSolid(const Target& dst, const Box& box, std::uint32_t argb);
+
+// Blended fill: D_c += (a * (colour_c - D_c)) >> 8, D_a = 255; a = 0 does nothing.
+void fillBlend(const Target& dst, const Box& box, std::uint32_t argb);
+
+// Single pixel blend; coordinates outside the target are ignored.
+void blendPixel(const Target& dst, int x, int y, std::uint32_t argb);
+
+// The row loop of the common case (opaque destination, not modulated, alphaMod
+// 128) in its vector form and its portable form. Both give identical results;
+// exposed so tests can hold them against each other.
+void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n);
+void blendRow128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
+
+// Plain copy of the source at (x, y), clipped, ignoring alpha (images without
+// an alpha channel).
+void copyOpaque(const Target& dst, const Source& src, int x, int y, const Box& clip);
+
+}  // namespace pixel
