@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board/JewelKind.h"
+#include "lang/String.h"
 
 using namespace board;
 
@@ -176,6 +177,59 @@ TEST(ChainRules, CrystalCountAtLeastFive) {
     EXPECT_TRUE(crystalCountAtLeastFive("a-b-c-d-e-"));  // need not be adjacent
     EXPECT_TRUE(crystalCountAtLeastFive(std::string(100, '-')));
     EXPECT_FALSE(crystalCountAtLeastFive("****a1111"));
+}
+
+// The game builds chains as lang::String, one jewelLetter per cell, and
+// shortens them again when the pointer drags back.
+TEST(ChainRules, LangStringChainsBuiltFromJewelCodes) {
+    struct Case {
+        std::vector<int> codes;
+        bool valid;
+        int colours;
+        bool fiveCrystals;
+    };
+    const int A = 1, B = 2, C = 3, X = JEWEL_CRYSTAL, R = JEWEL_RAINBOW;
+    const std::vector<Case> cases = {
+        {{}, true, 0, false},
+        {{A, X, JEWEL_PAIR_AB, B}, true, 2, false},
+        {{A, X, C}, false, 2, false},
+        {{C, JEWEL_PAIR_CD, 4, R, JEWEL_PAIR_GF, 7}, true, 3, false},
+        {{A, JEWEL_ROCK, B}, true, 2, false},
+        {{A, 96, X, B}, true, 2, false},  // last rock stage, byte above 127
+        {{X, X, A, X, X, X, A, R}, true, 1, true},
+        {{A, X, X, X, X, X, B}, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        lang::String letters;
+        std::string expected;
+        for (int code : c.codes) {
+            letters += jewelLetter(code);
+            expected += jewelLetter(code);
+        }
+        ASSERT_EQ(std::string_view(letters.c_str(), letters.length()), expected);
+        EXPECT_EQ(isChainValid(letters), c.valid) << '"' << expected << '"';
+        EXPECT_EQ(distinctColourCount(letters), c.colours) << '"' << expected << '"';
+        EXPECT_EQ(crystalCountAtLeastFive(letters), c.fiveCrystals) << '"' << expected << '"';
+    }
+
+    // Dragging back over the clashing jewel makes the chain valid again.
+    lang::String chain;
+    chain += 'a';
+    chain += '-';
+    chain += 'c';
+    EXPECT_FALSE(isChainValid(chain));
+    chain.setLength(2);
+    EXPECT_TRUE(isChainValid(chain));
+}
+
+TEST(ChainRules, ZeroTerminatedTextOverloads) {
+    const char* none = nullptr;
+    EXPECT_TRUE(isChainValid(none));
+    EXPECT_EQ(distinctColourCount(none), 0);
+    EXPECT_FALSE(crystalCountAtLeastFive(none));
+    EXPECT_FALSE(isChainValid("a-b"));
+    EXPECT_EQ(distinctColourCount("a*b"), 2);
+    EXPECT_TRUE(crystalCountAtLeastFive("-----"));
 }
 
 TEST(ChainRules, PairColours) {

@@ -4,10 +4,17 @@
 #include <climits>
 
 #include "game/board/JewelKind.h"
+#include "lang/String.h"
 
 namespace board {
 
 namespace {
+
+std::string_view view(const lang::String& s) {
+    return {s.c_str(), static_cast<std::size_t>(s.length())};
+}
+
+std::string_view view(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
 // Letters that a crystal carries across: anything matches a rainbow or a
 // crystal; only two different colours, two different pairs, or a pair and a
@@ -122,5 +129,14 @@ bool crystalCountAtLeastFive(std::string_view letters) {
         if (c == CRYSTAL_LETTER && ++crystals >= 5) return true;
     return false;
 }
+
+bool isChainValid(const lang::String& letters) { return isChainValid(view(letters)); }
+bool isChainValid(const char* letters) { return isChainValid(view(letters)); }
+int distinctColourCount(const lang::String& letters) { return distinctColourCount(view(letters)); }
+int distinctColourCount(const char* letters) { return distinctColourCount(view(letters)); }
+bool crystalCountAtLeastFive(const lang::String& letters) {
+    return crystalCountAtLeastFive(view(letters));
+}
+bool crystalCountAtLeastFive(const char* letters) { return crystalCountAtLeastFive(view(letters)); }
 
 }  // namespace board

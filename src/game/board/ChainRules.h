@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+namespace lang {
+class String;
+}
+
 // Pure rules that judge and value a chain. A chain is written as one letter
 // per jewel: "a".."g" colours, "-" crystal, "*" rainbow, "1".."3" two-colour
 // jewels (1 = a/b, 2 = c/d, 3 = g/f). Any other byte (a rock's letter, for
@@ -23,7 +27,11 @@ bool pairHoldsColour(char pair, char colour);
 char jewelLetter(int code);
 
 // Whether the letters form a chain that may be submitted. Empty is valid.
+// The letter functions take a view, a lang::String or a zero-terminated text
+// (null counts as empty).
 bool isChainValid(std::string_view letters);
+bool isChainValid(const lang::String& letters);
+bool isChainValid(const char* letters);
 
 // Base value of a chain of `length` jewels; the chain scores 20 times this.
 // Not monotonic (7 -> 15, 8 -> 14). Lengths below 0 count as 0.
@@ -34,8 +42,12 @@ int meterGainForLength(int length);
 
 // Number of different colour letters "a".."g" in the chain.
 int distinctColourCount(std::string_view letters);
+int distinctColourCount(const lang::String& letters);
+int distinctColourCount(const char* letters);
 
 // True when the chain holds five or more crystals.
 bool crystalCountAtLeastFive(std::string_view letters);
+bool crystalCountAtLeastFive(const lang::String& letters);
+bool crystalCountAtLeastFive(const char* letters);
 
 }  // namespace board
