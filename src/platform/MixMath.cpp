@@ -12,8 +12,8 @@ float volumeFactor(int volume) { return static_cast<float>(clampInt(volume, 0, 2
 StereoGain panGains(int pan) {
     if (pan == kPanStereo) return {1.0f, 1.0f};
     const int p = clampInt(pan, 0, 255);
-    const float left = std::min(1.0f, 2.0f * static_cast<float>(255 - p) / 255.0f);
-    const float right = std::min(1.0f, 2.0f * static_cast<float>(p) / 255.0f);
+    const float left = p <= kPanCentre ? 1.0f : static_cast<float>(255 - p) / 127.0f;
+    const float right = p >= kPanCentre ? 1.0f : static_cast<float>(p) / 128.0f;
     return {left, right};
 }
 

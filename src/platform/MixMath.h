@@ -22,8 +22,8 @@ int clampInt(int v, int lo, int hi);
 float volumeFactor(int volume);
 
 // Per-side gains of a pan position: 0 hard left, 128 centre, 255 hard right,
-// kPanStereo both full. The centre is (almost) full on both sides so that
-// a centred mono sound is as loud as an unpanned one.
+// kPanStereo both full. The centre is full on both sides, so a centred
+// sound is as loud as an unpanned one; moving away fades the far side.
 StereoGain panGains(int pan);
 
 // Gain of a channel: its volume, its pan and the master volume (all 0..255).
