@@ -1,0 +1,214 @@
+#include "media/BitmapScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "media/Image.h"
+
+namespace {
+
+using u32 = std::uint32_t;
+using i64 = std::int64_t;
+using u64 = std::uint64_t;
+
+constexpr i64 kOne = 65536;
+
+// Overlap of source cell i, [i, i + 1) in 16.16, with [f0, f1).
+inline i64 overlap(i64 i, i64 f0, i64 f1) {
+    const i64 lo = std::max(i * kOne, f0);
+    const i64 hi = std::min((i + 1) * kOne, f1);
+    return hi > lo ? hi - lo : 0;
+}
+
+inline i64 floorCell(i64 f) { return f >> 16; }  // arithmetic: floor
+
+// Area average over [fx0, fx1) x [fy0, fy1) (16.16, relative to the source
+// rectangle). Cells outside the rectangle count as transparent black. With
+// alphaAware the colours are averaged only over samples whose alpha is not 0;
+// otherwise all four channels are plain weighted averages.
+u32 areaSample(const u32* src, int stride, int w, int h, i64 fx0, i64 fx1, i64 fy0, i64 fy1, bool alphaAware) {
+    u64 total = 0, colourTotal = 0;
+    u64 sum[4] = {0, 0, 0, 0};
+    for (i64 cy = floorCell(fy0); cy * kOne < fy1; ++cy) {
+        const i64 wy = overlap(cy, fy0, fy1);
+        if (wy == 0) continue;
+        for (i64 cx = floorCell(fx0); cx * kOne < fx1; ++cx) {
+            const i64 wx = overlap(cx, fx0, fx1);
+            if (wx == 0) continue;
+            const u64 wgt = static_cast<u64>(wx) * static_cast<u64>(wy);
+            total += wgt;
+            if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
+            const u32 p = src[cy * stride + cx];
+            const u64 a = p >> 24;
+            sum[3] += wgt * a;
+            if (alphaAware && a == 0) continue;
+            colourTotal += wgt;
+            sum[2] += wgt * ((p >> 16) & 0xFF);
+            sum[1] += wgt * ((p >> 8) & 0xFF);
+            sum[0] += wgt * (p & 0xFF);
+        }
+    }
+    if (total == 0) return 0;
+    const u64 ct = alphaAware ? colourTotal : total;
+    const u32 a = static_cast<u32>(sum[3] / total);
+    if (ct == 0) return a << 24;
+    return a << 24 | static_cast<u32>(sum[2] / ct) << 16 | static_cast<u32>(sum[1] / ct) << 8 |
+           static_cast<u32>(sum[0] / ct);
+}
+
+}  // namespace
+
+BitmapScaler::BitmapScaler(Image* image) { setImage(image); }
+
+BitmapScaler::~BitmapScaler() {
+    if (result_) result_->release();
+    if (image_) image_->release();
+}
+
+void BitmapScaler::setImage(Image* image) {
+    if (image) image->addRef();
+    if (image_) image_->release();
+    image_ = image;
+    pixels_ = nullptr;
+    width_ = height_ = rowLength_ = rowSkip_ = 0;
+    if (!image_) return;
+    image_->load();
+    pixels_ = image_->getPixels();
+    if (!pixels_) return;
+    width_ = image_->getWidth();
+    height_ = image_->getHeight();
+    rowLength_ = image_->getStride() / 4;
+    rowSkip_ = rowLength_ - width_;
+}
+
+bool BitmapScaler::sourceBox(const pixel::Box* wanted, pixel::Box& box) const {
+    if (!pixels_ || width_ <= 0 || height_ <= 0) return false;
+    box = wanted ? *wanted : pixel::Box{0, 0, width_, height_};
+    // Keep the rectangle inside the image so no read leaves the pixels.
+    const pixel::Target whole{nullptr, width_, height_, rowLength_};
+    return pixel::clipBox(whole, pixel::Box{0, 0, width_, height_}, box);
+}
+
+Image* BitmapScaler::newResult(int width, int height) {
+    if (result_) result_->release();
+    result_ = new Image(width, height, 1);
+    result_->setHasAlpha(true);
+    resultWidth_ = width;
+    resultHeight_ = height;
+    return result_->pixelData() ? result_ : nullptr;
+}
+
+Image* BitmapScaler::scale(int width, int height, const pixel::Box* source, int mode) {
+    pixel::Box r;
+    if (width <= 0 || height <= 0 || !sourceBox(source, r)) return nullptr;
+    rect_ = r;
+    if (!newResult(width, height)) return nullptr;
+    u32* out = result_->pixelData();
+    const u32* src = pixels_ + static_cast<std::ptrdiff_t>(r.y) * rowLength_ + r.x;
+    const i64 stepX = static_cast<i64>(r.width) * kOne / width;
+    const i64 stepY = static_cast<i64>(r.height) * kOne / height;
+
+    if (mode != AREA_AVERAGE) {
+        i64 fy = 0;
+        for (int y = 0; y < height; ++y, fy += stepY) {
+            const u32* row = src + (fy >> 16) * rowLength_;
+            i64 fx = 0;
+            for (int x = 0; x < width; ++x, fx += stepX) *out++ = row[fx >> 16];
+        }
+        return result_;
+    }
+    for (int y = 0; y < height; ++y) {
+        const i64 fy0 = y * stepY;
+        const i64 fy1 = stepY > 0 ? fy0 + stepY : fy0 + 1;
+        for (int x = 0; x < width; ++x) {
+            const i64 fx0 = x * stepX;
+            const i64 fx1 = stepX > 0 ? fx0 + stepX : fx0 + 1;
+            *out++ = areaSample(src, rowLength_, r.width, r.height, fx0, fx1, fy0, fy1, false);
+        }
+    }
+    return result_;
+}
+
+Image* BitmapScaler::rotate(double angle, const pixel::Box* source, int mode, double scaleFactor) {
+    pixel::Box r;
+    if (!sourceBox(source, r) || !(scaleFactor > 0) || !std::isfinite(angle)) return nullptr;
+    rect_ = r;
+    const u32* src = pixels_ + static_cast<std::ptrdiff_t>(r.y) * rowLength_ + r.x;
+    const int w = r.width, h = r.height;
+
+    const double degrees = angle * 180.0 / M_PI + 0.5;
+    const long turn = std::fabs(degrees) < 1e9 ? static_cast<long>(degrees) : 0;
+    if (scaleFactor == 1.0 && (turn == 90 || turn == 180 || turn == 270 || turn == -90 || turn == -180 ||
+                               turn == -270)) {
+        const int quarter = static_cast<int>(((turn / 90) % 4 + 4) % 4);  // clockwise quarters
+        const int ow = quarter == 2 ? w : h, oh = quarter == 2 ? h : w;
+        if (!newResult(ow, oh)) return nullptr;
+        u32* out = result_->pixelData();
+        for (int y = 0; y < h; ++y) {
+            const u32* row = src + static_cast<std::ptrdiff_t>(y) * rowLength_;
+            for (int x = 0; x < w; ++x) {
+                int dx, dy;
+                if (quarter == 1) {  // top row becomes the right-hand column
+                    dx = h - 1 - y;
+                    dy = x;
+                } else if (quarter == 2) {
+                    dx = w - 1 - x;
+                    dy = h - 1 - y;
+                } else {  // top row becomes the left-hand column
+                    dx = y;
+                    dy = w - 1 - x;
+                }
+                out[static_cast<std::ptrdiff_t>(dy) * ow + dx] = row[x];
+            }
+        }
+        return result_;
+    }
+
+    const double c = std::cos(angle), s = std::sin(angle);
+    matrix_[0][0] = static_cast<int>(std::lround(scaleFactor * c * kOne));
+    matrix_[0][1] = static_cast<int>(std::lround(-scaleFactor * s * kOne));
+    matrix_[1][0] = static_cast<int>(std::lround(scaleFactor * s * kOne));
+    matrix_[1][1] = matrix_[0][0];
+    // Bounding box of the transformed corners, measured from the centre.
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const double hw = w / 2.0, hh = h / 2.0;
+    const double corners[4][2] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}};
+    for (int i = 0; i < 4; ++i) {
+        const double tx = (matrix_[0][0] * corners[i][0] + matrix_[0][1] * corners[i][1]) / kOne;
+        const double ty = (matrix_[1][0] * corners[i][0] + matrix_[1][1] * corners[i][1]) / kOne;
+        minX = i ? std::min(minX, tx) : tx;
+        maxX = i ? std::max(maxX, tx) : tx;
+        minY = i ? std::min(minY, ty) : ty;
+        maxY = i ? std::max(maxY, ty) : ty;
+    }
+    const double bw = std::ceil(maxX) - std::floor(minX) + 1;
+    const double bh = std::ceil(maxY) - std::floor(minY) + 1;
+    if (!(bw >= 1 && bh >= 1 && bw <= 16384 && bh <= 16384)) return nullptr;
+    const int ow = static_cast<int>(bw), oh = static_cast<int>(bh);
+    if (!newResult(ow, oh)) return nullptr;
+
+    // Inverse matrix: (1 / scale) * (cos, sin; -sin, cos).
+    const i64 ic = std::llround(c / scaleFactor * kOne);
+    const i64 is = std::llround(s / scaleFactor * kOne);
+    const i64 srcCx = static_cast<i64>(w) << 15, srcCy = static_cast<i64>(h) << 15;
+    const i64 halfX = (std::abs(ic) + std::abs(is)) / 2, halfY = halfX;
+    u32* out = result_->pixelData();
+    for (int y = 0; y < oh; ++y) {
+        const i64 py = (static_cast<i64>(y) << 16) + 32768 - (static_cast<i64>(oh) << 15);
+        for (int x = 0; x < ow; ++x) {
+            const i64 px = (static_cast<i64>(x) << 16) + 32768 - (static_cast<i64>(ow) << 15);
+            const i64 sx = ((ic * px + is * py) >> 16) + srcCx;
+            const i64 sy = ((-is * px + ic * py) >> 16) + srcCy;
+            u32 v = 0;
+            if (mode != AREA_AVERAGE) {
+                const i64 ix = sx >> 16, iy = sy >> 16;
+                if (ix >= 0 && iy >= 0 && ix < w && iy < h) v = src[iy * rowLength_ + ix];
+            } else {
+                v = areaSample(src, rowLength_, w, h, sx - halfX, sx + halfX, sy - halfY, sy + halfY, true);
+            }
+            *out++ = v;
+        }
+    }
+    return result_;
+}

@@ -1,0 +1,62 @@
+// Scaled and rotated copies of one image, for the zoom and spin effects.
+//
+// Every call replaces the result image, which the scaler owns: the pointer
+// returned stays valid until the next call, setImage() or the scaler's
+// destruction; addRef() it to keep it longer. Results are blank images cleared
+// to transparent black and marked as having alpha. Fixed point is 16.16
+// throughout; only the matrix set-up uses floating point.
+#ifndef BRISKLANE_MEDIA_BITMAPSCALER_H
+#define BRISKLANE_MEDIA_BITMAPSCALER_H
+
+#include <cstdint>
+
+#include "lang/Object.h"
+#include "media/PixelBlit.h"
+
+class Image;
+
+class BitmapScaler : public lang::Object {
+    LANG_CLASS(BitmapScaler, lang::Object)
+
+    static constexpr int NEAREST = 0;
+    static constexpr int AREA_AVERAGE = 1;
+
+    // Loads the image and captures its pixels (the image is referenced).
+    explicit BitmapScaler(Image* image);
+    ~BitmapScaler() override;
+    BitmapScaler(const BitmapScaler&) = delete;
+    BitmapScaler& operator=(const BitmapScaler&) = delete;
+
+    // Re-targets the scaler at another image.
+    void setImage(Image* image);
+
+    // A width x height copy of the source rectangle (null: the whole image);
+    // mode NEAREST or AREA_AVERAGE. Null when the source has no pixels or the
+    // size is not positive.
+    Image* scale(int width, int height, const pixel::Box* source = nullptr, int mode = NEAREST);
+
+    // A copy turned by angle radians clockwise on screen and scaled by scale.
+    // Quarter turns at scale 1 move pixels exactly; other angles map every
+    // result pixel back into the source (transparent outside it).
+    Image* rotate(double angle, const pixel::Box* source = nullptr, int mode = NEAREST, double scale = 1.0);
+
+    Image* getResult() const { return result_; }
+
+private:
+    bool sourceBox(const pixel::Box* wanted, pixel::Box& box) const;
+    Image* newResult(int width, int height);
+
+    Image* image_ = nullptr;
+    const std::uint32_t* pixels_ = nullptr;
+    int rowLength_ = 0;
+    int rowSkip_ = 0;  // row length - width
+    int width_ = 0;
+    int height_ = 0;
+    Image* result_ = nullptr;
+    int resultWidth_ = 0;
+    int resultHeight_ = 0;
+    pixel::Box rect_;
+    int matrix_[2][2] = {{65536, 0}, {0, 65536}};
+};
+
+#endif
