@@ -1,0 +1,441 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/Cp1252.h"
+#include "platform/CursorArt.h"
+#include "platform/SdlInput.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+enum : Sint32 { kCodePresent = 1, kCodeCall = 2 };
+
+Uint32 windowEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+std::mutex gHookMutex;
+std::function<void(const std::string&, const std::string&)> gMessageHook;
+std::atomic<SDL_Window*> gSdlWindow{nullptr};
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::thread::id mainThread;
+    int cw = 0, ch = 0;
+    int grip = 0;
+
+    std::mutex mutex;  // guards the fields below
+    std::vector<uint32_t> staging;
+    std::vector<Rect> dirty;
+    bool presentQueued = false;
+    std::deque<std::function<void()>> calls;
+    bool callQueued = false;
+
+    SdlInputTranslator translator;
+    std::deque<InputEvent> pending;
+    std::array<SDL_Cursor*, 6> cursors{};
+    bool cursorHidden = false;
+
+    ~Impl() {
+        for (SDL_Cursor*& c : cursors) {
+            if (c) SDL_FreeCursor(c);
+            c = nullptr;
+        }
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    void pushWake(Sint32 code) {
+        SDL_Event e{};
+        e.type = windowEventType();
+        e.user.code = code;
+        SDL_PushEvent(&e);
+    }
+
+    void render() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    void upload() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Rect& r : dirty) {
+            SDL_Rect sr{r.x, r.y, r.w, r.h};
+            SDL_UpdateTexture(texture, &sr, staging.data() + static_cast<size_t>(r.y) * cw + r.x, cw * 4);
+        }
+        dirty.clear();
+        presentQueued = false;
+    }
+
+    void runCalls() {
+        std::deque<std::function<void()>> todo;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            todo.swap(calls);
+            callQueued = false;
+        }
+        for (auto& call : todo) {
+            call();
+        }
+    }
+
+    SDL_Cursor* cursorFor(CursorShape shape) {
+        const auto index = static_cast<size_t>(shape);
+        if (index >= cursors.size()) return nullptr;
+        if (cursors[index]) return cursors[index];
+        SDL_Cursor* c = nullptr;
+        switch (shape) {
+        case CursorShape::Arrow: c = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW); break;
+        case CursorShape::Wait: c = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT); break;
+        case CursorShape::Cross: c = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR); break;
+        case CursorShape::IBeam: c = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM); break;
+        case CursorShape::Hand: {
+            CursorPicture pic;
+            if (parseCursorArt(handCursorArt(), pic)) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pic.pixels.data(), pic.width, pic.height, 32,
+                                                                    pic.width * 4, SDL_PIXELFORMAT_ARGB8888);
+                if (s) {
+                    c = SDL_CreateColorCursor(s, pic.hotX, pic.hotY);
+                    SDL_FreeSurface(s);
+                }
+            }
+            if (!c) c = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+            break;
+        }
+        case CursorShape::Hidden: break;
+        }
+        cursors[index] = c;
+        return c;
+    }
+
+    static SDL_HitTestResult hitTest(SDL_Window* win, const SDL_Point* p, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        if (self->grip <= 0) return SDL_HITTEST_NORMAL;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win, &ww, &wh);
+        const Point2 c = windowToCanvas(p->x, p->y, ww, wh, self->cw, self->ch);
+        if (c.x >= self->cw - self->grip && c.y >= self->ch - self->grip && c.x < self->cw && c.y < self->ch) {
+            return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+        }
+        return SDL_HITTEST_NORMAL;
+    }
+};
+
+std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* error) {
+    auto fail = [&](const char* what) -> std::unique_ptr<Window> {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (o.canvasWidth <= 0 || o.canvasHeight <= 0 || o.canvasWidth > 8192 || o.canvasHeight > 8192) {
+        if (error) *error = "canvas size out of range";
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail("cannot start video");
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->mainThread = std::this_thread::get_id();
+    impl->cw = o.canvasWidth;
+    impl->ch = o.canvasHeight;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!o.visible) flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    const int ww = o.windowWidth > 0 ? o.windowWidth : o.canvasWidth;
+    const int wh = o.windowHeight > 0 ? o.windowHeight : o.canvasHeight;
+    impl->window = SDL_CreateWindow(cp1252ToUtf8(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    ww, wh, flags);
+    if (!impl->window) {
+        impl.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("cannot open the window");
+    }
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    if (impl->renderer) {
+        SDL_RenderSetLogicalSize(impl->renderer, o.canvasWidth, o.canvasHeight);
+        impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          o.canvasWidth, o.canvasHeight);
+    }
+    if (!impl->renderer || !impl->texture) {
+        std::string why = std::string("cannot draw into the window: ") + SDL_GetError();
+        impl.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = why;
+        return nullptr;
+    }
+    impl->staging.assign(static_cast<size_t>(o.canvasWidth) * o.canvasHeight, 0xFF000000u);
+    SDL_UpdateTexture(impl->texture, nullptr, impl->staging.data(), o.canvasWidth * 4);
+    SDL_SetWindowHitTest(impl->window, &Impl::hitTest, impl.get());
+    SDL_StartTextInput();
+    (void)windowEventType();
+    std::unique_ptr<Window> w(new Window(std::move(impl)));
+    w->canvasWidth_ = o.canvasWidth;
+    w->canvasHeight_ = o.canvasHeight;
+    w->impl_->render();
+    gSdlWindow.store(w->impl_->window);
+    return w;
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() {
+    SDL_Window* mine = impl_->window;
+    gSdlWindow.compare_exchange_strong(mine, nullptr);
+    SDL_StopTextInput();
+    impl_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::isMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+bool Window::waitEvent(InputEvent& out, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    std::vector<InputEvent> made;
+    for (;;) {
+        if (!impl_->pending.empty()) {
+            out = impl_->pending.front();
+            impl_->pending.pop_front();
+            return true;
+        }
+        SDL_Event e;
+        int got;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(left)) : SDL_PollEvent(&e);
+        }
+        if (!got) {
+            return false;
+        }
+        if (e.type == windowEventType()) {
+            if (e.user.code == kCodePresent) {
+                presentNow();
+            } else if (e.user.code == kCodeCall) {
+                impl_->runCalls();
+            }
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            impl_->render();
+        }
+        made.clear();
+        impl_->translator.translate(e, made);
+        impl_->pending.insert(impl_->pending.end(), made.begin(), made.end());
+    }
+}
+
+void Window::submitFrame(const uint32_t* pixels, int width, int height, int stride, const Rect* rects,
+                         size_t count) {
+    if (!pixels || width <= 0 || height <= 0 || stride < width) {
+        return;
+    }
+    const Rect whole{0, 0, width, height};
+    if (!rects) {
+        rects = &whole;
+        count = 1;
+    }
+    Impl& d = *impl_;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        for (size_t i = 0; i < count; ++i) {
+            const int x0 = std::max({rects[i].x, 0}), y0 = std::max(rects[i].y, 0);
+            const long x1 = std::min<long>({static_cast<long>(rects[i].x) + rects[i].w, width, d.cw});
+            const long y1 = std::min<long>({static_cast<long>(rects[i].y) + rects[i].h, height, d.ch});
+            if (x1 <= x0 || y1 <= y0) continue;
+            const int w = static_cast<int>(x1) - x0;
+            for (long y = y0; y < y1; ++y) {
+                std::memcpy(d.staging.data() + y * d.cw + x0, pixels + y * stride + x0, static_cast<size_t>(w) * 4);
+            }
+            d.dirty.push_back(Rect{x0, y0, w, static_cast<int>(y1) - y0});
+        }
+        if (d.dirty.size() > 32) {
+            // Too many pieces: one bounding box uploads faster.
+            Rect box = d.dirty.front();
+            int bx1 = box.x + box.w, by1 = box.y + box.h;
+            for (const Rect& r : d.dirty) {
+                box.x = std::min(box.x, r.x);
+                box.y = std::min(box.y, r.y);
+                bx1 = std::max(bx1, r.x + r.w);
+                by1 = std::max(by1, r.y + r.h);
+            }
+            box.w = bx1 - box.x;
+            box.h = by1 - box.y;
+            d.dirty.assign(1, box);
+        }
+        if (!d.dirty.empty() && !d.presentQueued) {
+            d.presentQueued = true;
+            wake = true;
+        }
+    }
+    if (wake) {
+        d.pushWake(kCodePresent);
+    }
+}
+
+void Window::presentNow() {
+    impl_->upload();
+    impl_->render();
+}
+
+void Window::post(std::function<void()> call) {
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->calls.push_back(std::move(call));
+        if (!impl_->callQueued) {
+            impl_->callQueued = true;
+            wake = true;
+        }
+    }
+    if (wake) impl_->pushWake(kCodeCall);
+}
+
+bool Window::setFullScreen(bool on) {
+    return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool Window::isFullScreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::minimize() { SDL_MinimizeWindow(impl_->window); }
+void Window::restore() { SDL_RestoreWindow(impl_->window); }
+void Window::raise() { SDL_RaiseWindow(impl_->window); }
+
+void Window::show(bool visible) {
+    if (visible) SDL_ShowWindow(impl_->window);
+    else SDL_HideWindow(impl_->window);
+}
+
+bool Window::isVisible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
+bool Window::isMinimized() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void Window::setTitle(const std::string& cp1252Title) {
+    SDL_SetWindowTitle(impl_->window, cp1252ToUtf8(cp1252Title).c_str());
+}
+
+void Window::setWindowSize(int width, int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(impl_->window, width, height);
+}
+
+void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
+
+void Window::setPosition(int x, int y) { SDL_SetWindowPosition(impl_->window, x, y); }
+
+void Window::setAlwaysOnTop(bool on) { SDL_SetWindowAlwaysOnTop(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
+
+Point2 Window::mousePosition(bool* overWindow) const {
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(impl_->window, &wx, &wy);
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const int lx = gx - wx, ly = gy - wy;
+    if (overWindow) *overWindow = lx >= 0 && ly >= 0 && lx < ww && ly < wh;
+    return windowToCanvas(lx, ly, ww, wh, impl_->cw, impl_->ch);
+}
+
+void Window::warpMouse(int canvasX, int canvasY) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const Point2 p = canvasToWindow(canvasX, canvasY, ww, wh, impl_->cw, impl_->ch);
+    SDL_WarpMouseInWindow(impl_->window, p.x, p.y);
+}
+
+void Window::setCursor(CursorShape shape) {
+    if (shape == CursorShape::Hidden) {
+        SDL_ShowCursor(SDL_DISABLE);
+        impl_->cursorHidden = true;
+        return;
+    }
+    if (SDL_Cursor* c = impl_->cursorFor(shape)) SDL_SetCursor(c);
+    if (impl_->cursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        impl_->cursorHidden = false;
+    }
+}
+
+void Window::setResizeGrip(int size) { impl_->grip = std::max(size, 0); }
+
+void setMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gMessageHook = std::move(hook);
+}
+
+void showMessageBox(const std::string& title, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        if (gMessageHook) {
+            gMessageHook(title, text);
+            return;
+        }
+    }
+    const std::string t = cp1252ToUtf8(title), m = cp1252ToUtf8(text);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    const bool noDisplay = !driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (!headless && !noDisplay) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), gSdlWindow.load()) == 0) {
+            return;
+        }
+    }
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+}
+
+bool openWebAddress(const std::string& address) {
+    if (address.empty() || address.front() == '-') {
+        return false;
+    }
+    for (unsigned char c : address) {
+        if (c < 32 || c == 127) return false;
+    }
+    const std::string utf8 = cp1252ToUtf8(address);
+    char program[] = "xdg-open";
+    std::vector<char> arg(utf8.begin(), utf8.end());
+    arg.push_back('\0');
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace platform
