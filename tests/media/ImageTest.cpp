@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ImageTestData.h"
+#include "media/Image.h"
+#include "media/PackFormat.h"
+#include "media/ResourceFile.h"
+
+using namespace imagetest;
+
+namespace {
+
+struct ImageRef {
+    explicit ImageRef(Image* p) : img(p) {}
+    ~ImageRef() { img->release(); }
+    Image* operator->() const { return img; }
+    Image* img;
+};
+
+std::vector<std::uint32_t> pixelsOf(Image* img) {
+    const std::uint32_t* p = img->getPixels();
+    if (!p) return {};
+    return std::vector<std::uint32_t>(p, p + std::size_t(img->getWidth()) * img->getHeight());
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/brisklane-image-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(file(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           std::streamsize(bytes.size()));
+    }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+TEST(Image, LoadsLooseFilesOfEveryKind) {
+    struct Case {
+        const char* file;
+        const char* ref;
+        bool hasAlpha;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"trans.gif", "trans.rgba", true, 0},
+        {"palette.png", "palette.rgba", true, 0},
+        {"rgb.png", "rgb.rgba", false, 0},
+        {"colour.jpg", "colour.rgba", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImageRef img(new Image(imagePath(c.file).c_str()));
+        ASSERT_TRUE(img->hasPixels());
+        EXPECT_FALSE(img->loadFailed());
+        EXPECT_EQ(img->hasAlpha(), c.hasAlpha);
+        EXPECT_EQ(img->getStride(), img->getWidth() * 4);
+        EXPECT_STREQ(img->getName().c_str(), imagePath(c.file).c_str());
+        EXPECT_LE(maxChannelDifference(img->getPixels(), reference(c.ref),
+                                       std::size_t(img->getWidth()) * img->getHeight()),
+                  c.tolerance);
+    }
+}
+
+TEST(Image, FailedLoadLeavesNoPixelsAndIsNotRetried) {
+    TempDir dir;
+    const std::string path = dir.file("later.png");
+    ImageRef img(new Image(path.c_str()));
+    EXPECT_FALSE(img->hasPixels());
+    EXPECT_TRUE(img->loadFailed());
+    EXPECT_EQ(img->getWidth(), 0);
+
+    // The file appears: getPixels does not try again, reload does.
+    dir.write("later.png", fixture("rgb.png"));
+    EXPECT_EQ(img->getPixels(), nullptr);
+    img->reload();
+    EXPECT_TRUE(img->hasPixels());
+    EXPECT_FALSE(img->loadFailed());
+    EXPECT_EQ(img->getWidth(), 29);
+}
+
+TEST(Image, DamagedOrMissingSourcesFail) {
+    TempDir dir;
+    auto png = fixture("rgb.png");
+    dir.write("cut.png", std::vector<std::uint8_t>(png.begin(), png.begin() + 100));
+    dir.write("six.gif", {'G', 'I', 'F', '8', '9', 'a'});
+    dir.write("empty.jpg", {});
+    std::filesystem::create_directory(dir.file("folder.png"));
+    for (const char* name : {"cut.png", "six.gif", "empty.jpg", "folder.png", "missing.gif"}) {
+        ImageRef img(new Image(dir.file(name).c_str()));
+        EXPECT_TRUE(img->loadFailed()) << name;
+        EXPECT_EQ(img->getPixels(), nullptr) << name;
+    }
+    ImageRef empty(new Image(""));
+    EXPECT_FALSE(empty->hasPixels());
+}
+
+TEST(Image, DecodesBytesWithoutAName) {
+    auto gif = fixture("plain.gif");
+    ImageRef img(new Image(gif.data(), int(gif.size())));
+    ASSERT_TRUE(img->hasPixels());
+    EXPECT_EQ(img->getName().length(), 0);
+    EXPECT_EQ(maxChannelDifference(img->getPixels(), reference("plain.rgba"), 29 * 37), 0);
+
+    // Unloaded, it cannot come back.
+    img->unload();
+    EXPECT_EQ(img->getPixels(), nullptr);
+
+    // A failed decode replaces earlier contents.
+    ImageRef other(new Image(gif.data(), int(gif.size())));
+    EXPECT_FALSE(other->decode(gif.data(), 6));
+    EXPECT_FALSE(other->hasPixels());
+    EXPECT_TRUE(other->loadFailed());
+    EXPECT_EQ(other->getWidth(), 0);
+}
+
+TEST(Image, MasksGiveTheAlphaChannel) {
+    const std::string colour = imagePath("rgb.png");
+    const auto ref = reference("rgb.rgba");
+    struct Case {
+        const char* mask;
+        int expectAlpha;  // -1: the tiled pattern
+    };
+    const Case cases[] = {{"mask-black.png", 255}, {"mask-white.png", 0}, {"mask-tile.png", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        ImageRef img(new Image((colour + "|" + imagePath(c.mask)).c_str()));
+        ASSERT_TRUE(img->hasPixels());
+        EXPECT_TRUE(img->hasAlpha());
+        const std::uint32_t* p = img->getPixels();
+        for (int y = 0; y < img->getHeight(); ++y)
+            for (int x = 0; x < img->getWidth(); ++x) {
+                const std::size_t i = std::size_t(y) * img->getWidth() + x;
+                // Mask tile 3 x 2: black except (1,0) white and (2,1) grey 0x80.
+                int alpha = c.expectAlpha;
+                if (alpha < 0) alpha = (x % 3 == 1 && y % 2 == 0) ? 0 : (x % 3 == 2 && y % 2 == 1) ? 0x7F : 255;
+                ASSERT_EQ(int(p[i] >> 24), alpha) << x << "," << y;
+                ASSERT_EQ(p[i] & 0xFFFFFF, ref[i] & 0xFFFFFF) << "colour kept at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Image, UnloadThenGetPixelsReloadsTheSamePixelsWithTheMask) {
+    ImageRef img(new Image((imagePath("rgb.png") + "|" + imagePath("mask-tile.png")).c_str()));
+    const auto before = pixelsOf(img.img);
+    ASSERT_FALSE(before.empty());
+    img->unload();
+    EXPECT_FALSE(img->hasPixels());
+    EXPECT_FALSE(img->hasAlpha());
+    EXPECT_EQ(pixelsOf(img.img), before);
+    EXPECT_TRUE(img->hasAlpha());
+}
+
+TEST(Image, SetMaskRecordsTheMaskInTheName) {
+    ImageRef img(new Image((imagePath("rgb.png") + "|" + imagePath("mask-black.png")).c_str()));
+    ImageRef white(new Image(imagePath("mask-white.png").c_str()));
+    img->setMask(white.img);
+    EXPECT_STREQ(img->getName().c_str(), (imagePath("rgb.png") + "|" + imagePath("mask-white.png")).c_str());
+    EXPECT_EQ(img->getPixels()[0] >> 24, 0u);
+    img->unload();
+    EXPECT_EQ(img->getPixels()[0] >> 24, 0u);  // the reload rebuilds the new mask
+
+    // A mask made in memory is applied but leaves the name alone.
+    ImageRef blank(new Image(2, 2, 1));
+    const lang::String name = img->getName();
+    img->setMask(blank.img);
+    EXPECT_STREQ(img->getName().c_str(), name.c_str());
+    EXPECT_EQ(img->getPixels()[0] >> 24, 255u);
+}
+
+TEST(Image, MissingMaskLeavesTheColourImage) {
+    ImageRef img(new Image((imagePath("rgb.png") + "|/no/such/mask.png").c_str()));
+    ASSERT_TRUE(img->hasPixels());
+    EXPECT_FALSE(img->hasAlpha());
+    EXPECT_EQ(img->getPixels()[0] >> 24, 255u);
+}
+
+TEST(Image, BlankImages) {
+    ImageRef cleared(new Image(5, 3, 1));
+    ASSERT_TRUE(cleared->hasPixels());
+    EXPECT_EQ(cleared->getWidth(), 5);
+    EXPECT_EQ(cleared->getHeight(), 3);
+    EXPECT_FALSE(cleared->hasAlpha());
+    EXPECT_FALSE(cleared->loadFailed());
+    EXPECT_FALSE(cleared->isInBitmap());
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(cleared->getPixels()[i], 0u);
+    cleared->setHasAlpha(true);
+    EXPECT_TRUE(cleared->hasAlpha());
+
+    ImageRef target(new Image(4, 4, 0, true));
+    EXPECT_TRUE(target->isInBitmap());
+
+    for (auto [w, h] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-3, 4}, std::pair{100000, 100000}}) {
+        ImageRef bad(new Image(w, h, 1));
+        EXPECT_FALSE(bad->hasPixels()) << w << "x" << h;
+        bad->setHasAlpha(true);
+        EXPECT_FALSE(bad->hasAlpha());
+        bad->clearRect(0, 0, 10, 10);
+    }
+}
+
+TEST(Image, CloneCopiesPixelsFlagsAndName) {
+    ImageRef img(new Image(imagePath("trans.gif").c_str()));
+    ImageRef copy(img->clone());
+    EXPECT_EQ(copy->getWidth(), img->getWidth());
+    EXPECT_EQ(copy->hasAlpha(), img->hasAlpha());
+    EXPECT_STREQ(copy->getName().c_str(), img->getName().c_str());
+    EXPECT_EQ(pixelsOf(copy.img), pixelsOf(img.img));
+    EXPECT_NE(copy->getPixels(), img->getPixels());
+    copy->getPixels()[0] = 0x12345678;
+    EXPECT_NE(img->getPixels()[0], 0x12345678u);
+
+    // An unloaded image is loaded for the copy.
+    img->unload();
+    ImageRef again(img->clone());
+    EXPECT_EQ(pixelsOf(again.img), pixelsOf(img.img));
+    EXPECT_TRUE(again->isInstanceOf("Image"));
+    EXPECT_STREQ(again->getClassName(), "Image");
+}
+
+TEST(Image, ClearRectIsClipped) {
+    struct Case {
+        int x, y, w, h;
+        int left, top, right, bottom;  // expected cleared area, exclusive
+    };
+    const Case cases[] = {
+        {1, 1, 2, 2, 1, 1, 3, 3},   {-2, -2, 4, 4, 0, 0, 2, 2},  {3, 2, 10, 10, 3, 2, 5, 4},
+        {5, 0, 3, 3, 0, 0, 0, 0},   {0, 0, 0, 4, 0, 0, 0, 0},    {0, 0, -3, 4, 0, 0, 0, 0},
+        {-100, -100, 1000, 1000, 0, 0, 5, 4}, {2147483600, 0, 2147483600, 4, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ImageRef img(new Image(5, 4, 0));
+        for (int i = 0; i < 20; ++i) img->getPixels()[i] = 0xFFFFFFFFu;
+        img->clearRect(c.x, c.y, c.w, c.h);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const bool cleared = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                EXPECT_EQ(img->getPixels()[y * 5 + x], cleared ? 0u : 0xFFFFFFFFu)
+                    << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+    }
+}
+
+class ImagePackTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResourceFile::releaseAll(); }
+};
+
+TEST_F(ImagePackTest, LoadsPackItemsAndPackMasks) {
+    TempDir dir;
+    std::vector<pack::Item> items = {
+        {"tile", fixture("rgb.png")},
+        {"tileMask", fixture("mask-white.png")},
+        {"broken", std::vector<std::uint8_t>(40, 0x33)},
+    };
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(pack::write(items, bytes, error)) << error;
+    dir.write("Images.bin", bytes);
+    ResourceFile::addResourceFile(lang::String(dir.file("Images.bin").c_str()));
+
+    ImageRef tile(new Image("+tile"));
+    ASSERT_TRUE(tile->hasPixels());
+    EXPECT_EQ(maxChannelDifference(tile->getPixels(), reference("rgb.rgba"), 29 * 37), 0);
+
+    ImageRef masked(new Image("+tile|+tileMask"));
+    ASSERT_TRUE(masked->hasPixels());
+    EXPECT_EQ(masked->getPixels()[0] >> 24, 0u);
+    masked->unload();
+    EXPECT_EQ(masked->getPixels()[0] >> 24, 0u);
+
+    for (const char* name : {"+broken", "+missing", "+"}) {
+        ImageRef bad(new Image(name));
+        EXPECT_TRUE(bad->loadFailed()) << name;
+        EXPECT_FALSE(bad->hasPixels()) << name;
+    }
+}
