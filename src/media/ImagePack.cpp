@@ -134,3 +134,9 @@ bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
 }
 
 }  // namespace imagepack
+
+#include "media/InputStream.h"
+
+imagepack::Result imagepack::read(InputStream* in, const EntryFn& onEntry) {
+    return read(streamReader(in), onEntry);
+}

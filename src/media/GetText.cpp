@@ -1,0 +1,39 @@
+// String::getText: the game's named texts, read from the data pack once and cached.
+
+#include <cstring>
+#include <string>
+
+#include "lang/String.h"
+#include "media/Cp1252.h"
+#include "media/ResourceFile.h"
+
+namespace lang {
+
+String String::getText(const String& key) {
+    ResourceItem* item = ResourceFile::findItem(ResourceFile::getFirst(), key, true);
+    if (!item) return String();
+    const char* bytes = static_cast<const char*>(item->getData());
+    // The stored terminator is not part of the text.
+    std::size_t n = item->getSize() > 0 ? std::size_t(item->getSize()) - 1 : 0;
+    bool ascii = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) & 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    std::string text;
+    if (ascii) {
+        text.assign(bytes, n);
+    } else {
+        // UTF-8 up to the terminating zero, or to the end of the item when it has none.
+        const void* zero = std::memchr(bytes, 0, std::size_t(item->getSize()));
+        std::size_t len = zero ? std::size_t(static_cast<const char*>(zero) - bytes)
+                               : std::size_t(item->getSize());
+        text = cp1252::fromUtf8(bytes, len, '.');
+    }
+    item->release();
+    return String(text.c_str());
+}
+
+}  // namespace lang

@@ -1,0 +1,151 @@
+#include "media/ResourceFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "media/Cp1252.h"
+#include "media/InputStream.h"
+#include "media/PackFormat.h"
+
+using lang::String;
+
+namespace {
+
+ResourceFile* gFirst = nullptr;
+
+std::string programDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+String fromNative(const std::string& path) {
+    std::string s = cp1252::fromUtf8(path.data(), path.size(), '?');
+    return String(s.c_str());
+}
+
+}  // namespace
+
+// ---- ResourceFileHeader ----
+
+ResourceFileHeader::ResourceFileHeader(const String& path) : input_(new FileInputStream(path)) {
+    fileSize_ = input_->size();
+    pack::Directory dir = pack::readDirectory(streamReader(input_), std::uint64_t(fileSize_));
+    preambleLength_ = static_cast<int>(dir.preamble.size());
+    preamble_ = new unsigned char[dir.preamble.size() + 1];
+    std::copy(dir.preamble.begin(), dir.preamble.end(), preamble_);
+    // A repeated name keeps its first entry.
+    for (pack::Entry& e : dir.entries) {
+        auto [it, fresh] = directory_.try_emplace(std::move(e.name), nullptr);
+        if (fresh) it->second = new FileItem(e.size, e.offset);
+    }
+}
+
+ResourceFileHeader::~ResourceFileHeader() {
+    for (auto& [name, item] : directory_) item->release();
+    delete[] preamble_;
+    input_->release();
+}
+
+ResourceItem* ResourceFileHeader::getItem(const String& name, bool cache) {
+    lang::Synchronized guard(this, true);
+    auto it = directory_.find(std::string(name.c_str(), std::size_t(name.length())));
+    if (it == directory_.end()) return nullptr;
+    FileItem* entry = it->second;
+    if (entry->isLoaded() || cache) {
+        if (!entry->isLoaded()) load(entry);
+        entry->addRef();
+        return entry;
+    }
+    auto* item = new FileItem(entry->size_, entry->offset_);
+    load(item);
+    return item;
+}
+
+// Reads the item's bytes. An item reaching past the end of the pack gets what
+// is there, and its size shrinks to match.
+void ResourceFileHeader::load(FileItem* item) {
+    long long available = 0;
+    if (item->offset_ >= 0 && item->offset_ < fileSize_)
+        available = std::min<long long>(std::max(item->size_, 0), fileSize_ - item->offset_);
+    item->data_ = new unsigned char[std::size_t(available) + 1];
+    int got = 0;
+    if (available > 0) {
+        input_->seek(item->offset_);
+        while (got < available) {
+            int r = input_->read(item->data_, got, static_cast<int>(available - got));
+            if (r <= 0) break;
+            got += r;
+        }
+    }
+    item->size_ = got;
+}
+
+// ---- ResourceFile ----
+
+ResourceFile::ResourceFile(const String& name) {
+    if (name.endsWith(".dll") || name.endsWith(".DLL")) {
+        // Windows modules do not exist on this platform; the entry stays empty.
+        kind_ = KIND_MODULE;
+        return;
+    }
+    String path = locate(name);
+    if (path.length() == 0) {
+        // Report where the pack was expected first.
+        std::string dir = programDir();
+        path = dir.empty() ? name : fromNative(dir) + "/" + name;
+    }
+    header_ = new ResourceFileHeader(path);
+}
+
+ResourceFile::~ResourceFile() {
+    if (header_) header_->release();
+    if (next_) next_->release();
+}
+
+String ResourceFile::locate(const String& name) {
+    if (name.length() == 0) return String();
+    if (name.indexOf('/') >= 0 || name.indexOf('\\') >= 0) return name;
+    std::string native = cp1252::toUtf8(name.c_str(), std::size_t(name.length()));
+    std::string exeDir = programDir();
+    std::vector<std::filesystem::path> candidates;
+    if (!exeDir.empty()) candidates.push_back(std::filesystem::path(exeDir) / native);
+    candidates.push_back(std::filesystem::current_path() / native);
+    if (!exeDir.empty())
+        candidates.push_back(std::filesystem::path(exeDir) / ".." / "share" / "brisklane" / native);
+    for (const auto& p : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return fromNative(p.lexically_normal().string());
+    }
+    return String();
+}
+
+void ResourceFile::addResourceFile(const String& name) {
+    auto* file = new ResourceFile(name);
+    if (!gFirst) {
+        gFirst = file;
+        return;
+    }
+    ResourceFile* last = gFirst;
+    while (last->next_) last = last->next_;
+    last->next_ = file;
+}
+
+void ResourceFile::releaseAll() {
+    ResourceFile* first = gFirst;
+    gFirst = nullptr;
+    if (first) first->release();
+}
+
+ResourceFile* ResourceFile::getFirst() { return gFirst; }
+
+ResourceItem* ResourceFile::findItem(ResourceFile* first, const String& name, bool cache) {
+    for (ResourceFile* f = first; f; f = f->next_) {
+        if (f->kind_ == KIND_PACK) return f->header_->getItem(name, cache);
+    }
+    return nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Temporary folders and hand-made packs for the pack and stream tests.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/PackFormat.h"
+
+namespace packtest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "brisklane-pack-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+inline std::vector<std::uint8_t> makePack(const std::vector<pack::Item>& items) {
+    std::vector<std::uint8_t> out;
+    std::string err;
+    pack::write(items, out, err);
+    return out;
+}
+
+// Little-endian builders for damaged packs.
+inline void le32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(std::uint8_t(x >> (8 * i)));
+}
+inline void entry(std::vector<std::uint8_t>& v, const std::string& name, std::uint32_t offset,
+                  std::uint32_t size) {
+    v.push_back(std::uint8_t(name.size()));
+    v.insert(v.end(), name.begin(), name.end());
+    le32(v, offset);
+    le32(v, size);
+}
+
+}  // namespace packtest
