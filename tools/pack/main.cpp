@@ -12,6 +12,10 @@
 
 using namespace packtool;
 
+namespace packtool {
+int decodeCommand(const Args& args);  // DecodeCommand.cpp
+}
+
 namespace {
 
 struct Command {
@@ -28,6 +32,8 @@ const Command kCommands[] = {
      "write the items (all, or those named) as files under OUTDIR", packExtract},
     {"images", "images create|list|extract ...",
      "the same three commands for image packs (\"images --help\")", imagesCommand},
+    {"decode", "decode IMAGE OUT.png",
+     "decode a GIF, PNG, JPEG or COLOUR|MASK picture as the game does; write it as RGBA PNG", decodeCommand},
 };
 
 const char kHelpTail[] =
