@@ -355,6 +355,8 @@ void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_
 
 void Window::setPosition(int x, int y) { SDL_SetWindowPosition(impl_->window, x, y); }
 
+void Window::position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
+
 void Window::setAlwaysOnTop(bool on) { SDL_SetWindowAlwaysOnTop(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
 
 Point2 Window::mousePosition(bool* overWindow) const {

@@ -77,6 +77,7 @@ public:
     void setWindowSize(int width, int height);
     void windowSize(int& width, int& height) const;
     void setPosition(int x, int y);
+    void position(int& x, int& y) const;
     void setAlwaysOnTop(bool on);
     // The pointer in canvas pixels, and whether it lies over the window at all.
     Point2 mousePosition(bool* overWindow = nullptr) const;

@@ -315,8 +315,9 @@ void Frame::destroyWindow() {
     if (!window_) return;
     lang::ScopedRef<Frame> hold((addRef(), this));
     onDestroy();
+    // The children stay listed (so they can be detached if the frame goes
+    // first) but lose their part of the window.
     const std::vector<Component*> children = children_;
-    children_.clear();
     captured_ = nullptr;
     for (Component* child : children) {
         child->destroyed();
