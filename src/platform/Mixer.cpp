@@ -300,7 +300,8 @@ bool Mixer::open(int bufferMs, bool tryEveryDriver) {
         const int count = SDL_GetNumAudioDrivers();
         for (int i = 0; i < count && dev == 0; ++i) {
             const char* name = SDL_GetAudioDriver(i);
-            if (!name || SDL_AudioInit(name) != 0) continue;
+            // The disk driver writes a file into the current directory: never by chance.
+            if (!name || SDL_strcmp(name, "disk") == 0 || SDL_AudioInit(name) != 0) continue;
             dev = openDevice(impl_.get(), bufferMs);
             if (dev == 0) SDL_AudioQuit();
             else direct = true;

@@ -28,8 +28,9 @@ public:
     static Mixer& shared();
 
     // Opens an audio device. bufferMs sizes the device buffer (-1 default);
-    // tryEveryDriver walks every audio driver SDL knows when the default one
-    // fails. Returns whether sound is available; true at once when open.
+    // tryEveryDriver walks every audio driver SDL knows (except "disk") when
+    // the default one fails. Returns whether sound is available; true at once
+    // when open.
     bool open(int bufferMs = -1, bool tryEveryDriver = false);
     // Makes the mixer available without a device; render() then produces output.
     bool openOffline();
