@@ -14,6 +14,7 @@ using namespace packtool;
 
 namespace packtool {
 int decodeCommand(const Args& args);  // DecodeCommand.cpp
+int soundCommand(const Args& args);   // SoundCommand.cpp
 }
 
 namespace {
@@ -34,6 +35,8 @@ const Command kCommands[] = {
      "the same three commands for image packs (\"images --help\")", imagesCommand},
     {"decode", "decode IMAGE OUT.png",
      "decode a GIF, PNG, JPEG or COLOUR|MASK picture as the game does; write it as RGBA PNG", decodeCommand},
+    {"sound", "sound FILE OUT.wav [--seconds N]",
+     "play a WAV, Ogg Vorbis or .mod/.s3m/.xm file through the game's mixer into a 16-bit stereo WAV", soundCommand},
 };
 
 const char kHelpTail[] =
