@@ -34,8 +34,9 @@ Letterbox letterbox(int ww, int wh, int cw, int ch) {
 
 Point2 windowToCanvas(int wx, int wy, int ww, int wh, int cw, int ch) {
     const Letterbox box = letterbox(ww, wh, cw, ch);
-    return Point2{static_cast<int>(std::floor((wx - box.offsetX) / box.scale)),
-                  static_cast<int>(std::floor((wy - box.offsetY) / box.scale))};
+    // Pixel centres, so that each window pixel lands on the canvas pixel it mostly shows.
+    return Point2{static_cast<int>(std::floor((wx + 0.5 - box.offsetX) / box.scale)),
+                  static_cast<int>(std::floor((wy + 0.5 - box.offsetY) / box.scale))};
 }
 
 Point2 canvasToWindow(int cx, int cy, int ww, int wh, int cw, int ch) {

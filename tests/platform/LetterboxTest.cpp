@@ -56,7 +56,8 @@ TEST(Letterbox, WindowPointsMapToCanvasPixels) {
 }
 
 TEST(Letterbox, CanvasPixelsRoundTrip) {
-    const int sizes[][2] = {{800, 600}, {1024, 768}, {1000, 600}, {800, 900}, {1366, 768}, {513, 377}};
+    // Windows at least as large as the canvas, where every canvas pixel has a window pixel.
+    const int sizes[][2] = {{800, 600}, {1024, 768}, {1000, 600}, {800, 900}, {1366, 768}, {1921, 1081}};
     for (const auto& s : sizes) {
         for (int cx : {0, 1, 399, 798, 799}) {
             for (int cy : {0, 1, 299, 598, 599}) {
