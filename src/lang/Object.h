@@ -110,7 +110,7 @@ private:
 // Object part of the implementing class (see LANG_RUNNABLE_CLASS).
 class Runnable : public ObjectI {
 public:
-    bool isInstanceOf(const char* name) const override { return std::strcmp(name, "Runnable") == 0; }
+    bool isInstanceOf(const char* name) const override { return name && std::strcmp(name, "Runnable") == 0; }
     const char* getClassName() const override { return "Runnable"; }
     virtual void run() = 0;
 
@@ -124,7 +124,7 @@ protected:
 #define LANG_CLASS(Name, Base)                                                  \
 public:                                                                         \
     bool isInstanceOf(const char* lang_name_) const override {                  \
-        return std::strcmp(lang_name_, #Name) == 0 || Base::isInstanceOf(lang_name_); \
+        return (lang_name_ && std::strcmp(lang_name_, #Name) == 0) || Base::isInstanceOf(lang_name_); \
     }                                                                           \
     const char* getClassName() const override { return #Name; }                 \
                                                                                 \
@@ -133,8 +133,9 @@ public:
 #define LANG_RUNNABLE_CLASS(Name, Base)                                         \
 public:                                                                         \
     bool isInstanceOf(const char* lang_name_) const override {                  \
-        return std::strcmp(lang_name_, #Name) == 0 ||                           \
-               std::strcmp(lang_name_, "Runnable") == 0 || Base::isInstanceOf(lang_name_); \
+        return (lang_name_ && (std::strcmp(lang_name_, #Name) == 0 ||           \
+                               std::strcmp(lang_name_, "Runnable") == 0)) ||    \
+               Base::isInstanceOf(lang_name_);                                  \
     }                                                                           \
     const char* getClassName() const override { return #Name; }                 \
     int addRef() override { return Base::addRef(); }                           \

@@ -102,28 +102,29 @@ void Vector::setElementAt(Object* obj, int i) {
 }
 
 void Vector::removeElementAt(int i) {
-    Object* old;
+    Object* old = nullptr;
+    bool inRange;
     {
         Synchronized guard(this, true);
         const int n = count_.load(std::memory_order_relaxed);
-        if (i < 0 || i >= n) old = this; // marks the error; thrown once unlocked
-        else {
-        old = slots_[start_ + i];
-        if (i == 0) {
-            slots_[start_++] = nullptr;
-        } else if (i < n - 1 - i) {
-            // Fewer before than after: shift the front part towards the back.
-            std::memmove(slots_ + start_ + 1, slots_ + start_, sizeof(Object*) * i);
-            slots_[start_++] = nullptr;
-        } else {
-            std::memmove(slots_ + start_ + i, slots_ + start_ + i + 1, sizeof(Object*) * (n - 1 - i));
-            slots_[start_ + n - 1] = nullptr;
-        }
-        count_.store(n - 1, std::memory_order_relaxed);
+        inRange = i >= 0 && i < n;
+        if (inRange) {
+            old = slots_[start_ + i];
+            if (i == 0) {
+                slots_[start_++] = nullptr;
+            } else if (i < n - 1 - i) {
+                // Fewer before than after: shift the front part towards the back.
+                std::memmove(slots_ + start_ + 1, slots_ + start_, sizeof(Object*) * i);
+                slots_[start_++] = nullptr;
+            } else {
+                std::memmove(slots_ + start_ + i, slots_ + start_ + i + 1, sizeof(Object*) * (n - 1 - i));
+                slots_[start_ + n - 1] = nullptr;
+            }
+            count_.store(n - 1, std::memory_order_relaxed);
         }
     }
-    if (old == this) throw new Exception(kOutOfRange);
-    // Released after the vector is consistent and unlocked: a destructor may
+    if (!inRange) throw new Exception(kOutOfRange);
+    // Released once the vector is consistent and unlocked: a destructor may
     // come back to it.
     if (old) old->release();
 }

@@ -68,8 +68,8 @@ TEST(Vector, GrowthSteps) {
 }
 
 TEST(Vector, IndexErrors) {
-    Vector v(4);
     Integer x(1);
+    Vector v(4);
     v.addElement(&x);
     EXPECT_EQ(thrownMessage([&] { v.elementAt(1); }), "Index out of range");
     EXPECT_EQ(thrownMessage([&] { v.elementAt(-1); }), "Index out of range");
@@ -185,9 +185,9 @@ TEST(Vector, ReleasedElementMayUseTheVector) {
         Watcher(Vector* v_, int* s) : v(v_), seen(s) {}
         ~Watcher() override { *seen = v->size(); }
     };
+    Integer other(2);
     Vector v;
     int seen = -1;
-    Integer other(2);
     Watcher* w = new Watcher(&v, &seen);
     v.addElement(w);
     v.addElement(&other);
@@ -233,8 +233,8 @@ TEST(Hashtable, RehashAtFiftyFirstPutKeepsAllKeys) {
 }
 
 TEST(Hashtable, ObjectKeysAndNegativeHashes) {
-    Hashtable t;
     Integer neg(-12345), pos(12345), v1(1), v2(2);
+    Hashtable t;
     t.put(&neg, &v1);
     t.put(&pos, &v2);
     EXPECT_EQ(neg.getRefCount(), 2);
@@ -266,10 +266,10 @@ TEST(Hashtable, KeysEnumeratesEveryKeyAndHoldsThem) {
 }
 
 TEST(Hashtable, KeysOrderIsBucketThenChainHead) {
-    Hashtable t;
     Integer v(0);
     // Integer keys hash to themselves: 1 and 101 share bucket 1, newest first.
     Integer k1(1), k101(101), k0(0);
+    Hashtable t;
     t.put(&k1, &v);
     t.put(&k101, &v);
     t.put(&k0, &v);

@@ -228,6 +228,7 @@ TEST(Class, RegistryLivesWhileDescriptorsExist) {
 
 TEST(Class, LastDescriptorFreesRegistry) {
     // Run in a child process so the static descriptors of this program stay.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Hashtable* reg = Class::getRegistry();
