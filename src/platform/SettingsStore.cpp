@@ -323,7 +323,11 @@ void SettingsStore::openFile() {
             if (!damaged) {
                 std::string mode;
                 db->queryText("PRAGMA journal_mode = WAL", mode);
-                db->exec("PRAGMA synchronous = FULL");
+                // In WAL mode NORMAL makes a commit survive a crash or kill of the program as soon as it
+                // returns, and keeps the file consistent through a power cut, without an fsync per write
+                // (which would stall the game for several milliseconds per value). A rollback journal
+                // needs FULL for the same guarantees.
+                db->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
                 const bool prepared = db->prepareAll();
                 damaged = db->damaged;
                 if (!prepared && !damaged) {

@@ -18,7 +18,8 @@
 // value keeps the spelling it was created with. All names, paths and texts
 // passed in and out are Windows-1252 bytes; the file holds UTF-8.
 //
-// Every write is one transaction that is on disk when the call returns. A file
+// Every write is one transaction; once the call returns, the write survives a
+// crash or kill of the program, and a power cut never leaves a torn file. A file
 // that is damaged or is not a store is renamed aside (never deleted) and a
 // fresh store takes its place; when no file can be used at all, the store
 // lives in memory for the rest of the run. Either event prints one line to
