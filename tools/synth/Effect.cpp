@@ -96,7 +96,7 @@ Layer parseLayer(const SourceLine& sl) {
         } else if (key == "notes") {
             layer.notes.clear();
             for (const auto& p : splitOn(v, ',')) layer.notes.push_back(frequencyOf(p, line, key));
-        } else if (key == "step") layer.noteStep = toNumberIn(v, line, key, 0.001, 10);
+        } else if (key == "step") layer.noteStep = toNumberIn(v, line, key, 0, 10);
         else if (key == "repeat") {
             const auto n = numberList(v, line, key, 2);
             if (n[0] < 1 || n[0] > 200 || n[0] != std::floor(n[0]))

@@ -21,8 +21,12 @@ std::vector<SourceLine> splitLines(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
         ++number;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
+        // "#" starts a comment at the start of a word; inside a word it is a sharp (C#4).
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+                line.resize(i);
+                break;
+            }
         SourceLine sl;
         sl.number = number;
         std::string word;

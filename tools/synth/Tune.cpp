@@ -41,13 +41,13 @@ Instrument parseInstrument(const SourceLine& sl) {
     return in;
 }
 
-// Places each chord tone in the octave window around the instrument's centre.
+// Places each chord tone in the octave from just below C of the instrument's
+// octave, which gives close voicings that move little from chord to chord.
 std::vector<int> voiceChord(int rootPc, const std::vector<int>& intervals, int octave) {
     const int low = 12 * (octave + 1) - 1;
     std::vector<int> out;
     for (int iv : intervals) {
         int p = low + ((rootPc + iv - low) % 12 + 12) % 12;
-        if (iv >= 12 && p - 12 >= low - 3) p = p;  // extensions stay in the window
         out.push_back(p);
     }
     std::sort(out.begin(), out.end());
@@ -55,7 +55,7 @@ std::vector<int> voiceChord(int rootPc, const std::vector<int>& intervals, int o
     return out;
 }
 
-// Parses one step token into pitches and velocity; false for "." and "-".
+// Parses one step token (not "." or "-") into pitches and velocity.
 void parseToken(const std::string& word, const Instrument& in, int line, Hit& hit) {
     std::string body = word;
     hit.velocity = 0.8;
