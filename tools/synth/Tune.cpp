@@ -303,14 +303,15 @@ void drumHit(char d, double dur, double vel, Noise& noise, std::vector<float>& o
         case 'w': len = std::max(dur, 0.2) + 0.1; break;
         case 'h': len = 0.08; break;
         case 'o': len = 0.5; break;
-        case 'r': len = 1.2; break;
+        case 'r': len = 0.8; break;
         case 'c': len = 0.06; break;
         case 't': len = 0.5; break;
     }
     const std::size_t n = std::size_t(len * kRate);
     if (out.size() < n) out.resize(n, 0.0f);
     Biquad f1, f2;
-    Phasor m1(3170), m2(4230), m3(5410), m4(6870), rim(880);
+    const double spread = 1.0 + 0.01 * noise.next();
+    Phasor m1(3170 * spread), m2(4230 * spread), m3(5410 / spread), m4(6870 / spread), rim(880);
     double phase = 0;
     if (d == 's') { f1.set(Biquad::Band, 3000, 0.6, kRate); f2.set(Biquad::High, 900, 0.7, kRate); }
     if (d == 'w') f1.set(Biquad::Band, 4500, 0.5, kRate);
@@ -343,8 +344,10 @@ void drumHit(char d, double dur, double vel, Noise& noise, std::vector<float>& o
             case 'h': v = f1.process(noise.next()) * std::exp(-t / 0.02) * 0.6; break;
             case 'o': v = f1.process(noise.next()) * std::exp(-t / 0.15) * 0.5; break;
             case 'r': {
-                const double metal = (m1.next() + 0.8 * m2.next() + 0.6 * m3.next() + 0.5 * m4.next()) * 0.12;
-                v = (metal * std::exp(-t / 0.45) + f1.process(noise.next()) * 0.3 * std::exp(-t / 0.12)) * 0.9 +
+                // Inharmonic partials roughened by noise so repeated hits wash rather than whistle.
+                const double metal = (m1.next() + 0.8 * m2.next() + 0.6 * m3.next() + 0.5 * m4.next()) * 0.05 *
+                                     (1.0 + 0.8 * noise.next());
+                v = (metal * std::exp(-t / 0.25) + f1.process(noise.next()) * 0.3 * std::exp(-t / 0.12)) * 0.9 +
                     f1.process(noise.next()) * 0.25 * std::exp(-t / 0.01);
                 break;
             }
