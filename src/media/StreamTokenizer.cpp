@@ -9,7 +9,7 @@ using lang::String;
 StreamTokenizer::StreamTokenizer(InputStream* input) : input_(input) {
     if (input_) input_->addRef();
     for (int c = 0; c < 256; ++c) ctype_[c] = c <= 32 ? CT_WHITESPACE : CT_WORD;
-    ctype_['\r'] = CT_EOL;
+    ctype_[int('\r')] = CT_EOL;
 }
 
 StreamTokenizer::~StreamTokenizer() {
@@ -32,8 +32,8 @@ void StreamTokenizer::wordChars(int lo, int hi) {
 
 void StreamTokenizer::parseNumbers() {
     for (int c = '0'; c <= '9'; ++c) ctype_[c] = CT_NUMERIC;
-    ctype_['-'] = CT_NUMERIC;
-    ctype_['.'] = CT_NUMERIC;
+    ctype_[int('-')] = CT_NUMERIC;
+    ctype_[int('.')] = CT_NUMERIC;
 }
 
 int StreamTokenizer::readChar() { return input_ ? input_->read() : -1; }

@@ -1,0 +1,7 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Reads the bytes as an image pack from memory and through a stream, checks
+// both agree, and writes the entries back and reads them again.
+int fuzzImagePack(const std::uint8_t* data, std::size_t size);
