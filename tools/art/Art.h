@@ -1,0 +1,41 @@
+// The picture families of brisklane-art. Each family draws a set of pack
+// items; every item is one 8-bit RGBA PNG named after its pack item.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace art {
+
+// A finished picture: straight-alpha 0xAARRGGBB words, row by row.
+struct Picture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+Picture picture(const std::string& name, Surface& s);
+
+struct Family {
+    std::string name;
+    std::string about;
+    std::vector<std::string> items;                 // the pack items it writes
+    std::function<std::vector<Picture>()> make;
+};
+
+Family fontsFamily();
+Family jewelsFamily();
+Family tilesFamily();
+Family effectsFamily();
+
+inline std::vector<Family> allFamilies() { return {fontsFamily(), jewelsFamily(), tilesFamily(), effectsFamily()}; }
+
+// Board cell: the frame size of the tile strip (W x H) and of every jewel frame.
+constexpr int kCellW = 39;
+constexpr int kCellH = 50;
+
+}  // namespace art
