@@ -155,6 +155,19 @@ void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i am = _mm_set1_epi32(static_cast<int>(kAlphaMask));
     int i = 0;
+    // Sixteen opaque pixels are copied after one test.
+    while (i + 16 <= n) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+        const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 12));
+        if (!allAlpha(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), am)) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), s0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), s1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), s2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), s3);
+        i += 16;
+    }
     // Eight pixels a step: runs of clear or opaque pixels cost one test each.
     for (; i + 8 <= n; i += 8) {
         const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
