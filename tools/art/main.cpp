@@ -59,12 +59,77 @@ void ensureDir(const fs::path& dir) {
     if (!fs::is_directory(dir)) throw std::runtime_error("cannot create directory " + dir.string());
 }
 
-// Contact sheet: every picture on the night colour, labelled, in rows.
+Surface toSurface(const Picture& p) {
+    Surface s(p.width, p.height);
+    std::uint32_t* px = s.pixels();
+    int st = s.stride() / 4;
+    for (int yy = 0; yy < p.height; ++yy)
+        for (int xx = 0; xx < p.width; ++xx) {
+            std::uint32_t v = p.argb[std::size_t(yy) * p.width + xx], a = v >> 24;
+            auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            px[yy * st + xx] = (a << 24) | (pm((v >> 16) & 0xFF) << 16) | (pm((v >> 8) & 0xFF) << 8) | pm(v & 0xFF);
+        }
+    cairo_surface_mark_dirty(s.surface());
+    return s;
+}
+
+const Picture* find(const std::vector<Picture>& pics, const std::string& name) {
+    for (auto& p : pics)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// A small board laid out as the game does (odd columns half a cell lower),
+// with every tile code and jewel kind, at game size.
+void drawBoardPreview(Surface& sheet, const std::vector<Picture>& pics, int ox, int oy) {
+    const Picture* tiles = find(pics, "tiles");
+    const Picture* jewels = find(pics, "jewels");
+    if (!tiles || !jewels) return;
+    Surface t = toSurface(*tiles), j = toSurface(*jewels);
+    cairo_t* cr = sheet.cr();
+    // Tile codes and jewel frames (resting frame = 2k + 1, or kind + 1).
+    const int tileOf[6][14] = {{2, 2, 1, 2, 3, 4, 2, 5, 2, 7, 2, 8, 9, 2},   {2, 1, 1, 2, 2, 13, 12, 11, 10, 2, 6, 6, 2, 2},
+                               {2, 2, 3, 3, 4, 4, 5, 5, 7, 7, 9, 1, 1, 2},   {1, 1, 1, 1, 2, 2, 2, 2, 6, 6, 6, 6, 2, 2},
+                               {2, 5, 2, 3, 2, 4, 2, 9, 2, 8, 2, 7, 2, 2},   {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}};
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 15, 42, 69, 96, 17, 19, 21, 23, 25};
+    int n = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 14; ++c) {
+            int x = ox + c * kCellW, y = oy + r * kCellH + (c % 2 ? kCellH / 2 : 0);
+            int code = tileOf[r][c];
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, kCellW, kCellH);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, t.surface(), x - code * kCellW, y);
+            cairo_paint_with_alpha(cr, 1.0);
+            cairo_restore(cr);
+        }
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 14; ++c) {
+            int x = ox + c * kCellW, y = oy + r * kCellH + (c % 2 ? kCellH / 2 : 0);
+            int code = tileOf[r][c];
+            int kind = kinds[(n++ * 7) % 16];
+            if (code == 9) kind = 21 + 2 * (n % 3);
+            int frame = kind < 15 ? 2 * kind + 1 : kind + 1;
+            if (r == 5 && c < 8) frame = 27 * (c + 3) + 2 * (c % 7 + 1);  // a few selected frames
+            double alpha = code == 5 ? 20 / 128.0 : code == 7 ? 100 / 128.0 : 1.0;
+            int fx = (frame % 27) * kCellW, fy = (frame / 27) * kCellH;
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, kCellW, kCellH);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, j.surface(), x - fx, y - fy);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+}
+
+// Contact sheet: every picture on the night colour, labelled, in rows, then a
+// board preview at game size.
 void writeSheet(const std::string& out) {
     std::vector<Picture> pics;
     for (auto& f : allFamilies())
         for (auto& p : f.make()) pics.push_back(std::move(p));
-    const int sheetW = 1500, gap = 14, label = 14;
+    const int sheetW = 1500, gap = 14, label = 14, boardH = 7 * kCellH;
     struct Place {
         int x, y;
     };
@@ -81,7 +146,8 @@ void writeSheet(const std::string& out) {
         x += w + gap;
         rowH = std::max(rowH, p.height);
     }
-    Surface sheet(sheetW, y + rowH + gap + label);
+    const int boardY = y + rowH + gap + label;
+    Surface sheet(sheetW, boardY + boardH + gap);
     cairo_t* cr = sheet.cr();
     setColour(cr, palette::night);
     cairo_paint(cr);
@@ -89,16 +155,7 @@ void writeSheet(const std::string& out) {
     cairo_set_font_size(cr, 11);
     for (std::size_t i = 0; i < pics.size(); ++i) {
         const Picture& p = pics[i];
-        Surface s(p.width, p.height);
-        std::uint32_t* px = s.pixels();
-        int st = s.stride() / 4;
-        for (int yy = 0; yy < p.height; ++yy)
-            for (int xx = 0; xx < p.width; ++xx) {
-                std::uint32_t v = p.argb[std::size_t(yy) * p.width + xx], a = v >> 24;
-                auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                px[yy * st + xx] = (a << 24) | (pm((v >> 16) & 0xFF) << 16) | (pm((v >> 8) & 0xFF) << 8) | pm(v & 0xFF);
-            }
-        cairo_surface_mark_dirty(s.surface());
+        Surface s = toSurface(p);
         // A faint frame shows each picture's full extent.
         setColour(cr, palette::indigo);
         cairo_rectangle(cr, at[i].x - 0.5, at[i].y - 0.5, p.width + 1, p.height + 1);
@@ -110,6 +167,11 @@ void writeSheet(const std::string& out) {
         std::string text = p.name + " " + std::to_string(p.width) + "x" + std::to_string(p.height);
         cairo_show_text(cr, text.c_str());
     }
+    // The board sits on an indigo background as in a level.
+    setColour(cr, palette::indigo);
+    cairo_rectangle(cr, 0, boardY, sheetW, boardH + gap);
+    cairo_fill(cr);
+    drawBoardPreview(sheet, pics, gap, boardY + 4);
     writePng(out, sheet);
 }
 
