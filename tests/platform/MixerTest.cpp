@@ -323,3 +323,41 @@ TEST(MixerDevice, DiskDriverCapturesTheMix) {
     ASSERT_GT(captured.size(), 4096u);
     EXPECT_GT(mm::rms(captured.data(), captured.size()), 5000.0);
 }
+
+TEST(MixerDevice, CallsFromSeveralThreadsWhileTheDeviceMixes) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Mixer mixer;
+    if (!mixer.open(20)) GTEST_SKIP() << "no dummy audio driver";
+    const auto wav = sineWav(22050, 441, 0.05);
+    const auto mod = tinyMod();
+    const int sample = mixer.loadSample(wav.data(), wav.size());
+    const int song = mixer.loadMusic(mod.data(), mod.size());
+    const auto ogg = std::make_shared<platform::ByteBuffer>(sineOgg(22050, 441, 0.3));
+    auto worker = [&](int seed) {
+        int channel = -1;
+        const int stream = mixer.openStream(ogg);
+        for (int i = 0; i < 400; ++i) {
+            switch ((i + seed) % 6) {
+                case 0: channel = mixer.playSample(sample); break;
+                case 1: mixer.setVolume(channel, i % 256); break;
+                case 2: mixer.setFrequency(channel, 11025 + i * 10); break;
+                case 3: mixer.playStream(stream); break;
+                case 4: mixer.setMusicPaused(song, i % 2 == 0); break;
+                default: mixer.setEffectsVolume(i % 256); break;
+            }
+            if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mixer.closeStream(stream);
+    };
+    mixer.playMusic(song);
+    std::thread a(worker, 0), b(worker, 3);
+    a.join();
+    b.join();
+    EXPECT_TRUE(mixer.isMusicPlaying(song));
+    mixer.close();
+    EXPECT_FALSE(mixer.isMusicPlaying(song));
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
