@@ -186,7 +186,11 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         const bool numLock = (mod & KMOD_NUM) != 0;
         const SDL_Keycode sym = e.key.keysym.sym;
         ev.virtualKey = virtualKeyOf(sym);
-        ev.scancode = static_cast<int>(e.key.keysym.scancode);
+        // Read as a plain number: a damaged event may hold any value here.
+        Sint32 scancode = 0;
+        static_assert(sizeof(scancode) == sizeof(e.key.keysym.scancode));
+        std::memcpy(&scancode, &e.key.keysym.scancode, sizeof(scancode));
+        ev.scancode = scancode;
         ev.repeat = e.key.repeat != 0;
         if (e.type == SDL_KEYDOWN) {
             lastRepeat_ = ev.repeat;

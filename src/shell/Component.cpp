@@ -96,8 +96,7 @@ void Component::setCursor(Cursor* cursor) {
     }
     Frame* frame = getFrame();
     if (!frame) return;
-    platform::Window* window = frame->getTopWindow();
-    if (window && window->isMainThread()) {
+    if (frame->onMainThread()) {
         frame->updateCursor();
     } else {
         frame->addRef();

@@ -5,6 +5,7 @@
 #ifndef BRISKLANE_SHELL_COMPONENT_H
 #define BRISKLANE_SHELL_COMPONENT_H
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -108,8 +109,8 @@ private:
     void pressed(uint32_t when, int bit);
     platform::CursorShape cursorShape() const;
 
-    bool created_ = false;
-    bool visible_ = false;
+    std::atomic<bool> created_{false};
+    std::atomic<bool> visible_{false};
     Component* parent_ = nullptr;
     mutable std::mutex cursorMutex_;
     Cursor* cursor_ = nullptr;

@@ -69,6 +69,7 @@ bool Frame::init(Component* parent, const lang::Rectangle& bounds) {
         modeSwitchAllowed_ = false;
     }
     if (resizable_) window->setResizeGrip(kGripSize);
+    mainThread_ = std::this_thread::get_id();
     {
         std::lock_guard<std::mutex> lock(windowMutex_);
         window_ = std::move(window);
@@ -110,8 +111,7 @@ lang::Point Frame::getMousePosition() const {
 
 void Frame::setFullScreen(bool on, bool force) {
     if (on == fullScreen_.load() || screenCovering_) return;
-    platform::Window* window = window_.get();
-    if (window && !window->isMainThread()) {
+    if (!onMainThread()) {
         addRef();
         if (!postToMainThread([this, on, force] {
                 applyFullScreen(on, force);
@@ -217,6 +217,10 @@ void Frame::updateCursor() {
         shownCursor_ = shape;
         cursorShown_ = true;
     }
+}
+
+bool Frame::onMainThread() const {
+    return mainThread_ == std::thread::id() || mainThread_ == std::this_thread::get_id();
 }
 
 bool Frame::postToMainThread(std::function<void()> call) {

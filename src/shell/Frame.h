@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/DisplayMode.h"
@@ -62,6 +63,9 @@ class Frame : public Component {
     // Runs `call` on the main thread with the window's events. Any thread.
     // False when there is no window.
     bool postToMainThread(std::function<void()> call);
+    // Whether the caller runs on the thread that owns the window (true
+    // before the window exists).
+    bool onMainThread() const;
 
     int getClientWidth() const { return clientWidth_; }
     int getClientHeight() const { return clientHeight_; }
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Window> retired_;
     bool inLoop_ = false;
+    std::thread::id mainThread_;
     std::vector<Component*> children_;  // not owned; each child removes itself
     Component* captured_ = nullptr;     // the component holding a mouse button
     lang::Point lastMouse_;
