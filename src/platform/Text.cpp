@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -35,7 +36,13 @@ FT_Library ftLibrary() {
 std::string findFontFile(const std::string& face, int style, int* index, std::string* family) {
     static std::mutex fcMutex;
     std::lock_guard lock(fcMutex);
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    // fontconfig's own configuration, released at exit so leak checkers see
+    // nothing left behind.
+    static FcConfig* config = [] {
+        if (!FcInit()) return static_cast<FcConfig*>(nullptr);
+        std::atexit([] { FcFini(); });
+        return FcConfigGetCurrent();
+    }();
     if (!config) return {};
     FcPattern* pat = FcPatternCreate();
     const std::string utf8 = cp1252ToUtf8(face.empty() ? std::string("Arial") : face);
