@@ -38,7 +38,7 @@ const GemRecipe kGems[7] = {
     {2, "sapphire", palette::sapphire, Cut::Princess, 1.00, 0.52},
     {3, "emerald", palette::emerald, Cut::EmeraldStep, 1.00, 0.58},
     {4, "topaz", palette::topaz, Cut::Trillion, 1.06, 0.48},
-    {5, "amethyst", palette::amethyst, Cut::Hexagon, 1.05, 0.55},
+    {5, "amethyst", palette::amethyst, Cut::Hexagon, 1.03, 0.55},
     {6, "aquamarine", palette::aquamarine, Cut::Marquise, 1.00, 0.5},
     {7, "fire opal", palette::fireOpal, Cut::Pear, 1.00, 0.5},
 };
@@ -109,15 +109,14 @@ Outline outlineOf(Cut cut) {
         o.centre = {0, 0.2};
         return o;
     }
-    case Cut::Hexagon:  // pointed top and bottom
-        {
-            std::vector<Pt> c;
-            for (int i = 0; i < 6; ++i) {
-                double a = -M_PI / 2 + M_PI / 3 * i;
-                c.push_back({1.04 * std::cos(a), 1.04 * std::sin(a)});
-            }
-            return polygonOutline(c, 2, 0);
+    case Cut::Hexagon: {  // a wide hexagon, flat top and bottom, like a lying crystal
+        std::vector<Pt> c;
+        for (int i = 0; i < 6; ++i) {
+            double a = M_PI / 3 * i;
+            c.push_back({1.04 * std::cos(a), 0.88 * std::sin(a)});
         }
+        return polygonOutline(c, 2, 0);
+    }
     case Cut::Marquise: {  // a pointed oval standing upright
         double tip = 1.22, half = 0.66;
         double cx = (half * half - tip * tip) / (2 * half), r = half - cx;

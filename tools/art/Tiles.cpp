@@ -421,7 +421,7 @@ Family tilesFamily() {
             cairo_save(cr);
             slabPath(cr, kInset, kInset, kCellW - 2 * kInset, kCellH - 2 * kInset);
             cairo_clip(cr);
-            double c = -0.25 + 1.5 * k;
+            double c = 0.08 + 0.84 * k;
             cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, kCellW, kCellH);
             auto stop = [&](double at, double a) {
                 if (at > 0 && at < 1) cairo_pattern_add_color_stop_rgba(band, at, 1, 1, 1, a);
@@ -447,13 +447,15 @@ Family tilesFamily() {
         Surface roll(kCellW, kCellH);
         {
             cairo_t* cr = roll.cr();
-            slabPath(cr, kInset + 1, kInset + 1, kCellW - 2 * kInset - 2, kCellH - 2 * kInset - 2);
+            slabPath(cr, kInset + 1.5, kInset + 1.5, kCellW - 2 * kInset - 3, kCellH - 2 * kInset - 3);
             setColour(cr, palette::cream, 0.14);
             cairo_fill_preserve(cr);
+            setColour(cr, palette::gold, 0.6);
+            cairo_set_line_width(cr, 3.0);
+            cairo_stroke_preserve(cr);
             setColour(cr, palette::cream, 0.95);
-            cairo_set_line_width(cr, 2.0);
+            cairo_set_line_width(cr, 1.4);
             cairo_stroke(cr);
-            halo(roll, 1, 0.8, palette::gold);
         }
         out.push_back(picture("rollOver", roll));
         return out;

@@ -108,7 +108,7 @@ void drawBoardPreview(Surface& sheet, const std::vector<Picture>& pics, int ox, 
         for (int c = 0; c < 14; ++c) {
             int x = ox + c * kCellW, y = oy + r * kCellH + (c % 2 ? kCellH / 2 : 0);
             int code = tileOf[r][c];
-            int kind = kinds[(n++ * 7) % 16];
+            int kind = kinds[(n++ * 3 + r) % 16];
             if (code == 9) kind = 21 + 2 * (n % 3);
             int frame = kind < 15 ? 2 * kind + 1 : kind + 1;
             if (r == 5 && c < 8) frame = 27 * (c + 3) + 2 * (c % 7 + 1);  // a few selected frames
