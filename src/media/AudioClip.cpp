@@ -35,12 +35,14 @@ bool startSound(int mixBufferMs, bool forceOutput) {
     return soundAvailable;
 }
 
-bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs) {
-    if (startSound(mixBufferMs, forceOutput)) return true;
+bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs,
+               const std::function<bool(int, bool)>& start) {
+    const std::function<bool(int, bool)> tryStart = start ? start : startSound;
+    if (tryStart(mixBufferMs, forceOutput)) return true;
     if (waitMs) waitMs(3000);
     else std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    if (startSound(mixBufferMs, forceOutput)) return true;
-    return startSound(mixBufferMs, true);
+    if (tryStart(mixBufferMs, forceOutput)) return true;
+    return tryStart(mixBufferMs, true);
 }
 
 bool startSoundOffline() {

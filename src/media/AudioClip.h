@@ -103,8 +103,9 @@ private:
 // already available.
 bool startSound(int mixBufferMs, bool forceOutput);
 // Start-up policy: try; on failure wait 3000 ms and try again; then once more
-// with the output forced. waitMs defaults to sleeping.
-bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs = {});
+// with the output forced. waitMs defaults to sleeping, start to startSound.
+bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs = {},
+               const std::function<bool(int, bool)>& start = {});
 // Makes sound available without a device; the mixer is then rendered on
 // demand through platform::Mixer::shared().render() (tests and tools).
 bool startSoundOffline();

@@ -295,26 +295,50 @@ TEST_F(AudioClipTest, WithoutSoundNothingLoadsOrPlays) {
     EXPECT_FALSE(clip->hasHandle());
 }
 
-TEST(SoundStartup, RetriesThenForcesTheOutput) {
+TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutput) {
+    struct Case {
+        std::vector<bool> results;  // what each start attempt answers
+        bool started;
+        std::vector<std::pair<int, bool>> attempts;
+        std::vector<int> waits;
+    };
+    const Case cases[] = {
+        {{true}, true, {{40, false}}, {}},
+        {{false, true}, true, {{40, false}, {40, false}}, {3000}},
+        {{false, false, true}, true, {{40, false}, {40, false}, {40, true}}, {3000}},
+        {{false, false, false}, false, {{40, false}, {40, false}, {40, true}}, {3000}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, bool>> attempts;
+        std::vector<int> waits;
+        const bool started = initSound(
+            40, false, [&](int ms) { waits.push_back(ms); },
+            [&](int buffer, bool force) {
+                attempts.emplace_back(buffer, force);
+                return c.results[attempts.size() - 1];
+            });
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(waits, c.waits);
+    }
+}
+
+TEST(SoundStartup, StartsOnceAndStopsOnADevice) {
     stopSound();
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
-    std::vector<int> waits;
-    auto waiter = [&](int ms) { waits.push_back(ms); };
-
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_TRUE(initSound(-1, false, waiter));
-    EXPECT_TRUE(waits.empty());
-    EXPECT_TRUE(startSound(-1, false));  // already available
-    stopSound();
-    EXPECT_FALSE(isSoundAvailable());
-
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(startSound(40, false));
-    const bool forced = initSound(40, false, waiter);
-    EXPECT_EQ(waits, std::vector<int>{3000});
-    EXPECT_EQ(forced, isSoundAvailable());  // the forced try walks the drivers SDL has
+    EXPECT_FALSE(isSoundAvailable());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(startSound(40, false));
+    EXPECT_TRUE(startSound(-1, false));  // already available
+    EXPECT_FALSE(startSoundOffline());   // a device is open: no offline rendering
+    setEffectsVolume(100);
+    EXPECT_EQ(Mixer::shared().effectsVolume(), 100);
     stopSound();
+    EXPECT_FALSE(isSoundAvailable());
+    EXPECT_FALSE(Mixer::shared().isOpen());
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
 }
