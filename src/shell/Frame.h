@@ -87,6 +87,8 @@ class Frame : public Component {
     void removeChild(Component* child);
     // Shows the cursor of the component under the pointer. Main thread.
     void updateCursor();
+    // The pointer shape the window shows now.
+    platform::CursorShape getShownCursor() const { return shownCursor_; }
 
     // Where the display modes come from (tests replace it; null: the display's).
     using ModeSource = std::function<std::vector<platform::DisplayMode>(int width, int height)>;

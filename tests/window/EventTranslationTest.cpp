@@ -191,12 +191,38 @@ TEST_F(EventTranslation, CloseDestroysTheWindowOnce) {
 }
 
 TEST_F(EventTranslation, CursorSetFromAnotherThreadWaitsForTheMainThread) {
+    canvas->setCursor(Cursor::handCursor());  // main thread: at once
+    EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Hand);
     std::thread other([this] { canvas->setCursor(Cursor::crossCursor()); });
     other.join();
     EXPECT_EQ(canvas->getCursor(), Cursor::crossCursor());
-    frame->processEvents(0);  // carries out the posted change without trouble
+    EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Hand);
+    frame->processEvents(0);  // the posted change is carried out here
+    EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Cross);
+    canvas->setCursor(Cursor::openHandCursor());
+    EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Hidden);
     canvas->setCursor(nullptr);
-    EXPECT_EQ(canvas->getCursor(), nullptr);
+    EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Arrow);
+}
+
+TEST_F(EventTranslation, PressesGoToTheTopmostVisibleChildInItsOwnCoordinates) {
+    auto* button = new Recorder();
+    ASSERT_TRUE(button->init(frame, lang::Rectangle(100, 100, 50, 50)));
+    feed(mouseButton(true, SDL_BUTTON_LEFT, 110, 120, 100));  // hidden: the canvas gets it
+    feed(mouseButton(false, SDL_BUTTON_LEFT, 110, 120, 110));
+    button->show(true);
+    feed(mouseButton(true, SDL_BUTTON_LEFT, 110, 120, 1000));
+    feed(motion(300, 300, 1010));  // the drag stays with the child that was pressed
+    feed(mouseButton(false, SDL_BUTTON_LEFT, 300, 300, 1020));
+    ASSERT_EQ(canvas->seen.size(), 2u);
+    ASSERT_EQ(button->seen.size(), 3u);
+    EXPECT_EQ(button->seen[0].x, 10);
+    EXPECT_EQ(button->seen[0].y, 20);
+    EXPECT_EQ(button->seen[1].id, Event::MOUSE_DRAG);
+    EXPECT_EQ(button->seen[2].x, 200);
+    EXPECT_EQ(button->seen[2].id, Event::MOUSE_UP);
+    button->release();  // the window part still holds it
+    EXPECT_EQ(button->getRefCount(), 1);
 }
 
 TEST_F(EventTranslation, ActionEventsHoldTheirCommandAndSource) {
