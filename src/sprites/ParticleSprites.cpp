@@ -167,7 +167,10 @@ bool PeeSpark::update(int tick, Rectangle& area, lang::Region* region) {
             }
         }
         repaint();
-        if (++age >= kLifetime) setVisible(false);
+        if (++age >= kLifetime) {
+            running = false;
+            setVisible(false);
+        }
     }
     return AnimateSprite::update(tick, area, region);
 }
@@ -220,7 +223,10 @@ bool PooSpark::update(int tick, Rectangle& area, lang::Region* region) {
             }
         }
         repaint();
-        if (++age >= kLifetime) setVisible(false);
+        if (++age >= kLifetime) {
+            running = false;
+            setVisible(false);
+        }
     }
     return AnimateSprite::update(tick, area, region);
 }
