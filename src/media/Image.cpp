@@ -8,9 +8,7 @@
 #include "media/ImageDecoder.h"
 #include "media/ImageSource.h"
 
-// Image::getGraphics is defined with GraphicsI; until that is linked in, an
-// image offers no drawing surface.
-__attribute__((weak)) GraphicsI* Image::getGraphics() { return nullptr; }
+// Image::getGraphics is defined with GraphicsI (Graphics.cpp).
 
 Image::Image(const lang::String& name) : name_(name) { load(); }
 

@@ -14,7 +14,7 @@ namespace imagecodec {
 
 // Largest picture we decode (width * height). The game's pictures are at most
 // a few screens; anything near this is damaged or hostile.
-constexpr std::size_t kMaxImagePixels = std::size_t(1) << 24;
+constexpr std::size_t kMaxImagePixels = std::size_t(1) << 22;
 // Largest side of a picture.
 constexpr int kMaxImageSide = 16384;
 
