@@ -37,7 +37,7 @@ const GemRecipe kGems[7] = {
     {1, "ruby", palette::ruby, Cut::RoundBrilliant, 1.00, 0.56},
     {2, "sapphire", palette::sapphire, Cut::Princess, 1.00, 0.52},
     {3, "emerald", palette::emerald, Cut::EmeraldStep, 1.00, 0.58},
-    {4, "topaz", palette::topaz, Cut::Trillion, 1.06, 0.48},
+    {4, "topaz", palette::topaz, Cut::Trillion, 1.06, 0.58},
     {5, "amethyst", palette::amethyst, Cut::Hexagon, 1.03, 0.55},
     {6, "aquamarine", palette::aquamarine, Cut::Marquise, 1.00, 0.5},
     {7, "fire opal", palette::fireOpal, Cut::Pear, 1.00, 0.5},
@@ -251,23 +251,34 @@ void drawFacetedGem(cairo_t* cr, const Outline& o, Rgb hue, Pt centre, double ra
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (std::size_t i = 0; i < table.size(); ++i) {  // pavilion reflections
-        std::vector<Pt> tri = {table[i], table[(i + 1) % table.size()], c};
-        double lit = lightOn({centroid(tri).x - c.x, centroid(tri).y - c.y});
-        polygon(cr, tri);
-        setColour(cr, lit > 0 ? scale(hue, 0.5) : mix(hue, {1, 1, 1}, 0.5), 0.18 + 0.1 * std::fabs(lit));
+    for (std::size_t i = 0; i < table.size() && !o.stepCut; ++i) {  // pavilion reflections, seen through the table
+        Pt a = table[i], b = table[(i + 1) % table.size()], m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        for (int half = 0; half < 2; ++half) {
+            std::vector<Pt> tri = {half ? m : a, half ? b : m, c};
+            double lit = lightOn({centroid(tri).x - c.x, centroid(tri).y - c.y});
+            bool bright = (lit < 0) != (half == 1);
+            polygon(cr, tri);
+            setColour(cr, bright ? mix(hue, {1, 1, 1}, 0.55) : scale(hue, 0.45), 0.22 + 0.12 * std::fabs(lit));
+            cairo_fill(cr);
+        }
+    }
+    if (o.stepCut) {  // a step cut shows long parallel reflections instead of a star
+        std::vector<Pt> inner;
+        for (auto& p : table) inner.push_back(shrink(p, 0.55));
+        polygon(cr, inner);
+        setColour(cr, scale(hue, 0.55), 0.35);
         cairo_fill(cr);
     }
     polygon(cr, table);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_set_line_width(cr, 0.7);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
 
     // Gloss: a soft light pool top left and a crisp specular dot.
     Pt gl = toPx({-0.42, -0.48}, centre, radius);
-    cairo_pattern_t* gloss = cairo_pattern_create_radial(gl.x, gl.y, 0, gl.x, gl.y, radius * 0.85);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(gloss, 0.45, 1, 1, 1, 0.16);
+    cairo_pattern_t* gloss = cairo_pattern_create_radial(gl.x, gl.y, 0, gl.x, gl.y, radius * 0.7);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(gloss, 0.45, 1, 1, 1, 0.12);
     cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0);
     cairo_set_source(cr, gloss);
     cairo_paint(cr);
