@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "lang/Object.h"
 #include "media/Image.h"
 
@@ -387,6 +389,44 @@ TEST(NumberStrips, CellsAreEqualAndEachHoldsASymbol) {
                 if (p.a(x, y) == 255) r += (p.at(x, y) >> 16) & 0xFF, b += p.at(x, y) & 0xFF;
         EXPECT_GT(r, b * 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the tool; returns its exit status and what it printed (both streams).
+std::pair<int, std::string> runTool(const std::string& args) {
+    std::string cmd = std::string(BRISKLANE_ART_TOOL) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string out;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(ArtTool, BadCommandLinesFailWithAMessage) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"", "usage"},
+        {"paint", "bad command line"},
+        {"family nosuch /tmp", "no family named \"nosuch\""},
+        {"all /proc/no-such-dir/x", "cannot create directory"},
+        {"family fonts", "bad command line"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto [status, out] = runTool(c.args);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+    auto [status, out] = runTool("--help");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("sheet OUT.png"), std::string::npos);
 }
 
 }  // namespace
