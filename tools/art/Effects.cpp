@@ -266,12 +266,14 @@ void drawBlast(Surface& s, int frame, int frames) {
     cairo_t* cr = s.cr();
     const double cx = kBlastW / 2.0, cy = kBlastH / 2.0;
     double t = (frame + 0.5) / frames;
-    // Flash.
-    double flash = std::max(0.0, 1 - t * 3);
+    // Flash: a fireball at the centre that burns out as the ring leaves.
+    double flash = std::max(0.0, 1 - t * 2.2);
     if (flash > 0) {
-        cairo_pattern_t* f = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 40);
-        cairo_pattern_add_color_stop_rgba(f, 0, 1, 1, 0.9, flash);
-        cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.8, 0.4, 0);
+        double fr = 22 + 30 * t;
+        cairo_pattern_t* f = cairo_pattern_create_radial(cx, cy, 0, cx, cy, fr);
+        cairo_pattern_add_color_stop_rgba(f, 0, 1, 0.9, 0.45, flash);
+        cairo_pattern_add_color_stop_rgba(f, 0.45, 1, 0.6, 0.15, 0.85 * flash);
+        cairo_pattern_add_color_stop_rgba(f, 1, palette::alarm.r, palette::alarm.g, palette::alarm.b, 0);
         cairo_set_source(cr, f);
         cairo_paint(cr);
         cairo_pattern_destroy(f);
