@@ -114,7 +114,9 @@ String ResourceFile::locate(const String& name) {
     std::string exeDir = programDir();
     std::vector<std::filesystem::path> candidates;
     if (!exeDir.empty()) candidates.push_back(std::filesystem::path(exeDir) / native);
-    candidates.push_back(std::filesystem::current_path() / native);
+    std::error_code cwdError;
+    std::filesystem::path cwd = std::filesystem::current_path(cwdError);
+    if (!cwdError) candidates.push_back(cwd / native);
     if (!exeDir.empty())
         candidates.push_back(std::filesystem::path(exeDir) / ".." / "share" / "brisklane" / native);
     for (const auto& p : candidates) {

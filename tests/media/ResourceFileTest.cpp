@@ -261,8 +261,9 @@ TEST_F(PackTest, ChainAsksTheFirstPackOnly) {
     ASSERT_NE(item, nullptr);
     item->release();
     EXPECT_EQ(ResourceFile::findItem(first, "only-second", false), nullptr);
-    EXPECT_NE(ResourceFile::findItem(first->getNext()->getNext(), "only-second", false), nullptr);
-    ResourceFile::findItem(first->getNext()->getNext(), "only-second", false)->release();
+    ResourceItem* second = ResourceFile::findItem(first->getNext()->getNext(), "only-second", false);
+    ASSERT_NE(second, nullptr);
+    second->release();
 
     ResourceFile::releaseAll();
     EXPECT_EQ(ResourceFile::getFirst(), nullptr);

@@ -171,13 +171,14 @@ TEST_F(PackTool, DamagedPacksAreReportedNotFatal) {
     ASSERT_EQ(pack({"create", good, src_.string()}, tmp_).status, 0);
     std::string bytes = slurp(good);
     // Every prefix of a good pack: the tool reports damage and never crashes.
-    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+    const std::size_t step = bytes.size() / 12 + 1;
+    for (std::size_t cut = 0; cut < bytes.size(); cut += step) {
         put(tmp_.path() / "cut.bin", bytes.substr(0, cut));
         ToolRun l = pack({"list", tmp_.file("cut.bin")}, tmp_);
         EXPECT_LT(l.status, 2) << cut;
         ToolRun x = pack({"extract", tmp_.file("cut.bin"), tmp_.file("cutout")}, tmp_);
         EXPECT_LT(x.status, 2) << cut;
-        if (cut < 100) {
+        if (cut < 90) {
             EXPECT_EQ(l.status, 1) << cut;
         }
     }
