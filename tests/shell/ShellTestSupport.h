@@ -1,0 +1,98 @@
+// A frame on the headless video driver with a canvas over its client area,
+// solid-colour sprites, and polling helpers for the worker threads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lang/Rectangle.h"
+#include "media/Graphics.h"
+#include "media/Image.h"
+#include "platform/Window.h"
+#include "shell/Frame.h"
+#include "shell/GameCanvas.h"
+#include "sprites/Sprite.h"
+
+namespace shelltest {
+
+// Polls `done` every few milliseconds for up to `ms`.
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline Image* solidImage(int w, int h, uint32_t argb) {
+    Image* img = new Image(w, h, 0);
+    for (int i = 0; i < w * h; ++i) img->getPixels()[i] = argb;
+    return img;
+}
+
+// A sprite of one colour that counts its paints.
+class SolidSprite : public Sprite {
+    LANG_CLASS(SolidSprite, Sprite)
+
+    SolidSprite(int x, int y, int w, int h, uint32_t argb) {
+        lang::ScopedRef<Image> img(solidImage(w, h, argb));
+        setImage(img.get());
+        setLocation(x, y);
+    }
+    void paint(Graphics* g) override {
+        paints.fetch_add(1);
+        Sprite::paint(g);
+    }
+    std::atomic<int> paints{0};
+};
+
+template <class CanvasT>
+class CanvasFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setMessageBoxHook([this](const std::string& title, const std::string& text) {
+            std::lock_guard<std::mutex> lock(boxMutex);
+            boxes.push_back(title + ": " + text);
+        });
+        frame = new Frame();
+        frame->setClientSize(800, 600);
+        ASSERT_TRUE(frame->init(nullptr, lang::Rectangle(0, 0, 800, 600)));
+        canvas = new CanvasT();
+        ASSERT_TRUE(canvas->init(frame, lang::Rectangle(0, 0, 800, 600)));
+        canvas->setBackground(lang::Color(0, 0, 0));
+    }
+    void TearDown() override {
+        if (canvas) {
+            canvas->stopThreads();
+            canvas->freeResources();
+        }
+        if (frame) {
+            frame->destroyWindow();
+            frame->release();
+        }
+        if (canvas) canvas->release();
+        platform::setMessageBoxHook(nullptr);
+    }
+    // Shows the canvas, which makes its back buffer and marks it all dirty.
+    void showCanvas() { canvas->show(true); }
+
+    uint32_t pixel(int x, int y) {
+        Image* img = canvas->getOffscreenImage();
+        return img->getPixels()[y * img->getWidth() + x];
+    }
+
+    Frame* frame = nullptr;
+    CanvasT* canvas = nullptr;
+    std::mutex boxMutex;
+    std::vector<std::string> boxes;
+};
+
+}  // namespace shelltest
