@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lang/String.h"
-#include "media/Cp1252.h"
+#include "platform/Cp1252.h"
 #include "media/ResourceFile.h"
 
 namespace lang {
@@ -30,7 +30,7 @@ String String::getText(const String& key) {
         const void* zero = std::memchr(bytes, 0, std::size_t(item->getSize()));
         std::size_t len = zero ? std::size_t(static_cast<const char*>(zero) - bytes)
                                : std::size_t(item->getSize());
-        text = cp1252::fromUtf8(bytes, len, '.');
+        text = platform::utf8ToCp1252(std::string_view(bytes, len), '.');
     }
     item->release();
     return String(text.c_str());

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "media/Cp1252.h"
+#include "platform/Cp1252.h"
 #include "media/ResourceFile.h"
 
 using lang::String;
@@ -16,7 +16,7 @@ namespace {
 
 // "\" separators become "/", and the Windows-1252 bytes UTF-8.
 std::string nativePath(const String& path) {
-    std::string p = cp1252::toUtf8(path.c_str(), std::size_t(path.length()));
+    std::string p = platform::cp1252ToUtf8(std::string_view(path.c_str(), std::size_t(path.length())));
     std::replace(p.begin(), p.end(), '\\', '/');
     return p;
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "media/Cp1252.h"
+#include "platform/Cp1252.h"
 #include "media/InputStream.h"
 #include "media/PackFormat.h"
 
@@ -24,7 +24,7 @@ std::string programDir() {
 }
 
 String fromNative(const std::string& path) {
-    std::string s = cp1252::fromUtf8(path.data(), path.size(), '?');
+    std::string s = platform::utf8ToCp1252(std::string_view(path.data(), path.size()), '?');
     return String(s.c_str());
 }
 
@@ -110,7 +110,7 @@ ResourceFile::~ResourceFile() {
 String ResourceFile::locate(const String& name) {
     if (name.length() == 0) return String();
     if (name.indexOf('/') >= 0 || name.indexOf('\\') >= 0) return name;
-    std::string native = cp1252::toUtf8(name.c_str(), std::size_t(name.length()));
+    std::string native = platform::cp1252ToUtf8(std::string_view(name.c_str(), std::size_t(name.length())));
     std::string exeDir = programDir();
     std::vector<std::filesystem::path> candidates;
     if (!exeDir.empty()) candidates.push_back(std::filesystem::path(exeDir) / native);
