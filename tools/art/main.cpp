@@ -1,5 +1,6 @@
 // brisklane-art: draws the game's pictures into the pack root.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -177,7 +178,18 @@ void writeSheet(const std::string& out) {
 
 }  // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    int status = run(argc, argv);
+    // Drop Cairo's font caches and fontconfig's configuration so leak
+    // checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
+}
+
+int run(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
