@@ -378,7 +378,6 @@ Family tilesFamily() {
                 cairo_set_source_surface(cr, gold.surface(), 0, 0);
                 cairo_paint(cr);
                 cairo_reset_clip(cr);
-                cairo_arc(cr, kCellW / 2.0, kCellH / 2.0, r, 0, 2 * M_PI);
                 slabPath(cr, kInset, kInset, kCellW - 2 * kInset, kCellH - 2 * kInset);
                 cairo_clip(cr);
                 cairo_arc(cr, kCellW / 2.0, kCellH / 2.0, r, 0, 2 * M_PI);
