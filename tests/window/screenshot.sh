@@ -8,10 +8,20 @@ out=$2
 mkdir -p "$out"
 rm -f "$out/shot.png" "$out/demo.txt"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+# Sound goes to a file through SDL's disk driver, so the chime can be checked.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw"
 xvfb-run -a -s "-screen 0 1280x1024x24 -wr" sh -c \
     "'$demo' --seconds 4 --resize 1000x600 > '$out/demo.txt' & sleep 2.5; /usr/bin/import -window root '$out/shot.png'; wait"
 
-read -r word X Y W H < "$out/demo.txt" || { echo "demo reported no window"; exit 1; }
+line=$(grep "^window " "$out/demo.txt") || { echo "demo reported no window"; exit 1; }
+read -r word X Y W H <<EOF
+$line
+EOF
+grep -q "^sound playing" "$out/demo.txt" || { echo "demo played no sound"; exit 1; }
+if command -v sox >/dev/null 2>&1; then
+    rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$out/sound.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+    awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || { echo "the chime is silent (RMS $rms)"; exit 1; }
+fi
 [ "$word" = window ] || { echo "unexpected demo output: $word"; exit 1; }
 [ "$W" -eq 1000 ] && [ "$H" -eq 600 ] || { echo "window is ${W}x$H, not 1000x600"; exit 1; }
 

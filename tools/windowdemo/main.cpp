@@ -1,8 +1,10 @@
 // Opens the game window with a generated test picture, resizes it once so
 // the picture is letterboxed, and quits after a number of seconds. Used to
-// check the window layer by eye and from screenshots.
+// check the window layer by eye and from screenshots; it also plays a chime
+// through the game's mixer, so the sound path can be heard.
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "lang/Rectangle.h"
+#include "media/AudioClip.h"
+#include "platform/Mixer.h"
+#include "platform/SoundEncoders.h"
 #include "shell/Cursor.h"
 #include "shell/Frame.h"
 
@@ -52,6 +57,30 @@ std::vector<uint32_t> testPicture() {
 }
 
 }  // namespace
+
+// A two-note chime (E5 then B5 with a soft decay) as a 16-bit mono WAV file.
+platform::ByteBuffer chime() {
+    constexpr int kRate = 44100;
+    const int frames = kRate * 7 / 10;
+    std::vector<int16_t> pcm(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double second = t >= 0.15 ? std::sin(2 * M_PI * 987.77 * t) * std::exp(-(t - 0.15) * 6) : 0.0;
+        const double first = std::sin(2 * M_PI * 659.25 * t) * std::exp(-t * 6);
+        const double fade = std::min(1.0, std::min(t * 400, (frames - i) / 400.0));
+        pcm[static_cast<size_t>(i)] = static_cast<int16_t>(9000 * fade * (first + second));
+    }
+    return platform::encodeWav16(pcm.data(), pcm.size(), 1, kRate);
+}
+
+// Plays the chime on the audio device; false when there is none.
+bool playChime() {
+    if (!startSound(-1, false)) return false;
+    platform::Mixer& mixer = platform::Mixer::shared();
+    const platform::ByteBuffer wav = chime();
+    const int sample = mixer.loadSample(wav.data(), wav.size());
+    return sample != 0 && mixer.playSample(sample) >= 0;
+}
 
 int main(int argc, char** argv) {
     double seconds = 5;
@@ -96,6 +125,8 @@ int main(int argc, char** argv) {
     frame->show(true);
     std::vector<uint32_t> picture = testPicture();
     frame->present(picture.data(), kW, kH, kW, nullptr, 0);
+    std::printf("sound %s\n", playChime() ? "playing" : "unavailable");
+    std::fflush(stdout);
 
     // A second thread animates a bar in the middle, as the render thread will.
     std::atomic<bool> stop{false};
@@ -145,5 +176,6 @@ int main(int argc, char** argv) {
     painter.join();
     frame->destroyWindow();
     frame->release();
+    stopSound();
     return 0;
 }
