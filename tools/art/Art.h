@@ -32,7 +32,14 @@ Family jewelsFamily();
 Family tilesFamily();
 Family effectsFamily();
 
-inline std::vector<Family> allFamilies() { return {fontsFamily(), jewelsFamily(), tilesFamily(), effectsFamily()}; }
+// The screen pictures (HUD, menu, dialogs, portraits, trophies, comics; Screens.cpp).
+std::vector<Family> screenFamilies();
+
+inline std::vector<Family> allFamilies() {
+    std::vector<Family> all{fontsFamily(), jewelsFamily(), tilesFamily(), effectsFamily()};
+    for (auto& f : screenFamilies()) all.push_back(std::move(f));
+    return all;
+}
 
 // Board cell: the frame size of the tile strip (W x H) and of every jewel frame.
 constexpr int kCellW = 39;

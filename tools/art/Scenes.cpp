@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
 namespace art {
@@ -48,31 +47,31 @@ private:
     FcPattern* pattern_ = nullptr;
 };
 
-const FontFace& faceOf(Type t) {
-    static std::map<Type, std::unique_ptr<FontFace>> faces;
-    auto& f = faces[t];
-    if (!f) {
-        if (t == Type::Serif) f = std::make_unique<FontFace>("Liberation Serif", true);
-        else f = std::make_unique<FontFace>("Liberation Sans", t == Type::SansBold);
-    }
-    return *f;
+// Faces are resolved per call and released at once, so nothing outlives the
+// tool's fontconfig shutdown at exit.
+std::unique_ptr<FontFace> faceOf(Type t) {
+    if (t == Type::Serif) return std::make_unique<FontFace>("Liberation Serif", true);
+    return std::make_unique<FontFace>("Liberation Sans", t == Type::SansBold);
 }
 
-void useType(cairo_t* cr, const Lettering& l) {
-    cairo_set_font_face(cr, faceOf(l.type).face());
+// Sets the type on cr; the returned face must outlive the drawing.
+std::unique_ptr<FontFace> useType(cairo_t* cr, const Lettering& l) {
+    auto face = faceOf(l.type);
+    cairo_set_font_face(cr, face->face());
     cairo_set_font_size(cr, l.px);
     cairo_font_options_t* o = cairo_font_options_create();
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, o);
     cairo_font_options_destroy(o);
+    return face;
 }
 
 }  // namespace
 
 double textWidth(cairo_t* cr, const std::string& text, const Lettering& l) {
     cairo_save(cr);
-    useType(cr, l);
+    auto face = useType(cr, l);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     cairo_restore(cr);
@@ -83,7 +82,7 @@ double letter(cairo_t* cr, const std::string& text, double x, double y, Align al
     double w = textWidth(cr, text, l);
     double x0 = align == Align::Left ? x : align == Align::Centre ? x - w / 2 : x - w;
     cairo_save(cr);
-    useType(cr, l);
+    auto face = useType(cr, l);
     cairo_new_path(cr);
     cairo_move_to(cr, x0, y);
     cairo_text_path(cr, text.c_str());

@@ -79,6 +79,8 @@ struct Bust {
 
 // Draws the bust with its head centre at (cx, cy), scaled by k.
 void drawBust(cairo_t* cr, const Bust& b, double cx, double cy, double k);
+// Only the hats of a bust, around the head centre at the origin (unscaled).
+void drawHeadwear(cairo_t* cr, const Bust& b);
 // Suspect n = 1..20 and the commissioner.
 Bust suspectBust(int n);
 Bust commissionerBust();

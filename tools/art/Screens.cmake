@@ -1,0 +1,17 @@
+# The screen pictures (HUD, menu, dialogs, portraits, trophies, comics): their
+# sources and the items each family writes (kept in step with Screens.cpp's
+# families; the art tests compare them with `brisklane-art list`).
+target_sources(brisklane_art_core PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/Scenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Bust.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Screens.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp)
+
+set(art_screen_families detective)
+
+set(art_items_detective)
+foreach(n RANGE 1 20)
+  list(APPEND art_items_detective iThief${n} iClue${n} iWanted${n})
+endforeach()
+list(APPEND art_items_detective iThiefNotKnown commissioner iTavelEgg iWanted-1 clueRollover thiefHighlight
+  infoBubbleSmall speechBubble speechBubbleWide clueTray oopsPanel busted)
