@@ -35,8 +35,16 @@ class Font : public lang::Object {
     static lang::String getDefaultFaceName();
 
     int getStyle() const { return style_; }
+    bool isBold() const { return (style_ & BOLD) != 0; }
+    bool isItalic() const { return (style_ & ITALIC) != 0; }
+    bool isUnderline() const { return (style_ & UNDERLINE) != 0; }
     int getSize() const { return size_; }
     const lang::String& getName() const { return face_; }
+    int getCharSet() const { return charSet_; }
+    int getOutputPrecision() const { return outputPrecision_; }
+    int getPitchAndFamily() const { return pitchAndFamily_; }
+    // True when a face was found and loaded.
+    bool isValid() const { return text_ != nullptr; }
 
     // Metrics of this font (borrowed; made on first use).
     FontMetrics* getFontMetrics();

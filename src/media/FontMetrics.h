@@ -23,7 +23,9 @@ class FontMetrics : public lang::Object {
     int getHeight() const { return height_; }
     Font* getFont() const { return font_; }
 
+    // Width of one line of text: the sum of its glyph advances.
     int stringWidth(const lang::String& text) const;
+    int charWidth(char ch) const { return charsWidth(&ch, 0, 1); }
     int charsWidth(const char* chars, int offset, int count) const;
 
 private:
