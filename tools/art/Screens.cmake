@@ -5,9 +5,15 @@ target_sources(brisklane_art_core PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/Scenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Bust.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Screens.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Hud.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp)
 
-set(art_screen_families detective)
+set(art_screen_families hud detective)
+
+set(art_items_hud thiefRun slowThiefClock footPrints footPrintsRed diamondMeter treasureMeter
+  treasureMeterGhost treasureBack treasurePulse vault vaultDoor sidebar levelTab scorePanel
+  smallDiamond1 smallDiamond2 smallDiamond3 buttonEnter buttonQuit buttonShuffle headingNewTrophy
+  headingNewTrophyGlow headingPromotion headingPromotionGlow rankStripEmpty rankStripFull lightning)
 
 set(art_items_detective)
 foreach(n RANGE 1 20)

@@ -4,7 +4,8 @@
 namespace art {
 
 Family detectiveFamily();
+Family hudFamily();
 
-std::vector<Family> screenFamilies() { return {detectiveFamily()}; }
+std::vector<Family> screenFamilies() { return {hudFamily(), detectiveFamily()}; }
 
 }  // namespace art
