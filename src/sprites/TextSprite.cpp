@@ -20,6 +20,16 @@ int numberAt(const lang::IntArray* numbers, int i, int fallback = 0) {
     return numbers && i < numbers->size() ? (*numbers)[i] : fallback;
 }
 
+// An opaque colour fills exactly; others blend.
+void fillCell(Graphics* g, const Rectangle& r, const lang::Color& colour) {
+    if (colour.getAlpha() == 255) {
+        g->setColor(colour);
+        g->fillRect(r);
+    } else {
+        g->fillRect(r, colour);
+    }
+}
+
 }  // namespace
 
 void TextSprite::setFontSmoothing(bool on) { gFontSmoothing = on; }
@@ -199,7 +209,7 @@ void TextSprite::paint(Graphics* g) {
     if (clip2) c->clipRect(*clip2);
     c->setFont(font);
     if (prerendered && image) {
-        if (backgroundBox) c->fillRect(cell, secondColour);
+        if (backgroundBox) fillCell(c, cell, secondColour);
         drawImageAt(c, image, xa, y - fh, nullptr);
     } else if (text.length() > 0) {
         c->setColor(secondColour);
@@ -207,12 +217,12 @@ void TextSprite::paint(Graphics* g) {
             static constexpr int offsets[4][2] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}};
             for (const auto& o : offsets) c->drawString(text, xa + o[0], baseline + o[1]);
         } else if (backgroundBox) {
-            c->fillRect(cell, secondColour);
+            fillCell(c, cell, secondColour);
         }
         c->setColor(textColour);
         c->drawString(text, xa + 1, baseline + 1);
     } else if (backgroundBox) {
-        c->fillRect(cell, secondColour);
+        fillCell(c, cell, secondColour);
     }
     if (cursorEnabled && cursorPhase) {
         c->setColor(textColour);
