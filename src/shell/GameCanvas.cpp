@@ -376,6 +376,8 @@ void GameCanvas::paintLayer(Graphics* g, bool visibleOnly) {
     }
 }
 
+void GameCanvas::paintSprites(Graphics* g) { paintLayer(g, false); }
+
 void GameCanvas::render() {
     Synchronized guard(drawingLock(), true);
     GraphicsI* back = backSurface();
@@ -389,7 +391,7 @@ void GameCanvas::render() {
         // Areas no sprite covers show the background, not an old frame.
         for (const Rectangle& r : dirtyRegion_.getRects()) g->fillRect(r);
     }
-    paintLayer(g.get(), false);
+    paintSprites(g.get());
     dirtyRect_ = Rectangle();
     dirtyRegion_.clear();
     g->dispose();

@@ -155,6 +155,9 @@ class GameCanvas : public Component {
 
     // --- state ---
     bool isRunning() const { return running_.load(); }
+    // Whether the worker threads exist (a subclass's destructor stops them
+    // before its own parts go).
+    bool hasThreads() { lang::Synchronized guard(this, true); return inputThread_ || renderThread_; }
     bool isStopping() const { return stopping_.load(); }
     bool isLoaded() const { return loaded_.load(); }
     void setLoaded(bool loaded) { loaded_ = loaded; }
@@ -216,6 +219,10 @@ protected:
     lang::Rectangle& updateRect() { return updateRect_; }
     // Paints the sprites of the layer that meet the dirty region.
     void paintLayer(Graphics* g, bool visibleOnly);
+    // What render() paints through the dirty clip (drawing lock held).
+    virtual void paintSprites(Graphics* g);
+    // The dirty region sprites add to in update() (drawing lock held).
+    lang::Region* updateRegion() { return &dirtyRegion_; }
     // The render surface on the off-screen image (created on first use).
     GraphicsI* backSurface();
 
