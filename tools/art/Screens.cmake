@@ -6,9 +6,11 @@ target_sources(brisklane_art_core PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/Bust.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Screens.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Hud.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Dialogs.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Trophies.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp)
 
-set(art_screen_families hud detective)
+set(art_screen_families hud dialogs trophies detective)
 
 set(art_items_hud thiefRun slowThiefClock footPrints footPrintsRed diamondMeter treasureMeter
   treasureMeterGhost treasureBack treasurePulse vault vaultDoor sidebar levelTab scorePanel
@@ -21,3 +23,18 @@ foreach(n RANGE 1 20)
 endforeach()
 list(APPEND art_items_detective iThiefNotKnown commissioner iTavelEgg iWanted-1 clueRollover thiefHighlight
   infoBubbleSmall speechBubble speechBubbleWide clueTray oopsPanel busted)
+
+set(art_items_dialogs
+  buttonPlay buttonContinue buttonOptions buttonHowTo buttonTrophies buttonExit buttonPlayer buttonOk
+  buttonCancel buttonDelete buttonNewPlayer buttonNext buttonBack buttonClose buttonRetry buttonMenu
+  buttonHint buttonReset buttonRaid buttonEndGame buttonResume
+  panelSmall panelMedium panelTall panelLarge panelFull
+  checkBox checkTick sliderTrack sliderKnob selectBar divider makerButton snowFlake)
+
+set(art_items_trophies)
+foreach(n RANGE 1 9)
+  list(APPEND art_items_trophies iTrophy${n} trophySmall${n})
+endforeach()
+foreach(n RANGE 1 10)
+  list(APPEND art_items_trophies iRank${n} iRankSmall${n})
+endforeach()

@@ -5,7 +5,9 @@ namespace art {
 
 Family detectiveFamily();
 Family hudFamily();
+Family dialogsFamily();
+Family trophiesFamily();
 
-std::vector<Family> screenFamilies() { return {hudFamily(), detectiveFamily()}; }
+std::vector<Family> screenFamilies() { return {hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily()}; }
 
 }  // namespace art
