@@ -103,7 +103,9 @@ TEST(Gravity, SettlesToAFullBoardWithoutGaps) {
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
             if (tiles[cell] == TILE_NONE) continue;
             bool never = f.board.fallFromRow(cell) == SOURCE_NEVER;
-            if (!never) EXPECT_NE(f.board.jewel(cell), JEWEL_EMPTY) << "seed " << seed << " cell " << cell;
+            if (!never) {
+                EXPECT_NE(f.board.jewel(cell), JEWEL_EMPTY) << "seed " << seed << " cell " << cell;
+            }
         }
     }
 }
