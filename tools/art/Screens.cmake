@@ -5,12 +5,13 @@ target_sources(brisklane_art_core PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/Scenes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Bust.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Screens.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Scenery.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Hud.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Dialogs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Trophies.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp)
 
-set(art_screen_families hud dialogs trophies detective)
+set(art_screen_families scenes hud dialogs trophies detective)
 
 set(art_items_hud thiefRun slowThiefClock footPrints footPrintsRed diamondMeter treasureMeter
   treasureMeterGhost treasureBack treasurePulse vault vaultDoor sidebar levelTab scorePanel
@@ -38,3 +39,7 @@ endforeach()
 foreach(n RANGE 1 10)
   list(APPEND art_items_trophies iRank${n} iRankSmall${n})
 endforeach()
+
+set(art_items_scenes menuBackground cloud1 cloud2 cloud3 windowPerson1 windowPerson2 windowPerson3
+  thiefInCorner thiefBlink startSign logo logoLoading logoCoverAlpha
+  iBackGround1 iBackGround2 iBackGround3 iBackGround4 iBackGround5 captureBoard backgroundWin)

@@ -7,7 +7,8 @@ Family detectiveFamily();
 Family hudFamily();
 Family dialogsFamily();
 Family trophiesFamily();
+Family scenesFamily();
 
-std::vector<Family> screenFamilies() { return {hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily()}; }
+std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily()}; }
 
 }  // namespace art
