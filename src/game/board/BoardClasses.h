@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes sure "TileSprite" and "JewelSprite" are registered with lang::Class
+// (call once from the program or a test; cheap to repeat). Returns how many.
+int registerBoardClasses();
