@@ -9,9 +9,10 @@ target_sources(brisklane_art_core PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/Hud.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Dialogs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Trophies.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Comics.cpp)
 
-set(art_screen_families scenes hud dialogs trophies detective)
+set(art_screen_families scenes hud dialogs trophies detective comics)
 
 set(art_items_hud thiefRun slowThiefClock footPrints footPrintsRed diamondMeter treasureMeter
   treasureMeterGhost treasureBack treasurePulse vault vaultDoor sidebar levelTab scorePanel
@@ -43,3 +44,6 @@ endforeach()
 set(art_items_scenes menuBackground cloud1 cloud2 cloud3 windowPerson1 windowPerson2 windowPerson3
   thiefInCorner thiefBlink startSign logo logoLoading logoCoverAlpha
   iBackGround1 iBackGround2 iBackGround3 iBackGround4 iBackGround5 captureBoard backgroundWin)
+
+set(art_items_comics comicOpening1 comicOpening2 comicVault comicSolved completeCommish completeBubble
+  captionComplete captionCaptured levelSpark specialPieces)

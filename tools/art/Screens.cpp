@@ -8,7 +8,8 @@ Family hudFamily();
 Family dialogsFamily();
 Family trophiesFamily();
 Family scenesFamily();
+Family comicsFamily();
 
-std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily()}; }
+std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily(), comicsFamily()}; }
 
 }  // namespace art
