@@ -1,0 +1,38 @@
+#include "shell/GameMain.h"
+
+#include <string>
+
+#include "lang/Exception.h"
+#include "media/ResourceFile.h"
+#include "platform/Window.h"
+#include "shell/MyFrame.h"
+#include "sprites/Sprite.h"
+
+using lang::String;
+
+int gameMain(const String& packName) {
+    registerSpriteClasses();
+    if (ResourceFile::locate(packName).length() == 0) {
+        const String where = LoaderFrame2::programDirectory() + "/" + packName;
+        platform::showMessageBox("Error", std::string("Error Opening ") + where.c_str());
+        return 1;
+    }
+    try {
+        ResourceFile::addResourceFile(packName);
+    } catch (lang::Exception* e) {
+        platform::showMessageBox("Error", e->getMessage().c_str());
+        e->release();
+        ResourceFile::releaseAll();
+        return 1;
+    }
+    MyFrame* frame = new MyFrame();
+    const bool opened = frame->init(nullptr, lang::Rectangle(0, 0, 800, 600));
+    if (opened) {
+        frame->runMessageLoop();
+    } else {
+        platform::showMessageBox("Error", "Unable to open the game's window.");
+    }
+    frame->release();
+    ResourceFile::releaseAll();
+    return opened ? 0 : 1;
+}

@@ -1,0 +1,179 @@
+#include "shell/LoaderFrame2.h"
+
+#include <filesystem>
+#include <string>
+
+#include "lang/Exception.h"
+#include "media/AudioClip.h"
+#include "platform/DisplayMode.h"
+#include "shell/Cursor.h"
+#include "shell/GameCanvas2.h"
+#include "shell/User.h"
+
+using lang::String;
+
+LoaderFrame2::LoaderFrame2() = default;
+
+LoaderFrame2::~LoaderFrame2() {
+    if (loaderThread_) {
+        loaderThread_->join(0);
+        loaderThread_->release();
+    }
+    if (settings_) settings_->release();
+    if (canvas_) canvas_->release();
+}
+
+String LoaderFrame2::programDirectory() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return String(".");
+    return String(exe.parent_path().string().c_str());
+}
+
+bool LoaderFrame2::wantFullScreen(int depth, User* settings) {
+    if (depth == 15 || depth == 16 || depth == 24 || depth == 32) {
+        return settings && settings->getInt("FULLSCREEN", depth == 24 ? 1 : 0) == 1;
+    }
+    return true;
+}
+
+bool LoaderFrame2::initGame(GameCanvas2* canvas, const String& dataFile, const String& gameName) {
+    if (programDir_.length() == 0) programDir_ = programDirectory();
+    if (settings_) settings_->release();
+    settings_ = new User();
+    settings_->open(gameName);
+    const bool full = wantFullScreen(platform::desktopColorDepth(), settings_);
+    if (settings_->getInt("NORMALEXIT", 1) == 0) {
+        // The last run did not end through quit: stay windowed this time.
+        settings_->setInt("FULLSCREEN", 0);
+    } else {
+        settings_->setInt("NORMALEXIT", 0);
+        if (full) setFullScreen(true, false);
+    }
+    if (canvas) canvas->setup(programDir_, settings_, dataFile, -1);
+    return setCanvas(canvas);
+}
+
+bool LoaderFrame2::setCanvas(GameCanvas2* canvas) {
+    if (canvas_) {
+        canvas_->stopThreads();
+        canvas_->freeResources();
+        canvas_->release();
+        canvas_ = nullptr;
+        if (loaderThread_) {
+            loaderThread_->join(0);
+            loaderThread_->release();
+            loaderThread_ = nullptr;
+        }
+        loadingPending_ = true;
+    }
+    if (canvas) canvas->addRef();
+    canvas_ = canvas;
+    canvasAttached();
+    return true;
+}
+
+void LoaderFrame2::canvasAttached() {}
+
+bool LoaderFrame2::initSound() {
+    const int mixBuffer = settings_ ? settings_->getInt("MIXBUFFER", -1) : -1;
+    const bool forceOutput = settings_ ? settings_->getInt("USEWINMM", 0) != 0 : false;
+    return ::initSound(mixBuffer, forceOutput);
+}
+
+void LoaderFrame2::startLoading() {
+    if (!loadingPending_) return;
+    initSound();
+    if (loaderThread_) {
+        loaderThread_->join(0);
+        loaderThread_->release();
+        loaderThread_ = nullptr;
+    }
+    loadingPending_ = false;
+    loaderThread_ = new lang::Thread(static_cast<lang::Runnable*>(this));
+    loaderThread_->start();
+}
+
+void LoaderFrame2::loadNow() {
+    initSound();
+    loadingPending_ = false;
+    run();
+}
+
+void LoaderFrame2::stopCanvas() {
+    if (canvas_) canvas_->stopThreads();
+    loadingPending_ = true;
+}
+
+void LoaderFrame2::loadingFinished() {
+    if (canvas_) canvas_->show(true);
+}
+
+void LoaderFrame2::run() {
+    GameCanvas2* canvas = canvas_;
+    if (!canvas || closing_) return;
+    lang::ScopedRef<GameCanvas2> hold((canvas->addRef(), canvas));
+    if (!canvas->isLoaded()) {
+        bool ok = true;
+        try {
+            ok = canvas->prepare() && canvas->loadResources();
+        } catch (lang::Exception* e) {
+            e->release();
+        }
+        if (!ok) {
+            // Nothing to play: close the window the ordinary way.
+            addRef();
+            if (!postToMainThread([this] {
+                    close();
+                    release();
+                })) {
+                release();
+            }
+            return;
+        }
+    }
+    if (loadingPending_ || closing_) return;
+    canvas->setCursor(Cursor::arrowCursor());
+    canvas->startThreads();
+    loadingFinished();
+}
+
+void LoaderFrame2::quit() {
+    if (isFullScreen()) setFullScreen(false, true);
+    closing_ = true;
+    if (settings_) settings_->setInt("NORMALEXIT", 1);
+    Frame::quit();
+}
+
+void LoaderFrame2::onDestroy() {
+    stopCanvas();
+    if (loaderThread_) {
+        loaderThread_->join(0);
+        loaderThread_->release();
+        loaderThread_ = nullptr;
+    }
+    // A loader that finished after stopCanvas may have started the threads.
+    if (canvas_) canvas_->stopThreads();
+    if (canvas_) canvas_->freeResources();
+    stopSound();
+    Frame::onDestroy();
+    // The message loop ends with the window.
+}
+
+void LoaderFrame2::close() {
+    if (canvas_) canvas_->requestClose();
+    else quit();
+}
+
+void LoaderFrame2::onActivate(bool active) { Frame::onActivate(active); }
+
+void LoaderFrame2::windowPosChanged() {
+    platform::Window* window = getTopWindow();
+    if (window && window->isMinimized()) {
+        if (canvas_) canvas_->windowDeactivated();
+        return;
+    }
+    Frame::windowPosChanged();
+}
+
+bool LoaderFrame2::keyDown(Event* event, int key) { return Frame::keyDown(event, key); }

@@ -1,0 +1,209 @@
+#include "shell/GameMain.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../media/PackTestUtil.h"
+#include "media/Image.h"
+#include "platform/Window.h"
+#include "shell/GameCanvas2.h"
+#include "shell/MyFrame.h"
+#include "shell/User.h"
+#include "ShellTestSupport.h"
+
+using shelltest::waitFor;
+
+namespace {
+
+// What the canvases of a run went through.
+struct Trace {
+    std::atomic<int> made{0};
+    std::atomic<int> freed{0};
+    std::atomic<bool> threadsWereRunning{false};
+};
+Trace gTrace;
+
+class TracedCanvas : public GameCanvas2 {
+    LANG_CLASS(TracedCanvas, GameCanvas2)
+    TracedCanvas() { gTrace.made++; }
+    void freeResources() override {
+        gTrace.freed++;
+        GameCanvas2::freeResources();
+    }
+    void tick() override {
+        if (isRunning()) gTrace.threadsWereRunning = true;
+        GameCanvas2::tick();
+    }
+};
+
+std::vector<std::uint8_t> text(const std::string& s) {
+    std::vector<std::uint8_t> v(s.begin(), s.end());
+    v.push_back(0);
+    return v;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = getenv("XDG_DATA_HOME");
+        if (old) oldXdg_ = old;
+        hadXdg_ = old != nullptr;
+        setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+        platform::setMessageBoxHook([this](const std::string& title, const std::string& body) {
+            std::lock_guard<std::mutex> lock(boxMutex_);
+            boxes_.push_back(title + ": " + body);
+        });
+        MyFrame::setCanvasFactory([] { return new TracedCanvas(); });
+        gTrace.made = 0;
+        gTrace.freed = 0;
+        gTrace.threadsWereRunning = false;
+        const std::string list =
+            "<sounds>\r\n<sprites>\r\n"
+            "bg RectSprite 0 0 800 600 -14663520\r\n"
+            "box RectSprite 100 100 50 50 -65536\r\n"
+            "<end>\r\n";
+        packtest::writeBytes(dir_.file("Tiny.bin"),
+                             packtest::makePack({{"datfile", packtest::bytesOf(list)},
+                                                 {"IDS_GAMETITLE", text("Brisklane")},
+                                                 {"GAMENAME", text("BrisklaneTest")}}));
+    }
+    void TearDown() override {
+        MyFrame::setCanvasFactory(nullptr);
+        platform::setMessageBoxHook(nullptr);
+        if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+    }
+
+    int setting(const char* name, int def) {
+        lang::ScopedRef<User> user(new User());
+        user->open("BrisklaneTest");
+        return user->getInt(name, def);
+    }
+
+    packtest::TempDir dir_;
+    std::string oldXdg_;
+    bool hadXdg_ = false;
+    std::mutex boxMutex_;
+    std::vector<std::string> boxes_;
+};
+
+// Closes the window the way the close box does, once the canvas is playing.
+struct Closer {
+    explicit Closer(std::atomic<long long>& shownAfterMs) {
+        thread = std::thread([&shownAfterMs] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool up = waitFor(
+                [] {
+                    GameCanvas2* c = MyFrame::gameCanvas();
+                    return c && c->isRunning() && c->isVisible();
+                },
+                15000);
+            shownAfterMs = up ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - t0)
+                                    .count()
+                              : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            GameCanvas2* c = MyFrame::gameCanvas();
+            Frame* frame = c ? c->getFrame() : nullptr;
+            if (frame) frame->postToMainThread([frame] { frame->close(); });
+        });
+    }
+    ~Closer() { thread.join(); }
+    std::thread thread;
+};
+
+TEST_F(Startup, LoadsShowsTheCanvasAndShutsDownInOrder) {
+    std::atomic<long long> shownAfter{0};
+    int result = -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        Closer closer(shownAfter);
+        result = gameMain(dir_.file("Tiny.bin").c_str());
+    }
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(shownAfter.load(), 1500);  // the loading screen's minimum time
+    EXPECT_LT(took, std::chrono::seconds(15));
+    EXPECT_EQ(gTrace.made.load(), 1);
+    EXPECT_TRUE(gTrace.threadsWereRunning.load());
+    EXPECT_GE(gTrace.freed.load(), 1);
+    EXPECT_EQ(MyFrame::gameCanvas(), nullptr);
+    EXPECT_EQ(setting("NORMALEXIT", -1), 1);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Startup, ARunThatDidNotQuitStartsTheNextOneWindowed) {
+    {
+        lang::ScopedRef<User> user(new User());
+        user->open("BrisklaneTest");
+        user->setInt("NORMALEXIT", 0);
+        user->setInt("FULLSCREEN", 1);
+    }
+    std::atomic<long long> shownAfter{0};
+    int result = -1;
+    {
+        Closer closer(shownAfter);
+        result = gameMain(dir_.file("Tiny.bin").c_str());
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(setting("FULLSCREEN", -1), 0);
+    EXPECT_EQ(setting("NORMALEXIT", -1), 1);
+}
+
+TEST_F(Startup, AMissingPackIsReportedWithItsPath) {
+    EXPECT_EQ(gameMain(dir_.file("Missing.bin").c_str()), 1);
+    EXPECT_EQ(gTrace.made.load(), 0);
+    std::lock_guard<std::mutex> lock(boxMutex_);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Error Opening"), std::string::npos);
+    EXPECT_NE(boxes_[0].find("Missing.bin"), std::string::npos);
+}
+
+TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
+    packtest::writeBytes(dir_.file("NoList.bin"),
+                         packtest::makePack({{"GAMENAME", text("BrisklaneTest")}, {"other", text("x")}}));
+    // "+datfile" is not in the pack: it reads as empty and loads nothing,
+    // so the canvas still comes up; a list that fails closes the game.
+    struct FailingCanvas : GameCanvas2 {
+        bool loadResources() override { return false; }
+    };
+    MyFrame::setCanvasFactory([] { return new FailingCanvas(); });
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(gameMain(dir_.file("NoList.bin").c_str()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_EQ(setting("NORMALEXIT", -1), 1);
+}
+
+TEST(LoadingScreen, BarWidthAndFullScreenChoice) {
+    EXPECT_EQ(MyFrame::barWidth(0, 0), 0);
+    EXPECT_EQ(MyFrame::barWidth(5, 0), 0);
+    EXPECT_EQ(MyFrame::barWidth(0, 10), 0);
+    EXPECT_EQ(MyFrame::barWidth(5, 10), 130);
+    EXPECT_EQ(MyFrame::barWidth(10, 10), 260);
+    EXPECT_EQ(MyFrame::barWidth(1, 3), 86);
+
+    packtest::TempDir dir;
+    lang::ScopedRef<User> user(new User(dir.file("s.sqlite3")));
+    user->open("Depth");
+    struct Row {
+        int depth;
+        int stored;  // -1: no value
+        bool full;
+    };
+    const Row rows[] = {{24, -1, true}, {32, -1, false}, {16, -1, false}, {15, -1, false}, {8, -1, true},
+                        {24, 0, false}, {32, 1, true},  {8, 0, true}};
+    for (const Row& r : rows) {
+        if (r.stored < 0) user->remove("FULLSCREEN");
+        else user->setInt("FULLSCREEN", r.stored);
+        EXPECT_EQ(LoaderFrame2::wantFullScreen(r.depth, user.get()), r.full) << r.depth << " " << r.stored;
+    }
+}
+
+}  // namespace
