@@ -110,14 +110,21 @@ bool framesDiffer(const Pic& p, int x0, int y0, int x1, int y1, int w, int h) {
     return false;
 }
 
-std::set<std::string> toolItems() {
+// The items `brisklane-art list` names for the given families (the screen
+// families are checked in ScreenArtTest.cpp).
+std::set<std::string> toolItems(const std::set<std::string>& families = {"fonts", "jewels", "tiles", "effects"}) {
     std::set<std::string> items;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(BRISKLANE_ART_TOOL " list", "r"), pclose);
     if (!pipe) return items;
     char line[512];
+    bool wanted = false;
     while (std::fgets(line, sizeof line, pipe.get())) {
         std::string s = line;
-        if (s.rfind("  ", 0) == 0) items.insert(s.substr(2, s.find_first_of("\r\n") - 2));
+        if (s.rfind("  ", 0) == 0) {
+            if (wanted) items.insert(s.substr(2, s.find_first_of("\r\n") - 2));
+        } else {
+            wanted = families.count(s.substr(0, s.find(':'))) > 0;
+        }
     }
     return items;
 }

@@ -255,13 +255,14 @@ void drawMeterBack(Surface& s) {
 void drawMeterPulse(Surface& s) {
     cairo_t* cr = s.cr();
     double w = s.width(), h = s.height();
-    for (int i = 5; i >= 0; --i) {
-        roundedRect(cr, 4 - i * 0.4, 2 - i * 0.4, w - 8 + i * 0.8, h - 4 + i * 0.8, 8);
-        setColour(cr, i == 0 ? palette::cream : palette::gold, i == 0 ? 0.9 : 0.14);
-        cairo_set_line_width(cr, i == 0 ? 2 : 2 + i * 1.5);
+    // A glow along the inside of the column; the frame's corners stay clear.
+    for (int i = 4; i >= 0; --i) {
+        roundedRect(cr, 7 + i * 0.5, 5 + i * 0.5, w - 14 - i, h - 10 - i, 8);
+        setColour(cr, i == 0 ? palette::cream : palette::gold, i == 0 ? 0.9 : 0.16);
+        cairo_set_line_width(cr, i == 0 ? 2 : 2 + i * 1.2);
         cairo_stroke(cr);
     }
-    roundedRect(cr, 4, 2, w - 8, h - 4, 8);
+    roundedRect(cr, 7, 5, w - 14, h - 10, 8);
     setColour(cr, palette::gold, 0.18);
     cairo_fill(cr);
 }
@@ -394,7 +395,7 @@ void drawVaultDoor(Surface& s) {
 constexpr int kSideW = 173, kSideH = 540;
 void drawSidebar(Surface& s) {
     cairo_t* cr = s.cr();
-    glassPanel(cr, 2, 2, kSideW - 6, kSideH - 6, 12, 0.9);
+    glassPanel(cr, 2, 2, kSideW - 6, kSideH - 6, 12, 1.0);  // opaque: it hides the meter's lower part
     // Rank seat.
     cairo_arc(cr, 41, 50, 38, 0, 2 * M_PI);
     setColour(cr, palette::night, 0.9);
