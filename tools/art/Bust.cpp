@@ -887,8 +887,9 @@ void drawPipe(cairo_t* cr, const Bust& /*b*/) {
 
 void drawViolin(cairo_t* cr) {
     cairo_save(cr);
-    cairo_translate(cr, -40, 62);
-    cairo_rotate(cr, -0.38);
+    cairo_translate(cr, -50, 64);
+    cairo_rotate(cr, -0.2);
+    cairo_scale(cr, 1.25, 1.25);
     cairo_rectangle(cr, -3, -58, 6, 52);
     shade(cr, hex(0x2B1A10), -3, -58, 3, 0, 1.4, 0.3, 0.2);
     ellipse(cr, 0, -62, 5, 6);
@@ -958,7 +959,7 @@ void drawHeadwear(cairo_t* cr, const Bust& b) {
 namespace {
 
 const Rgb kSkin[] = {hex(0xF6D2B0), hex(0xE8B48C), hex(0xC98B5E), hex(0x9A6440), hex(0x6E4529)};
-const Rgb kBrown = hex(0x5A3A24), kBlack = hex(0x26211F), kBlond = hex(0xE0B95A), kChestnut = hex(0x8A4F2A);
+const Rgb kBrown = hex(0x5A3A24), kBlack = hex(0x26211F), kBlond = hex(0xE0B95A), kChestnut = hex(0x6B5034);
 
 // One row per suspect 1..20. The clue features follow the pairs: feature c
 // belongs to clue c and is worn by both suspects of pair(c) =
