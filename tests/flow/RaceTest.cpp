@@ -183,6 +183,7 @@ protected:
         board.countdown = -1;
         board.cleared = false;
         race.startLevel(level, beat);
+        race.setGameState(STATE_PLAYING);
     }
     void tick() {
         race.updateRace(frame, frozen);
@@ -575,6 +576,37 @@ TEST_F(RaceTest, DiamondMeterEndFollowsTheTimeLeft) {
     EXPECT_EQ(race.diamondMeterEndX(565), 645);
     race.setTimeLeft(225);
     EXPECT_EQ(race.diamondMeterEndX(400), 280);
+}
+
+// A board with the model's own operations drives the race through BoardOf.
+struct PlainBoard {
+    int value = 0, goal = 40, countdown = -1, delay = -1;
+    bool cleared = false, crystals = false;
+    int meterValue() const { return value; }
+    int meterGoal() const { return goal; }
+    int levelWonCountdown() const { return countdown; }
+    void setLevelWonCountdown(int v) { countdown = v; }
+    bool isVaultLevelCleared() const { return cleared; }
+    bool anyCrystalTimerRunning() const { return crystals; }
+    int fireBlastDelay() const { return delay; }
+};
+
+TEST(RaceBoardOf, ForwardsToTheBoard) {
+    PlainBoard plain;
+    BoardOf<PlainBoard> view(plain);
+    Race race(view);
+    plain.countdown = 12;
+    race.startLevel(17, 0);
+    EXPECT_EQ(plain.countdown, -1);
+    EXPECT_EQ(race.gameState(), STATE_STARTUP);  // the caller enters play
+    race.setGameState(STATE_PLAYING);
+    EXPECT_EQ(race.speedThreshold(), 37);
+    plain.cleared = true;
+    race.checkLevelEnd();
+    EXPECT_EQ(plain.countdown, WIN_GRACE_FRAMES);
+    plain.countdown = 1;
+    race.stepWinCountdown(false);
+    EXPECT_EQ(race.gameState(), STATE_LEVEL_WON);
 }
 
 TEST_F(RaceTest, LastLevelEndsTheGame) {

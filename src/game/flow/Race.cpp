@@ -44,7 +44,6 @@ void Race::startLevel(int level, int beatGame) {
     slowThiefShown_ = false;  // the clock keeps its remaining steps
     speedMusic_ = false;      // the level's own music is loaded
     if (!vault_) introCountdown_ = INTRO_FRAMES;
-    setGameState(STATE_PLAYING);
 }
 
 void Race::setGameState(int state) {

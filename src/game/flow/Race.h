@@ -10,6 +10,9 @@
 // headless level checker only watches for won and lost.
 //
 // One tick, in this order (the canvas interleaves its own work):
+// Level start: race.startLevel(level, beatGame); board and sprites;
+//              race.setGameState(STATE_PLAYING).
+// Tick:
 //   race.updateRace(frame, frozen);        // first thing in the tick
 //   race.updateSlowThief(frame, frames);   // ambient effects
 //   by state:
@@ -64,8 +67,26 @@ public:
     virtual int levelWonCountdown() const = 0;  // -1 idle
     virtual void setLevelWonCountdown(int frames) = 0;
     virtual bool isVaultLevelCleared() const = 0;
-    virtual bool anyCrystalTimerRunning() const = 0;
+    virtual bool anyCrystalTimerRunning() const = 0;  // a timer above 0
     virtual int fireBlastDelay() const = 0;
+};
+
+// RaceBoard over any board type with these same operations (board::Board
+// has them): `flow::BoardOf<board::Board> view(board); Race race(view);`
+template <class B>
+class BoardOf final : public RaceBoard {
+public:
+    explicit BoardOf(B& board) : b_(board) {}
+    int meterValue() const override { return b_.meterValue(); }
+    int meterGoal() const override { return b_.meterGoal(); }
+    int levelWonCountdown() const override { return b_.levelWonCountdown(); }
+    void setLevelWonCountdown(int frames) override { b_.setLevelWonCountdown(frames); }
+    bool isVaultLevelCleared() const override { return b_.isVaultLevelCleared(); }
+    bool anyCrystalTimerRunning() const override { return b_.anyCrystalTimerRunning(); }
+    int fireBlastDelay() const override { return b_.fireBlastDelay(); }
+
+private:
+    B& b_;
 };
 
 // What the race tells. Every call has a do-nothing default.
@@ -125,10 +146,12 @@ public:
 
     void setListener(RaceListener* listener);
 
-    // The race's share of a level start (the board's share runs first):
-    // time, idle countdowns, thief at the start, meter at the top, slow
-    // thief hidden, speed tune off, intro 70 on a normal level (kept on a
-    // vault level). Ends in STATE_PLAYING. `level` must be 0..59.
+    // The race's share of a level start: time, idle countdowns, thief at the
+    // start, meter at the top, slow thief hidden, speed tune off, intro 70 on
+    // a normal level (kept on a vault level). `level` is 0..59; the detective
+    // and end-of-game branches (levelStartKind) come before. The level start
+    // ends, after the board and the sprites are ready, with
+    // setGameState(STATE_PLAYING).
     void startLevel(int level, int beatGame);
 
     // updateRace: the time step, the intro, the thief, the alarm, the speed
