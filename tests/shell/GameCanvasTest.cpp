@@ -313,11 +313,12 @@ TEST_F(Canvas, PresentHandsOnOnlyTheChangedParts) {
     canvas->tick();
     canvas->presentFrame();
     ASSERT_EQ(canvas->delivered().size(), 2u);
-    Rectangle box = canvas->delivered()[1][0];
-    for (const Rectangle& r : canvas->delivered()[1]) box.unionWith(r);
+    const std::vector<Rectangle> parts = canvas->delivered()[1];
+    Rectangle box = parts[0];
+    for (const Rectangle& r : parts) box.unionWith(r);
     EXPECT_EQ(box, Rectangle(100, 100, 305, 305));
     long long area = 0;
-    for (const Rectangle& r : canvas->delivered()[1]) area += static_cast<long long>(r.width) * r.height;
+    for (const Rectangle& r : parts) area += static_cast<long long>(r.width) * r.height;
     EXPECT_EQ(area, 110 * 10 + 25);  // the sprite's old and new place, and the spot
     EXPECT_EQ(pixel(205, 105), 0xFFFF0000u);
     EXPECT_EQ(pixel(105, 105), 0xFF000000u);
