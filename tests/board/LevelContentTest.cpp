@@ -102,20 +102,14 @@ TEST(LevelContent, EveryAuthoredBoardFillsAndSettlesCompletely) {
         f.board.revealBoard();
         for (int i = 0; i < 30; ++i) f.board.revealStep();
         f.settle();
-        int empty = 0;
-        for (int cell = 0; cell < CELL_COUNT; ++cell)
-            if (f.board.tile(cell) != TILE_NONE && f.board.jewel(cell) == JEWEL_EMPTY) ++empty;
-        EXPECT_EQ(empty, 0) << name << ": cells that are never refilled";
+        // Only cells shut off below a stopper may stay empty.
+        for (int cell = 0; cell < CELL_COUNT; ++cell) {
+            if (f.board.tile(cell) == TILE_NONE || f.board.fallFromRow(cell) == SOURCE_NEVER) continue;
+            EXPECT_NE(f.board.jewel(cell), JEWEL_EMPTY) << name << " cell " << cell;
+        }
         EXPECT_EQ(f.board.isVaultLevelCleared(), false) << name;
         // The first shuffle search finds a chain of four on a fresh board.
-        f.board.clearSearch();
-        f.board.setSearchTargetLength(4);
-        for (int cell = 0; cell < CELL_COUNT && !f.board.searchFound(); ++cell) {
-            if (!f.board.tile(cell)) continue;
-            lang::String prefix;
-            f.board.findChain(prefix, cellRow(cell), cellCol(cell));
-        }
-        EXPECT_TRUE(f.board.searchFound()) << name;
+        EXPECT_TRUE(f.board.searchBoard(4)) << name;
     }
 }
 

@@ -180,6 +180,7 @@ BoardFileResult Board::setupLevel(int level, bool retry) {
             jewelVisible_[i] = false;
             tileReveal_[i] = -1;
         }
+        h().boardHidden();
     }
 
     if (h().profileInt("COMPLETEDGAME", 0) == 0) {

@@ -217,6 +217,9 @@ public:
     void setSearchTargetLength(int n) { searchTargetLength_ = n; }
     bool searchFound() const { return searchFound_; }
     void clearSearch();
+    // Runs the chain search from every cell with a tile, in row order, until
+    // one finds a valid chain of targetLength cells (kept in foundChain()).
+    bool searchBoard(int targetLength);
 
     // ---------------- chain resolution ----------------
     void submitChain();
@@ -253,6 +256,11 @@ public:
     int fireBlastCount() const { return fireBlastCount_; }
     int fireBlastDelay() const { return fireBlastDelay_; }
     void stopFireBlasts() { fireBlastCount_ = fireBlastDelay_ = -1; }
+
+    // The board passes of one playing tick, in the game's order: reveal,
+    // gravity, crystal timers, fire blasts, shake. For headless runs; the
+    // canvas interleaves its own work between them.
+    void playingTick(int tick);
 
 private:
     bool isOpenSource(int row, int col);

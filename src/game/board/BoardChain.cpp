@@ -249,6 +249,17 @@ void Board::clearSearch() {
     foundPath_.clear();
 }
 
+bool Board::searchBoard(int targetLength) {
+    clearSearch();
+    searchTargetLength_ = targetLength;
+    for (int cell = 0; cell < CELL_COUNT && !searchFound_; ++cell) {
+        if (tiles_[cell] == TILE_NONE) continue;
+        lang::String prefix;
+        findChain(prefix, cellRow(cell), cellCol(cell));
+    }
+    return searchFound_;
+}
+
 void Board::findChain(lang::String& prefix, int row, int col) {
     if (searchFound_) {
         searchPath_.clear();
@@ -297,7 +308,6 @@ void Board::shuffleBoard() {
 
     std::vector<int> partner(5 * CELL_COUNT, -1);
     int chosen = 0;
-    bool found = false;
     for (int t = 0; t < 5; ++t) {
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
             if (!takesPartInShuffle(tiles_[cell], jewels_[cell], jewelVisible_[cell])) continue;
@@ -309,20 +319,11 @@ void Board::shuffleBoard() {
             std::swap(jewels_[cell], jewels_[other]);
             partner[t * CELL_COUNT + cell] = other;
         }
-        clearSearch();
-        searchTargetLength_ = 4;
-        for (int cell = 0; cell < CELL_COUNT && !searchFound_; ++cell) {
-            if (tiles_[cell] == TILE_NONE) continue;
-            lang::String prefix;
-            findChain(prefix, cellRow(cell), cellCol(cell));
-        }
-        if (searchFound_) {
+        if (searchBoard(4)) {
             chosen = t;
-            found = true;
             break;
         }
     }
-    (void)found;
 
     std::copy(savedCode, savedCode + CELL_COUNT, jewels_);
     std::copy(savedMode, savedMode + CELL_COUNT, overlay_);

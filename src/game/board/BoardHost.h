@@ -75,6 +75,9 @@ public:
     // Cells are laid out for a new level: every tile and jewel placed at its
     // cell, jewels emptied at alpha 0 with no overlay, tiles hidden at alpha 0.
     virtual void boardLaidOut() {}
+    // Level 0 keeps its board hidden until the opening comic is closed:
+    // every tile and jewel sprite is hidden.
+    virtual void boardHidden() {}
     // Level-start effect of one tile after `delay` ticks.
     virtual void tileRevealStarted(int cell, int delay) {
         (void)cell;

@@ -301,4 +301,12 @@ void Board::updateFireBlasts() {
     }
 }
 
+void Board::playingTick(int tick) {
+    revealStep();
+    settleStep(tick);
+    updateCrystalTimers();
+    updateFireBlasts();
+    shakeStep();
+}
+
 }  // namespace board

@@ -113,6 +113,14 @@ void BoardView::boardLaidOut() {
     }
 }
 
+void BoardView::boardHidden() {
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        if (!tiles_[cell]) return;
+        tiles_[cell]->setVisible(false);
+        jewels_[cell]->setVisible(false);
+    }
+}
+
 void BoardView::tileRevealed(int cell, int jewelAlpha, int jewelTicks) {
     if (!tiles_[cell]) return;
     tiles_[cell]->setVisible(true);

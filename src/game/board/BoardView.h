@@ -67,6 +67,7 @@ public:
     void tileChanged(int cell, int oldKind, int newKind) override;
     void tileLoaded(int cell, int kind) override;
     void boardLaidOut() override;
+    void boardHidden() override;
     void tileRevealed(int cell, int jewelAlpha, int jewelTicks) override;
     void jewelChanged(int cell) override;
     void jewelSelected(int cell, bool selected) override;
