@@ -1,0 +1,604 @@
+#!/usr/bin/env python3
+"""Writes the sixty board files, offsets.dat and life.dat into assets/pack/boards.
+
+Boards are drawn below as up to 8 rows of 16 characters (column 16 is always
+empty in the files):
+  .  no cell     o  plain        d  double      t  triple     f  frozen
+  s  sticky      r  reverting    p  pair source
+Odd columns sit half a cell lower on screen. Every sixth level (5, 11, ..., 59)
+is a vault level: the whole board must be turned gold.
+
+Run from anywhere:  python3 tools/levels/make_levels.py
+"""
+import os
+import sys
+
+CODES = {'.': 0, 'o': 1, 'd': 3, 't': 4, 'f': 5, 's': 7, 'r': 8, 'p': 9}
+W, H = 39, 50            # cell size
+AREA_W, AREA_H = 624, 474  # board area: x 173..797, y 74..548 (the thief lane)
+VAULT_GOAL = 1000        # unused by the meter, but never 0
+
+LEVELS = [
+# 0 rounded block: first chains
+["....oooooooo....",
+ "...oooooooooo...",
+ "...oooooooooo...",
+ "...oooooooooo...",
+ "...oooooooooo...",
+ "...oooooooooo...",
+ "....oooooooo...."],
+# 1 heart
+["..oooo....oooo..",
+ ".oooooo..oooooo.",
+ ".oooooooooooooo.",
+ "..oooooooooooo..",
+ "...oooooooooo...",
+ "....oooooooo....",
+ ".....oooooo.....",
+ "......oooo......"],
+# 2 flower with a hole in the middle
+["......oooo......",
+ "...oooooooooo...",
+ "..oooooooooooo..",
+ ".oooooo..oooooo.",
+ ".oooooo..oooooo.",
+ "..oooooooooooo..",
+ "...oooooooooo...",
+ "......oooo......"],
+# 3 plus: double tiles
+[".....oooooo.....",
+ ".....oooooo.....",
+ "oooooddddddooooo",
+ "oooooddddddooooo",
+ "oooooddddddooooo",
+ ".....oooooo.....",
+ ".....oooooo....."],
+# 4 butterfly
+["ooo..........ooo",
+ "oooo...oo...oooo",
+ "odddo..oo..odddo",
+ "odddoooooooodddo",
+ ".oooooooooooooo.",
+ "..ooooo..ooooo..",
+ "..oddo....oddo..",
+ "...oo......oo..."],
+# 5 VAULT: safe door
+["....oooooooo....",
+ "...oooooooooo...",
+ "...oooooooooo...",
+ "...oooddddooo...",
+ "...oooddddooo...",
+ "...oooooooooo...",
+ "....oooooooo...."],
+# 6 snowflake: frozen tiles
+["......oooo......",
+ "..ooo.oooo.ooo..",
+ "..oooooooooooo..",
+ "oooofooooooofooo",
+ "oooooooffooooooo",
+ "oooofooooooofooo",
+ "..oooooooooooo..",
+ "..ooo.oooo.ooo.."],
+# 7 lens with frozen tips
+["......oooo......",
+ "....oooooooo....",
+ "..ooooddddoooo..",
+ "foooooooooooooof",
+ "foooooooooooooof",
+ "..ooooddddoooo..",
+ "....oooooooo....",
+ "......oooo......"],
+# 8 star: rainbow jewels arrive
+[".......oo.......",
+ "......oooo......",
+ "oooooooooooooooo",
+ ".oooooooooooooo.",
+ "..oooooooooooo..",
+ "..oooooooooooo..",
+ ".ooooo....ooooo.",
+ "oooo........oooo"],
+# 9 crown: triple tiles
+["o...o..oo..o...o",
+ "oo..oo.oo.oo..oo",
+ "oooooooooooooooo",
+ "ooootoottootoooo",
+ "oooooooooooooooo",
+ ".oooooooooooooo.",
+ ".oooooooooooooo."],
+# 10 two islands
+[".ooooo....ooooo.",
+ "ooooooo..ooooooo",
+ "oodfooo..ooofdoo",
+ "ooooooo..ooooooo",
+ "ooooooo..ooooooo",
+ ".ooooo....ooooo.",
+ "..ooo......ooo.."],
+# 11 VAULT: cut gem
+["....oooooooo....",
+ "...oooooooooo...",
+ "..oooodttdoooo..",
+ "..ooofooooofoo..",
+ "..oooodttdoooo..",
+ "...oooooooooo...",
+ "....oooooooo...."],
+# 12 arch: pair sources
+["..oooooooooooo..",
+ ".ooopoooooopooo.",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
+ "ooooo......ooooo",
+ "ooooo......ooooo",
+ "oooo........oooo",
+ "oooo........oooo"],
+# 13 ring with frozen sides
+["....oooooooo....",
+ "..oooooooooooo..",
+ ".oooo......oooo.",
+ "ooof........fooo",
+ "ooof........fooo",
+ ".oooo......oooo.",
+ "..oooooooooooo..",
+ "....oooooooo...."],
+# 14 umbrella: slow-thief jewels arrive
+["......oooo......",
+ "...oooooooooo...",
+ ".oooooooooooooo.",
+ "oooooooooooooooo",
+ "oo.oo..oo..oo.oo",
+ ".......oo.......",
+ ".......oo.......",
+ ".....ooo........"],
+# 15 goblet: sticky tiles
+["oooooooooooooooo",
+ "ooosoooooooosooo",
+ ".oooooooooooooo.",
+ "..oooosoosoooo..",
+ "...oooooooooo...",
+ ".....oooooo.....",
+ "......oooo......",
+ "....oooooooo...."],
+# 16 hourglass
+["oooooooooooooooo",
+ ".oooooooooooooo.",
+ "..oooofoofoooo..",
+ "....oooooooo....",
+ "....oooooooo....",
+ "..oooosoosoooo..",
+ ".oooooooooooooo.",
+ "oooooooooooooooo"],
+# 17 VAULT: key
+[".oooo...........",
+ "oooooo..........",
+ "oo..oodoodoodooo",
+ "oo..osoooosoooso",
+ "oooooo.....oo.oo",
+ ".oooo......oo.oo"],
+# 18 mountain: rocks arrive
+[".......oo.......",
+ "......oooo......",
+ ".....oooooo.....",
+ "....oooooooo....",
+ "...oooooooooo...",
+ "..oooooooooooo..",
+ ".oooooooooooooo.",
+ "oooooooooooooooo"],
+# 19 cross of diagonals
+["ooo..........ooo",
+ "oooo........oooo",
+ ".oooo......oooo.",
+ "..ooottoottooo..",
+ "..ooottoottooo..",
+ ".oooo......oooo.",
+ "oooo........oooo",
+ "ooo..........ooo"],
+# 20 sun: reverting tiles
+["......oooo......",
+ "..r.oooooooo.r..",
+ "..oooooooooooo..",
+ "rooooorrrrooooor",
+ "rooooorrrrooooor",
+ "..oooooooooooo..",
+ "..r.oooooooo.r..",
+ "......oooo......"],
+# 21 waves
+["ooo.....ooo.....",
+ "ooooo...ooooo...",
+ "oooooooooooooooo",
+ "dddooooodddooooo",
+ "oooooooooooooooo",
+ "...ooooo...ooooo",
+ ".....ooo.....ooo"],
+# 22 funnel: sticky walls steer the falls
+["oooooooooooooooo",
+ "soooooooooooooos",
+ ".soooooooooooos.",
+ "..soooooooooos..",
+ "...soooooooos...",
+ "....soooooos....",
+ ".....oooooo.....",
+ ".....oooooo....."],
+# 23 VAULT: twin safes
+["ooooooo..ooooooo",
+ "oottoo....oottoo",
+ "oofooo....ooofoo",
+ "oooooo....oooooo",
+ "odooddo..oddoodo",
+ ".oooo......oooo."],
+# 24 fish (breather)
+["....oooo........",
+ "..oooooooo...oo.",
+ ".oopooooooo.ooo.",
+ "oooooooooooooo..",
+ "oooooooooooooo..",
+ ".ooooooooooo.ooo",
+ "..oooooooo...oo.",
+ "....oooo........"],
+# 25 letter S
+["..oooooooooooo..",
+ ".oooooooooooooo.",
+ ".oooo...........",
+ ".oooooffoooooo..",
+ "..ooooooffooooo.",
+ "...........oooo.",
+ ".oooooooooooooo.",
+ "..oooooooooooo.."],
+# 26 crescent moon and a star
+[".....oooooooo...",
+ "...oooooooo.....",
+ "..oooooo......o.",
+ ".oooooo......ooo",
+ ".oooooo.......o.",
+ "..oooooo........",
+ "...oooooooo.....",
+ ".....oooooooo..."],
+# 27 cat face
+[".oo..........oo.",
+ ".ooo........ooo.",
+ ".oooooooooooooo.",
+ ".ooofoooooofooo.",
+ ".ooooooopoooooo.",
+ "..oooooooooooo..",
+ "...oooooooooo...",
+ ".....oooooo....."],
+# 28 bridge on pillars
+["oooooooooooooooo",
+ "ooosoooooooosooo",
+ "..oo..oooo..oo..",
+ "..oo..oooo..oo..",
+ "..oo..oooo..oo..",
+ "oooooo.oo.oooooo",
+ "oooooo....oooooo"],
+# 29 VAULT: crown jewels
+["o...o..oo..o...o",
+ "oo.ooo.oo.ooo.oo",
+ "oooooooooooooooo",
+ "oodooddooddoodoo",
+ "ooorooottooorooo",
+ "oooooooooooooooo"],
+# 30 shield (breather, seven colours from here)
+["oooooooooooooooo",
+ "oopoooooooooopoo",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
+ ".oooooooooooooo.",
+ "..oooooooooooo..",
+ "....oooooooo....",
+ "......oooo......"],
+# 31 letter H
+["oooo........oooo",
+ "oooo........oooo",
+ "oooo........oooo",
+ "oooooooooooooooo",
+ "oooofoooooofoooo",
+ "oooo........oooo",
+ "oooo........oooo",
+ "oooo........oooo"],
+# 32 anchor
+["......oooo......",
+ ".....oooooo.....",
+ "......oooo......",
+ "oooosoooooosoooo",
+ "ooo...oooo...ooo",
+ "oooo..oooo..oooo",
+ ".oooooooooooooo.",
+ "...oooooooooo..."],
+# 33 frozen lattice
+["oooooooooooooooo",
+ "oofoooofoooofooo",
+ "oooooooooooooooo",
+ "ooooofoooofooooo",
+ "oooooooooooooooo",
+ "oofoooofoooofooo",
+ "oooooooooooooooo"],
+# 34 lightning bolt
+[".........ooooooo",
+ ".......ooooooo..",
+ ".....ooooooo....",
+ "...ooooooooooooo",
+ "ooooooooooooo...",
+ "....ooooooo.....",
+ "..ooooooo.......",
+ "ooooooo........."],
+# 35 VAULT: ring vault
+["....oooooooo....",
+ "..oottoooottoo..",
+ ".ooos......sooo.",
+ "oodo........odoo",
+ "oodo........odoo",
+ ".ooos......sooo.",
+ "..oottoooottoo..",
+ "....oooooooo...."],
+# 36 cloud (breather)
+["....ooo...ooo...",
+ "...ooooo.ooooo..",
+ ".oooooooooooooo.",
+ "ooopooooooooopoo",
+ "oooooooooooooooo",
+ ".oooooooooooooo.",
+ "..oooo..oooooo.."],
+# 37 arrow
+["........oo......",
+ "........oooo....",
+ "oooooooooooooo..",
+ "ofoooooooooooooo",
+ "ofoooooooooooooo",
+ "oooooooooooooo..",
+ "........oooo....",
+ "........oo......"],
+# 38 tree
+[".......oo.......",
+ ".....oooooo.....",
+ "...oooooooooo...",
+ ".ooosoooooosooo.",
+ "oooooooooooooooo",
+ "......oooo......",
+ "......oooo......",
+ ".....soooos....."],
+# 39 bow tie
+["ooo..........ooo",
+ "oofoo......oofoo",
+ "ooooooo..ooooooo",
+ "ooooooottooooooo",
+ "ooooooottooooooo",
+ "ooooooo..ooooooo",
+ "ooooo......ooooo",
+ "ooo..........ooo"],
+# 40 castle
+["oo..oo....oo..oo",
+ "oooooo....oooooo",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
+ "ooooooffffoooooo",
+ "oooooof..foooooo",
+ "oooooof..foooooo",
+ "oooooo....oooooo"],
+# 41 VAULT: three islands
+["ooooo.oooo.ooooo",
+ "odroo.otto.oordo",
+ "ooooo.oooo.ooooo",
+ "ooooo.orro.ooooo",
+ "oodoo.oooo.oodoo",
+ ".ooo...oo...ooo."],
+# 42 egg (breather)
+[".....oooooo.....",
+ "...oooooooooo...",
+ "..oooooooooooo..",
+ ".ooopoooooopooo.",
+ ".oooooooooooooo.",
+ ".oooooooooooooo.",
+ "..oooooooooooo..",
+ "....oooooooo...."],
+# 43 spade
+[".......oo.......",
+ ".....oooooo.....",
+ "...oooooooooo...",
+ ".ooofoooooofooo.",
+ "oooooooooooooooo",
+ "oooooo.oo.oooooo",
+ "..ooo..oo..ooo..",
+ ".....oooooo....."],
+# 44 rocket
+["..oo............",
+ "..ooooooooooo...",
+ "oooooofooofooooo",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
+ "..ooooooooooo...",
+ "..oo............"],
+# 45 letter Z (six colours from here)
+["oooooooooooooooo",
+ "oooooooooooooooo",
+ "..........rrrr..",
+ "........rrrr....",
+ "......rrrr......",
+ "....rrrr........",
+ "oooooooooooooooo",
+ "oooooooooooooooo"],
+# 46 bell
+["......oooo......",
+ ".....oooooo.....",
+ "....oooooooo....",
+ "....oooooooo....",
+ "...oofoooofoo...",
+ "..oooooooooooo..",
+ "oooooooooooooooo",
+ ".......pp......."],
+# 47 VAULT: heart vault
+["..oooo....oooo..",
+ ".oottoo..oottoo.",
+ ".ooooooffoooooo.",
+ "..oooooooooooo..",
+ "...oodoooodoo...",
+ "....oooooooo....",
+ ".....oooooo.....",
+ "......oooo......"],
+# 48 lantern (breather)
+[".......oo.......",
+ ".....oooooo.....",
+ "...oooooooooo...",
+ "..ooopoooopooo..",
+ "..oooooooooooo..",
+ "..oooooooooooo..",
+ "...oooooooooo...",
+ ".....oooooo....."],
+# 49 crossroads
+[".....oooooo.....",
+ ".....ooosoo.....",
+ "oooooooooooooooo",
+ "osoosoooooosooso",
+ "oooooooooooooooo",
+ ".....ooosoo.....",
+ ".....oooooo.....",
+ ".....oooooo....."],
+# 50 target
+["....oooooooo....",
+ "..oooooooooooo..",
+ ".oorrrrrrrrrroo.",
+ "oorooooffooooroo",
+ "oorooooffooooroo",
+ ".oorrrrrrrrrroo.",
+ "..oooooooooooo..",
+ "....oooooooo...."],
+# 51 club
+[".....oooooo.....",
+ "....oooooooo....",
+ ".....oooooo.....",
+ ".oooooooooooooo.",
+ "ooooooosoooooooo",
+ ".ooooo.oo.ooooo.",
+ "......oooo......",
+ "....oooooooo...."],
+# 52 pyramid
+[".......oo.......",
+ "......oooo......",
+ ".....oottoo.....",
+ "....oooooooo....",
+ "...oddoooooddo..",
+ "..oooooooooooo..",
+ ".oooooooooooooo.",
+ "oooooooooooooooo"],
+# 53 VAULT: diagonal stripes
+["ooddooddoo......",
+ ".ooddooddoo.....",
+ "..oottooddoo....",
+ "...oddoosddoo...",
+ "....ooddttoodd..",
+ ".....ooddooddoo.",
+ "......oooooooooo"],
+# 54 flying saucer (breather)
+["......oooo......",
+ "....oooooooo....",
+ "..oooooooooooo..",
+ "oooooooooooooooo",
+ "opoooooooooooopo",
+ "oooooooooooooooo",
+ "..oo...oo...oo.."],
+# 55 eye
+[".....oooooo.....",
+ "...oooooooooo...",
+ ".ooooooffoooooo.",
+ "ooooosfoofsooooo",
+ ".ooooooffoooooo.",
+ "...oooooooooo...",
+ ".....oooooo....."],
+# 56 invader
+["...o........o...",
+ "....o......o....",
+ "...oooooooooo...",
+ "..ooofoooofooo..",
+ ".oooooooooooooo.",
+ ".o.oooooooooo.o.",
+ ".o.o........o.o.",
+ "....ooo..ooo...."],
+# 57 maze of sticky walls
+["oooooooooooooooo",
+ "ossoooossoooosso",
+ "oooooooooooooooo",
+ "ooossoooossooooo",
+ "oooooooooooooooo",
+ "ossoooossoooosso",
+ "oooooooooooooooo"],
+# 58 star with everything
+[".......oo.......",
+ "......oooo......",
+ "ooooootddtoooooo",
+ ".ooopoooooopooo.",
+ "..oooofoofoooo..",
+ "..oooooooooooo..",
+ ".ooosoo..oosooo.",
+ "oooo........oooo"],
+# 59 VAULT: the great vault door
+["...oooooooooo...",
+ "..ooddooooddoo..",
+ ".oodtooooootdoo.",
+ "oodoorooooroodoo",
+ "oodofoopooofodoo",
+ ".oodtoossootdoo.",
+ "..ooddooooddoo..",
+ "...oooooooooo..."],
+]
+
+
+def is_vault(level):
+    return level > 3 and (level + 1) % 6 == 0
+
+
+def goal(level):
+    """Treasure-meter goal: rises over the game, eases after each vault level
+    and on the first seven-colour levels."""
+    if is_vault(level):
+        return VAULT_GOAL
+    g = 250 + 12.5 * level
+    if level % 6 == 0 and level > 0:
+        g *= 0.85        # breather right after a vault level
+    elif level % 6 == 1 and level > 1:
+        g *= 0.93
+    if 30 <= level <= 44:
+        g *= 0.92        # seven colours make chains shorter
+    return int(round(g / 5.0)) * 5
+
+
+def offset(rows):
+    cells = [(r, c) for r, row in enumerate(rows) for c, ch in enumerate(row) if ch != '.']
+    cmin = min(c for _, c in cells)
+    cmax = max(c for _, c in cells)
+    ymin = min(r * H + (H // 2 if c & 1 else 0) for r, c in cells)
+    ymax = max(r * H + (H // 2 if c & 1 else 0) + H for r, c in cells)
+    x = (AREA_W - (cmin + cmax + 1) * W) // 2
+    y = (AREA_H - (ymin + ymax)) // 2
+    y = max(-ymin, min(y, AREA_H - ymax))
+    return x, y
+
+
+def check(level, rows):
+    if len(rows) > 8:
+        sys.exit("level %d: more than 8 rows" % level)
+    for row in rows:
+        if len(row) != 16 or any(ch not in CODES for ch in row):
+            sys.exit("level %d: bad row %r" % (level, row))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.normpath(os.path.join(here, '..', '..', 'assets', 'pack', 'boards'))
+    if len(LEVELS) != 60:
+        sys.exit("need 60 levels, have %d" % len(LEVELS))
+    offsets, goals = [], []
+    for level, rows in enumerate(LEVELS):
+        check(level, rows)
+        lines = []
+        for r in range(10):
+            row = rows[r] if r < len(rows) else '.' * 16
+            lines.append(' '.join(str(CODES[ch]) for ch in row) + ' 0')
+        with open(os.path.join(out, 'board%d.txt' % level), 'w', newline='\n') as f:
+            f.write('\n'.join(lines) + '\n')
+        offsets.append(offset(rows))
+        goals.append(goal(level))
+    with open(os.path.join(out, 'offsets.dat'), 'w', newline='\n') as f:
+        f.write(''.join('%d %d\n' % xy for xy in offsets))
+    with open(os.path.join(out, 'life.dat'), 'w', newline='\n') as f:
+        f.write(''.join('%d\n' % g for g in goals))
+
+
+if __name__ == '__main__':
+    main()
