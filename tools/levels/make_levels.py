@@ -502,7 +502,7 @@ LEVELS = [
  "...oooooooooo...",
  ".....oooooo....."],
 # 56 invader
-["...o........o...",
+["...o.......o....",
  "....o......o....",
  "...oooooooooo...",
  "..ooofoooofooo..",
