@@ -32,7 +32,10 @@ AnimateSprite* strip(int columns, int rows, std::uint32_t base) {
 }
 
 struct Canvas {
-    Canvas() : image(new Image(32, 32, 0)), g(new GraphicsI(image)) {}
+    Canvas() : image(new Image(32, 32, 0)), g(nullptr) {
+        for (int i = 0; i < 32 * 32; ++i) image->pixelData()[i] = 0xFF000000u;
+        g = new GraphicsI(image);
+    }
     ~Canvas() {
         g->release();
         image->release();
