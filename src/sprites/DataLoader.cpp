@@ -15,6 +15,7 @@
 #include "shell/User.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/Sprite.h"
+#include "sprites/TextSpriteClasses.h"
 
 using lang::String;
 
@@ -89,6 +90,7 @@ DataLoader::DataLoader(const String& dir, LoaderOwner* o, User* s, lang::Hashtab
     if (cache) cache->addRef();
     registerSpriteClasses();
     registerDialogClasses();
+    registerTextSpriteClasses();
 }
 
 DataLoader::~DataLoader() {

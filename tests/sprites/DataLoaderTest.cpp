@@ -433,7 +433,8 @@ TEST_F(DataLoaderTest, CountIncludesEntriesWhoseClassIsMissing) {
 
 TEST_F(DataLoaderTest, RegistersTheCreatableClasses) {
     DataLoader* l = loader();
-    for (const char* name : {"FancyContainer", "DialogSprite", "ButtonSprite", "RectButtonSprite", "LayoutPreview"}) {
+    for (const char* name : {"FancyContainer", "DialogSprite", "ButtonSprite", "RectButtonSprite", "LayoutPreview",
+                             "NewFontSprite", "TextSprite", "NumberSprite"}) {
         lang::Class* c = lang::Class::forName(name);
         ASSERT_NE(c, nullptr) << name;
         lang::Object* o = c->newInstance();
