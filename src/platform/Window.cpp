@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <array>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -345,6 +346,16 @@ bool Window::isMinimized() const { return (SDL_GetWindowFlags(impl_->window) & S
 
 void Window::setTitle(const std::string& cp1252Title) {
     SDL_SetWindowTitle(impl_->window, cp1252ToUtf8(cp1252Title).c_str());
+}
+
+void Window::setIcon(const uint32_t* argb, int width, int height) {
+    if (!argb || width <= 0 || height <= 0) return;
+    std::vector<uint32_t> copy(argb, argb + static_cast<size_t>(width) * height);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void Window::setWindowSize(int width, int height) {

@@ -74,6 +74,8 @@ public:
     bool isMinimized() const;
     void raise();
     void setTitle(const std::string& cp1252Title);
+    // The window's icon from straight-alpha 0xAARRGGBB pixels (copied).
+    void setIcon(const uint32_t* argb, int width, int height);
     void setWindowSize(int width, int height);
     void windowSize(int& width, int& height) const;
     void setPosition(int x, int y);

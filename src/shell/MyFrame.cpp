@@ -7,6 +7,7 @@
 #include "media/FontMetrics.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "platform/Window.h"
 #include "shell/Cursor.h"
 #include "shell/GameCanvas2.h"
 #include "shell/User.h"
@@ -64,6 +65,11 @@ bool MyFrame::init(Component* parent, const Rectangle& bounds) {
     offscreen_ = new Image(getClientWidth(), getClientHeight(), 1, true);
 
     setTitle(String::getText("IDS_GAMETITLE"));
+    if (platform::Window* window = getTopWindow()) {
+        Image* icon = new Image("+icon32");
+        if (icon->getPixels()) window->setIcon(icon->getPixels(), icon->getWidth(), icon->getHeight());
+        icon->release();
+    }
 
     GameCanvas2* canvas = nullptr;
     {

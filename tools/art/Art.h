@@ -31,12 +31,13 @@ Family fontsFamily();
 Family jewelsFamily();
 Family tilesFamily();
 Family effectsFamily();
+Family iconsFamily();
 
 // The screen pictures (HUD, menu, dialogs, portraits, trophies, comics; Screens.cpp).
 std::vector<Family> screenFamilies();
 
 inline std::vector<Family> allFamilies() {
-    std::vector<Family> all{fontsFamily(), jewelsFamily(), tilesFamily(), effectsFamily()};
+    std::vector<Family> all{fontsFamily(), jewelsFamily(), tilesFamily(), effectsFamily(), iconsFamily()};
     for (auto& f : screenFamilies()) all.push_back(std::move(f));
     return all;
 }

@@ -655,3 +655,45 @@ Family jewelsFamily() {
 }
 
 }  // namespace art
+
+namespace art {
+
+// The program icon: a ruby on a navy tile with a gold rim, at the sizes the
+// desktop asks for.
+Family iconsFamily() {
+    static const int kSizes[] = {16, 32, 48, 64, 128, 256};
+    Family f;
+    f.name = "icons";
+    f.about = "the program icon (a ruby on a navy tile) at 16, 32, 48, 64, 128 and 256 pixels";
+    for (int n : kSizes) f.items.push_back("icon" + std::to_string(n));
+    f.make = [] {
+        std::vector<Picture> pics;
+        for (int n : kSizes) {
+            Surface s(n, n);
+            cairo_t* cr = s.cr();
+            const double r = n * 0.18, m = n / 32.0, w = n - 2 * m;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, m + w - r, m + r, r, -M_PI / 2, 0);
+            cairo_arc(cr, m + w - r, m + w - r, r, 0, M_PI / 2);
+            cairo_arc(cr, m + r, m + w - r, r, M_PI / 2, M_PI);
+            cairo_arc(cr, m + r, m + r, r, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+            cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, n);
+            cairo_pattern_add_color_stop_rgb(bg, 0, palette::indigo.r, palette::indigo.g, palette::indigo.b);
+            cairo_pattern_add_color_stop_rgb(bg, 1, palette::night.r, palette::night.g, palette::night.b);
+            cairo_set_source(cr, bg);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(bg);
+            cairo_set_source_rgb(cr, palette::gold.r, palette::gold.g, palette::gold.b);
+            cairo_set_line_width(cr, std::max(1.0, n / 20.0));
+            cairo_stroke(cr);
+            // The ruby is drawn at jewel-cell scale, so scale the cell's radius to the tile.
+            drawGemBody(s, 1, (n * 0.31) / kRadius, Pt{n / 2.0, n * 0.51});
+            pics.push_back(picture("icon" + std::to_string(n), s));
+        }
+        return pics;
+    };
+    return f;
+}
+
+}  // namespace art
