@@ -9,6 +9,10 @@ rm -rf "$out"
 mkdir -p "$out/data"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$out/data"
+# In the sanitizer build, SDL's D-Bus connection on a real X display keeps
+# buffers LeakSanitizer reports at exit; the game's own start-up and shutdown
+# are leak-checked in process by the shell tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$0" > "$1/game.log" 2>&1 &
