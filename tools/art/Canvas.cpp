@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include <cairo-ft.h>
+
 #include <png.h>
 
 #include <algorithm>
@@ -242,5 +244,29 @@ void writePng(const std::string& path, int width, int height, const std::vector<
 }
 
 void writePng(const std::string& path, Surface& s) { writePng(path, s.width(), s.height(), s.straight()); }
+
+FontFace::FontFace(const std::string& family, bool bold) {
+    FcPattern* want = FcPatternCreate();
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult res;
+    pattern_ = FcFontMatch(nullptr, want, &res);
+    FcPatternDestroy(want);
+    FcChar8* got = nullptr;
+    if (!pattern_ || FcPatternGetString(pattern_, FC_FAMILY, 0, &got) != FcResultMatch ||
+        family != reinterpret_cast<const char*>(got)) {
+        if (pattern_) FcPatternDestroy(pattern_);
+        throw std::runtime_error("font \"" + family + "\" is not installed (install fonts-liberation)");
+    }
+    face_ = cairo_ft_font_face_create_for_pattern(pattern_);
+}
+
+FontFace::~FontFace() {
+    cairo_font_face_destroy(face_);
+    FcPatternDestroy(pattern_);
+}
 
 }  // namespace art

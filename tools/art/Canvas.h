@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,21 @@ private:
     int w_, h_;
     cairo_surface_t* s_;
     cairo_t* cr_;
+};
+
+// A face resolved through fontconfig; the family must match exactly so a
+// missing font is an error instead of a silent substitute.
+class FontFace {
+public:
+    FontFace(const std::string& family, bool bold);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    cairo_font_face_t* face() const { return face_; }
+
+private:
+    cairo_font_face_t* face_ = nullptr;
+    FcPattern* pattern_ = nullptr;
 };
 
 // A picture made of equal cells: columns x rows of cellW x cellH.

@@ -44,37 +44,8 @@ std::string utf8(std::uint32_t cp) {
     return s;
 }
 
-// A face resolved through fontconfig; the family must match exactly so a
-// missing font is an error instead of a silent substitute.
-struct Face {
-    cairo_font_face_t* face = nullptr;
-    FcPattern* pattern = nullptr;
-    Face(const std::string& family, bool bold) {
-        FcPattern* want = FcPatternCreate();
-        FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, want, FcMatchPattern);
-        FcDefaultSubstitute(want);
-        FcResult res;
-        pattern = FcFontMatch(nullptr, want, &res);
-        FcPatternDestroy(want);
-        FcChar8* got = nullptr;
-        if (!pattern || FcPatternGetString(pattern, FC_FAMILY, 0, &got) != FcResultMatch ||
-            family != reinterpret_cast<const char*>(got)) {
-            if (pattern) FcPatternDestroy(pattern);
-            throw std::runtime_error("font \"" + family + "\" is not installed (install fonts-liberation)");
-        }
-        face = cairo_ft_font_face_create_for_pattern(pattern);
-    }
-    ~Face() {
-        cairo_font_face_destroy(face);
-        FcPatternDestroy(pattern);
-    }
-};
-
-void useFont(cairo_t* cr, const Face& f, double px) {
-    cairo_set_font_face(cr, f.face);
+void useFont(cairo_t* cr, const FontFace& f, double px) {
+    cairo_set_font_face(cr, f.face());
     cairo_set_font_size(cr, px);
     cairo_font_options_t* o = cairo_font_options_create();
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
@@ -115,7 +86,7 @@ Ink inkBox(Surface& s) {
 }
 
 std::vector<Picture> makeFont(const FontRecipe& r) {
-    Face face(r.family, r.bold);
+    FontFace face(r.family, r.bold);
     Surface probe(8, 8);
     useFont(probe.cr(), face, r.px);
     cairo_font_extents_t fe;
@@ -198,7 +169,7 @@ struct StripRecipe {
 };
 
 std::vector<Picture> makeStrip(const StripRecipe& r) {
-    Face face("Liberation Sans", true);
+    FontFace face("Liberation Sans", true);
     std::vector<std::string> cells;
     if (!r.digitsOnly) cells = {":", "-", r.sign, ",", "."};
     for (char d = '0'; d <= '9'; ++d) cells.push_back(std::string(1, d));

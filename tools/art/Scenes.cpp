@@ -12,41 +12,6 @@ namespace art {
 
 namespace {
 
-// A face resolved through fontconfig; the family must match exactly so a
-// missing font is an error instead of a silent substitute.
-class FontFace {
-public:
-    FontFace(const std::string& family, bool bold) {
-        FcPattern* want = FcPatternCreate();
-        FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, want, FcMatchPattern);
-        FcDefaultSubstitute(want);
-        FcResult res;
-        pattern_ = FcFontMatch(nullptr, want, &res);
-        FcPatternDestroy(want);
-        FcChar8* got = nullptr;
-        if (!pattern_ || FcPatternGetString(pattern_, FC_FAMILY, 0, &got) != FcResultMatch ||
-            family != reinterpret_cast<const char*>(got)) {
-            if (pattern_) FcPatternDestroy(pattern_);
-            throw std::runtime_error("font \"" + family + "\" is not installed (install fonts-liberation)");
-        }
-        face_ = cairo_ft_font_face_create_for_pattern(pattern_);
-    }
-    ~FontFace() {
-        cairo_font_face_destroy(face_);
-        FcPatternDestroy(pattern_);
-    }
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
-    cairo_font_face_t* face() const { return face_; }
-
-private:
-    cairo_font_face_t* face_ = nullptr;
-    FcPattern* pattern_ = nullptr;
-};
-
 // Faces are resolved per call and released at once, so nothing outlives the
 // tool's fontconfig shutdown at exit.
 std::unique_ptr<FontFace> faceOf(Type t) {
