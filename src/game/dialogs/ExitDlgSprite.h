@@ -1,0 +1,24 @@
+// The in-game pause dialog: "ExitClose" resumes play (closes, fading out,
+// and reports "CLOSED"), "EndGame" closes it and goes to the canvas (back to
+// the menu), "bMenuOptions" and "bMenuInstructions" go to the canvas while
+// the dialog stays open.
+#ifndef BRISKLANE_GAME_DIALOGS_EXITDLGSPRITE_H
+#define BRISKLANE_GAME_DIALOGS_EXITDLGSPRITE_H
+
+#include "sprites/DialogSprite.h"
+
+class GameCanvas2;
+
+class ExitDlgSprite : public DialogSprite {
+    LANG_CLASS(ExitDlgSprite, DialogSprite)
+
+    ExitDlgSprite() = default;
+
+    int takeCommand(lang::String& out) override;
+    void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
+
+private:
+    GameCanvas2* canvas_ = nullptr;
+};
+
+#endif
