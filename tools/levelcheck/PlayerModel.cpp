@@ -1,0 +1,148 @@
+#include "PlayerModel.h"
+
+#include <algorithm>
+
+#include "game/board/Board.h"
+#include "game/board/ChainRules.h"
+
+namespace levelcheck {
+
+using namespace board;
+
+std::uint8_t jewelColourMask(int code) {
+    if (isColourJewel(code)) return static_cast<std::uint8_t>(1u << code);
+    switch (code) {
+    case JEWEL_PAIR_AB: return (1u << 1) | (1u << 2);
+    case JEWEL_PAIR_CD: return (1u << 3) | (1u << 4);
+    case JEWEL_PAIR_GF: return (1u << 7) | (1u << 6);
+    case JEWEL_CRYSTAL:
+    case JEWEL_RAINBOW: return ChainState::ANY;
+    default: return 0;
+    }
+}
+
+bool ChainState::accepts(int code) const {
+    std::uint8_t m = jewelColourMask(code);
+    // Colours, pairs and their mix: the sets of two different letters never
+    // overlap, so sharing a colour is the game's "compatible".
+    return m != 0 && (m & mask_) != 0;
+}
+
+ChainState ChainState::after(int code) const {
+    ChainState next = *this;
+    if (code == JEWEL_CRYSTAL) return next;
+    next.mask_ = code == JEWEL_RAINBOW ? ANY : jewelColourMask(code);
+    return next;
+}
+
+bool PlayerModel::canTake(const Board& b, int cell) {
+    return b.tile(cell) != TILE_NONE && b.isJewelVisible(cell) && b.isTileVisible(cell) &&
+           b.isCellSelectable(cellRow(cell), cellCol(cell)) && jewelColourMask(b.jewel(cell)) != 0;
+}
+
+namespace {
+
+// Passes over a tile that count toward clearing a vault board.
+bool needsTurning(int tile) {
+    return tile == TILE_PLAIN || tile == TILE_VAULT_PLAIN || tile == TILE_DOUBLE || tile == TILE_TRIPLE ||
+           tile == TILE_STICKY || tile == TILE_REVERTING;
+}
+
+}  // namespace
+
+void PlayerModel::push(int cell) {
+    path_.push_back(cell);
+    inPath_[cell] = true;
+    if (vault_ && needsTurning(b_->tile(cell))) ++work_;
+    int mode = b_->overlayMode(cell);
+    if (mode == OVERLAY_SLOW_THIEF) bonus_ += 15;
+    else if (mode == OVERLAY_FIRE_TILE) bonus_ += 10;
+    int around[6];
+    int n = neighbourCells(cellRow(cell), cellCol(cell), around);
+    for (int i = 0; i < n; ++i) {
+        int o = around[i];
+        if (b_->tile(o) == TILE_FROZEN) {
+            if (hits_[o]++ == 0) ++thaws_;
+        } else if (isRockJewel(b_->jewel(o))) {
+            ++rockHits_;
+        }
+    }
+}
+
+void PlayerModel::pop(int cell) {
+    path_.pop_back();
+    inPath_[cell] = false;
+    if (vault_ && needsTurning(b_->tile(cell))) --work_;
+    int mode = b_->overlayMode(cell);
+    if (mode == OVERLAY_SLOW_THIEF) bonus_ -= 15;
+    else if (mode == OVERLAY_FIRE_TILE) bonus_ -= 10;
+    int around[6];
+    int n = neighbourCells(cellRow(cell), cellCol(cell), around);
+    for (int i = 0; i < n; ++i) {
+        int o = around[i];
+        if (b_->tile(o) == TILE_FROZEN) {
+            if (--hits_[o] == 0) --thaws_;
+        } else if (isRockJewel(b_->jewel(o))) {
+            --rockHits_;
+        }
+    }
+}
+
+double PlayerModel::value() const {
+    int n = static_cast<int>(path_.size());
+    if (vault_) return 10.0 * work_ + 8.0 * thaws_ + rockHits_ + bonus_ + n;
+    return meterGainForLength(n) + 4.0 * thaws_ + rockHits_ + bonus_;
+}
+
+void PlayerModel::search(int cell, ChainState state) {
+    if (nodes_ >= startBudget_) return;
+    ++nodes_;
+    push(cell);
+    if (path_.size() >= 2) {
+        double v = value();
+        // Ties go to the shorter chain: it is quicker to build.
+        if (v > bestValue_ || (v == bestValue_ && path_.size() < best_.size())) {
+            bestValue_ = v;
+            best_ = path_;
+        }
+    }
+    if (static_cast<int>(path_.size()) < p_.maxLength) {
+        int around[6];
+        int n = neighbourCells(cellRow(cell), cellCol(cell), around);
+        for (int i = 0; i < n; ++i) {
+            int o = around[i];
+            if (inPath_[o] || !canTake(*b_, o)) continue;
+            int code = b_->jewel(o);
+            if (!state.accepts(code)) continue;
+            search(o, state.after(code));
+        }
+    }
+    pop(cell);
+}
+
+std::vector<int> PlayerModel::chooseChain(const Board& b) {
+    b_ = &b;
+    vault_ = b.isVault();
+    path_.clear();
+    best_.clear();
+    bestValue_ = 0;
+    nodes_ = 0;
+    work_ = thaws_ = rockHits_ = bonus_ = 0;
+    std::fill(std::begin(inPath_), std::end(inPath_), false);
+    std::fill(std::begin(hits_), std::end(hits_), 0);
+
+    std::vector<int> starts;
+    for (int cell = 0; cell < CELL_COUNT; ++cell)
+        if (canTake(b, cell)) starts.push_back(cell);
+    if (starts.empty()) return {};
+    // Every start cell gets its share of the attention.
+    const long share = std::max<long>(64, p_.searchBudget / static_cast<long>(starts.size()));
+    for (int cell : starts) {
+        startBudget_ = nodes_ + share;
+        search(cell, ChainState().after(b.jewel(cell)));
+    }
+    b_ = nullptr;
+    return best_;
+}
+
+}  // namespace levelcheck
