@@ -49,6 +49,13 @@ LevelSummary summarise(int level, const std::vector<RunResult>& runs) {
         s.longestMax = std::max(s.longestMax, r.longest);
         s.goal = r.goal;
     }
+    int leftCount[170] = {};
+    for (const RunResult& r : runs)
+        for (int cell : r.leftCells)
+            if (cell >= 0 && cell < 170) ++leftCount[cell];
+    for (int cell = 0; cell < 170; ++cell)
+        if (s.runs && 4 * leftCount[cell] >= s.runs) s.oftenLeft.push_back(cell);
+    if (!runs.empty()) s.shutCells = runs.front().shutCells;
     s.winRate = s.runs ? static_cast<double>(s.wins) / s.runs : 0;
     s.timeShare = median(share);
     s.chains = median(chains);
@@ -92,6 +99,16 @@ void printTable(std::ostream& out, const std::vector<LevelSummary>& levels) {
                       fixed(s.crystals, 0).c_str(), fixed(s.shuffles, 0).c_str(), meter.c_str(), s.goal,
                       s.inBand ? "ok" : (s.winRate < s.band.minWin ? "TOO HARD" : "TOO EASY"));
         out << line;
+        if (!s.shutCells.empty()) {
+            out << "      never refilled:";
+            for (int cell : s.shutCells) out << " (" << cell / 17 << "," << cell % 17 << ")";
+            out << "\n";
+        }
+        if (!s.oftenLeft.empty()) {
+            out << "      often left unturned:";
+            for (int cell : s.oftenLeft) out << " (" << cell / 17 << "," << cell % 17 << ")";
+            out << "\n";
+        }
         outside += !s.inBand;
     }
     out << (outside ? std::to_string(outside) + " of " + std::to_string(levels.size()) + " levels outside their band\n"

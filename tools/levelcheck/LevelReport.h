@@ -39,6 +39,8 @@ struct LevelSummary {
     double shuffles = 0;   // median shuffles
     double meter = 0;      // median meter value at the end
     double tilesLeft = 0;  // vault level: median tiles left to turn
+    std::vector<int> oftenLeft;  // vault level: cells left unturned in a quarter of the runs or more
+    std::vector<int> shutCells;  // cells gravity never refills
     int goal = 0;
     Band band;
     bool inBand = true;

@@ -38,13 +38,13 @@ bool revealPending(const Board& b) {
     return false;
 }
 
-int tilesLeftToTurn(const Board& b) {
-    int n = 0;
+std::vector<int> cellsLeftToTurn(const Board& b) {
+    std::vector<int> out;
     for (int cell = 0; cell < CELL_COUNT; ++cell) {
         int t = b.tile(cell);
-        if (t >= TILE_PLAIN && t <= TILE_REVERTING) ++n;
+        if (t >= TILE_PLAIN && t <= TILE_REVERTING) out.push_back(cell);
     }
-    return n;
+    return out;
 }
 
 PointerEvent pointerAt(const Board& b, int cell, long long frame) {
@@ -55,6 +55,15 @@ PointerEvent pointerAt(const Board& b, int cell, long long frame) {
 }
 
 }  // namespace
+
+std::vector<int> cellsNeverRefilled(const Board& b) {
+    std::vector<int> out;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        int t = b.tile(cell);
+        if (t != TILE_NONE && t != TILE_PAIR_SOURCE && b.fallFromRow(cell) == SOURCE_NEVER) out.push_back(cell);
+    }
+    return out;
+}
 
 RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
     lang::Random random(static_cast<int>(seed & 0x7FFFFFFF));
@@ -70,6 +79,7 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
     board.setupLevel(level, false);
     if (level == 0) board.revealBoard();  // the opening comic is closed at once
     race.setGameState(flow::STATE_PLAYING);
+    std::vector<int> shut = cellsNeverRefilled(board);
 
     PlayerModel player(options.player);
     enum class Phase { Waiting, Thinking, Dragging };
@@ -106,6 +116,9 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
             if (board.isSettling()) break;  // eyes on the falling jewels
             if (--thinkLeft > 0) break;
             chain = player.chooseChain(board);
+            // On a vault level a short chain that turns nothing is worth less
+            // than a shuffle; a long one still makes crystals on unturned tiles.
+            if (board.isVault() && player.lastWork() == 0 && chain.size() < 6) chain.clear();
             if (chain.empty()) {
                 if (race.introCountdown() <= SHUFFLE_FROM_INTRO) {
                     race.spendTime(flow::SHUFFLE_COST);
@@ -150,8 +163,10 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
     r.shuffles = shuffles;
     r.meter = board.meterValue();
     r.goal = board.meterGoal();
-    r.tilesLeft = board.isVault() ? tilesLeftToTurn(board) : 0;
+    if (board.isVault()) r.leftCells = cellsLeftToTurn(board);
+    r.tilesLeft = static_cast<int>(r.leftCells.size());
     r.slowThiefJewels = host.slowThiefJewels;
+    r.shutCells = std::move(shut);
     return r;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "PlayerModel.h"
 
@@ -32,8 +33,14 @@ struct RunResult {
     int meter = 0;           // meter value at the end
     int goal = 0;
     int tilesLeft = 0;       // vault level: tiles still to turn at the end
+    std::vector<int> leftCells;  // ... and their cells
+    std::vector<int> shutCells;  // cells no jewel falls or drops into at the start
     int slowThiefJewels = 0;
 };
+
+// Cells of the board that gravity never refills (pair sources refill
+// themselves and do not count), as the fall paths stand.
+std::vector<int> cellsNeverRefilled(const board::Board& b);
 
 RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options = {});
 

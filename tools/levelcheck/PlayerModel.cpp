@@ -42,18 +42,29 @@ bool PlayerModel::canTake(const Board& b, int cell) {
 
 namespace {
 
-// Passes over a tile that count toward clearing a vault board.
-bool needsTurning(int tile) {
-    return tile == TILE_PLAIN || tile == TILE_VAULT_PLAIN || tile == TILE_DOUBLE || tile == TILE_TRIPLE ||
-           tile == TILE_STICKY || tile == TILE_REVERTING;
+// Passes a tile still needs on a vault level, reverting tiles aside.
+int passesNeeded(int tile) {
+    switch (tile) {
+    case TILE_PLAIN:
+    case TILE_VAULT_PLAIN:
+    case TILE_STICKY: return 1;
+    case TILE_DOUBLE:
+    case TILE_FROZEN: return 2;  // thaw, then turn
+    case TILE_TRIPLE: return 3;
+    default: return 0;
+    }
 }
+
+// Reverting tiles are left for the end: turned too early they come back
+// before the board is done.
+constexpr int ENDGAME_PASSES = 4;
 
 }  // namespace
 
 void PlayerModel::push(int cell) {
     path_.push_back(cell);
     inPath_[cell] = true;
-    if (vault_ && needsTurning(b_->tile(cell))) ++work_;
+    work_ += workOf_[cell];
     int mode = b_->overlayMode(cell);
     if (mode == OVERLAY_SLOW_THIEF) bonus_ += 15;
     else if (mode == OVERLAY_FIRE_TILE) bonus_ += 10;
@@ -72,7 +83,7 @@ void PlayerModel::push(int cell) {
 void PlayerModel::pop(int cell) {
     path_.pop_back();
     inPath_[cell] = false;
-    if (vault_ && needsTurning(b_->tile(cell))) --work_;
+    work_ -= workOf_[cell];
     int mode = b_->overlayMode(cell);
     if (mode == OVERLAY_SLOW_THIEF) bonus_ -= 15;
     else if (mode == OVERLAY_FIRE_TILE) bonus_ -= 10;
@@ -103,6 +114,7 @@ void PlayerModel::search(int cell, ChainState state) {
         // Ties go to the shorter chain: it is quicker to build.
         if (v > bestValue_ || (v == bestValue_ && path_.size() < best_.size())) {
             bestValue_ = v;
+            bestWork_ = vault_ ? work_ + thaws_ : 0;
             best_ = path_;
         }
     }
@@ -126,7 +138,18 @@ std::vector<int> PlayerModel::chooseChain(const Board& b) {
     path_.clear();
     best_.clear();
     bestValue_ = 0;
+    bestWork_ = 0;
     nodes_ = 0;
+    int remaining = 0;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) remaining += vault_ ? passesNeeded(b.tile(cell)) : 0;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        int t = b.tile(cell);
+        workOf_[cell] = 0;
+        if (!vault_) continue;
+        if (passesNeeded(t) > 0) workOf_[cell] = 1;
+        // At the end: reverted tiles, and gold ones about to revert, once more.
+        else if (remaining <= ENDGAME_PASSES && (t == TILE_REVERTING || t == TILE_FADE_1)) workOf_[cell] = 1;
+    }
     work_ = thaws_ = rockHits_ = bonus_ = 0;
     std::fill(std::begin(inPath_), std::end(inPath_), false);
     std::fill(std::begin(hits_), std::end(hits_), 0);

@@ -60,6 +60,8 @@ public:
     int chainTicks(int length) const { return p_.thinkTicks + p_.ticksPerJewel * length; }
     // What the last chooseChain weighed its chain at, and how many cells it looked at.
     double lastValue() const { return bestValue_; }
+    // Passes over tiles still to turn (and ice thawed) the last chosen chain makes.
+    int lastWork() const { return bestWork_; }
     long lastNodes() const { return nodes_; }
 
     // Whether the player can see and pick up the jewel of a cell.
@@ -77,6 +79,8 @@ private:
     std::vector<int> path_;
     std::vector<int> best_;
     double bestValue_ = 0;
+    int bestWork_ = 0;
+    int workOf_[170] = {};  // what a pass over each cell is worth on a vault level
     long nodes_ = 0;
     long startBudget_ = 0;
     bool inPath_[170] = {};
