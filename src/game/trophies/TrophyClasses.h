@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers "TrophyRoom" and "LevelComplete" with lang::Class (cheap to
+// repeat); returns how many it registers.
+int registerTrophyClasses();
