@@ -1,0 +1,390 @@
+#include "game/canvas/CanvasHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/board/ChainRules.h"
+#include "game/board/JewelSprite.h"
+#include "game/board/TileSprite.h"
+#include "game/canvas/Screens.h"
+#include "lang/Random.h"
+#include "media/AudioClip.h"
+#include "media/Graphics.h"
+#include "media/Image.h"
+#include "sprites/AnimateSprite.h"
+#include "sprites/ButtonSprite.h"
+#include "sprites/MagnifySprite.h"
+#include "sprites/MeltSprite.h"
+#include "sprites/NumberSprite.h"
+#include "sprites/SparkleSprite.h"
+
+using lang::String;
+using namespace board;
+
+SkeletonCanvas::Host::Host(SkeletonCanvas& canvas) : BoardView(canvas.board_), canvas_(canvas) {}
+
+SkeletonCanvas::Host::~Host() { prepareLevel(); }
+
+// ---------------------------------------------------------------- cells
+
+void SkeletonCanvas::Host::buildBoard() {
+    BoardArt art;
+    art.gameTile = canvas_.anim("gameTile");
+    art.goldTransition = canvas_.anim("GoldTransition");
+    art.doubleTile = canvas_.anim("DoubleTileAnimation");
+    art.tripleTile = canvas_.anim("TripleTileAnimation");
+    art.iceSheen = canvas_.anim("IceSheen");
+    art.letter = canvas_.anim("letter");
+    art.rainbowGlow = canvas_.anim("RainbowGlow");
+    art.arrows = canvas_.anim("Arrows");
+    lang::ScopedRef<Image> arrows(new Image(String("+iArrows")));
+    lang::ScopedRef<Image> fail(new Image(String("+iArrowsFail")));
+    art.arrowImage = arrows.get();
+    art.arrowFailImage = fail.get();
+    art.rollOver = canvas_.sprite("RollOver");
+    art.findAnimation = [this](const String& name) { return canvas_.anim(name.c_str()); };
+    build(art);
+
+    // Each layer goes just above its template, in cell order.
+    auto insertAfter = [this](const char* templ, auto get) {
+        Sprite* t = canvas_.sprite(templ);
+        int depth = t ? canvas_.depthOf(t) + 1 : -1;
+        for (int cell = 0; cell < CELL_COUNT; ++cell) {
+            canvas_.addSprite(String(), get(cell), depth);
+            if (depth >= 0) ++depth;
+        }
+    };
+    insertAfter("gameTile", [this](int c) -> Sprite* { return tileSprite(c); });
+    insertAfter("letter", [this](int c) -> Sprite* { return jewelSprite(c); });
+    insertAfter("Arrows", [this](int c) -> Sprite* { return arrowSprite(c); });
+}
+
+void SkeletonCanvas::Host::hideBoard() {
+    if (!isBuilt()) return;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        tileSprite(cell)->setVisible(false);
+        jewelSprite(cell)->setVisible(false);
+        arrowSprite(cell)->setVisible(false);
+    }
+}
+
+void SkeletonCanvas::Host::prepareLevel() {
+    escapeCells_.clear();
+    for (AnimateSprite* f : fireBlasts_) f->release();
+    fireBlasts_.clear();
+}
+
+bool SkeletonCanvas::Host::anyTileHidden() {
+    if (!isBuilt()) return false;
+    for (int cell = 0; cell < CELL_COUNT; ++cell)
+        if (board_.tile(cell) != 0 && !tileSprite(cell)->isVisible()) return true;
+    return false;
+}
+
+bool SkeletonCanvas::Host::chainValid() { return isChainValid(board_.chainString()); }
+
+int SkeletonCanvas::Host::meterGain(int length) { return meterGainForLength(length); }
+
+void SkeletonCanvas::Host::fadeBoard(int alpha, int ticks) {
+    if (!isBuilt()) return;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        tileSprite(cell)->fadeTo(alpha, ticks);
+        jewelSprite(cell)->fadeTo(alpha, ticks);
+        arrowSprite(cell)->setVisible(false);
+    }
+}
+
+void SkeletonCanvas::Host::gatherEscape(lang::Random& random) {
+    escapeCells_.clear();
+    for (int cell = 0; cell < CELL_COUNT; ++cell)
+        if (board_.tile(cell) != 0) escapeCells_.push_back(cell);
+    const int n = static_cast<int>(escapeCells_.size());
+    for (int i = 0; i < 8 * n; ++i) std::swap(escapeCells_[random.nextInt(n - 1)], escapeCells_[random.nextInt(n - 1)]);
+}
+
+void SkeletonCanvas::Host::escapeFlight(int n) {
+    Sprite* thief = canvas_.sprite("Thief");
+    if (!thief || !isBuilt()) return;
+    for (int i = 0; i < n && !escapeCells_.empty(); ++i) {
+        const int cell = escapeCells_.front();
+        escapeCells_.erase(escapeCells_.begin());
+        for (AnimateSprite* s : {static_cast<AnimateSprite*>(tileSprite(cell)), static_cast<AnimateSprite*>(jewelSprite(cell))}) {
+            s->moveTo(thief->getX(), thief->getY(), 7);
+            s->fadeTo(0, 10);
+        }
+    }
+}
+
+void SkeletonCanvas::Host::stepFireBlasts(int tick) {
+    for (auto it = fireBlasts_.begin(); it != fireBlasts_.end();) {
+        AnimateSprite* f = *it;
+        if (tick % 2 == 0) {
+            if (f->getFrame() + 1 >= f->getFrameCount()) {
+                f->setVisible(false);
+                f->release();
+                it = fireBlasts_.erase(it);
+                continue;
+            }
+            f->setFrame(f->getFrame() + 1);
+        }
+        ++it;
+    }
+}
+
+int SkeletonCanvas::Host::centreX(int cell) const {
+    return board_.geometry().cellX(cellRow(cell), cellCol(cell)) + board_.geometry().tileWidth / 2;
+}
+
+int SkeletonCanvas::Host::centreY(int cell) const {
+    return board_.geometry().cellY(cellRow(cell), cellCol(cell)) + board_.geometry().tileHeight / 2;
+}
+
+AnimateSprite* SkeletonCanvas::Host::cloneOf(const char* name) {
+    AnimateSprite* t = canvas_.anim(name);
+    if (!t) return nullptr;
+    Sprite* c = t->clone();
+    if (c->isInstanceOf("AnimateSprite")) return static_cast<AnimateSprite*>(c);
+    c->release();
+    return nullptr;
+}
+
+Image* SkeletonCanvas::Host::jewelSnapshot(int cell) {
+    JewelSprite* j = jewelSprite(cell);
+    if (!j || j->getWidth() <= 0 || j->getHeight() <= 0) return nullptr;
+    auto* img = new Image(j->getWidth(), j->getHeight(), 1);
+    const int x = j->getX(), y = j->getY();
+    const int alpha = j->getAlpha();
+    j->setLocationQuiet(0, 0);
+    j->setColourQuiet(128, j->getRed(), j->getGreen(), j->getBlue());
+    if (Graphics* g = img->getGraphics()) {
+        j->paint(g);
+        g->release();
+    }
+    j->setLocationQuiet(x, y);
+    j->setColourQuiet(alpha, j->getRed(), j->getGreen(), j->getBlue());
+    return img;
+}
+
+void SkeletonCanvas::Host::floatUp(const char* name, int cx, int cy, int ticks, int rise) {
+    lang::ScopedRef<AnimateSprite> s(cloneOf(name));
+    if (!s.get()) return;
+    const int x = cx - s->getWidth() / 2, y = cy - s->getHeight() / 2;
+    s->setFrame(0);
+    s->setLocation(x, y);
+    s->setColour(128, 128, 128, 128);
+    s->setVisible(true);
+    s->fadeTo(0, ticks);
+    s->moveTo(x, y - rise, ticks);
+    canvas_.addEffect(s.get());
+}
+
+// ---------------------------------------------------------------- services
+
+void SkeletonCanvas::Host::playSound(int index, double pitch) {
+    AudioClip* clip = canvas_.getSound(index);
+    if (!clip || !canvas_.isSoundOn()) return;
+    clip->setFrequencyFactor(static_cast<float>(pitch));
+    clip->play();
+}
+
+int SkeletonCanvas::Host::profileInt(const char* key, int fallback) { return canvas_.profileInt(key, fallback); }
+
+void SkeletonCanvas::Host::setProfileInt(const char* key, int value) { canvas_.setProfileInt(key, value); }
+
+void SkeletonCanvas::Host::setProfileString(const char* key, const String& value) {
+    canvas_.setProfileString(key, value);
+}
+
+void SkeletonCanvas::Host::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
+    (void)key;
+    screens::trophyAward(canvas_, number, letters, score, level);
+}
+
+void SkeletonCanvas::Host::addScore(int points) { canvas_.score_ += points; }
+
+int SkeletonCanvas::Host::timeLeft() { return canvas_.race_.timeLeft(); }
+
+bool SkeletonCanvas::Host::isLevelWon() { return canvas_.gameState() == flow::STATE_LEVEL_WON; }
+
+void SkeletonCanvas::Host::showTutorial(int step) { screens::tutorialShow(canvas_.dialog("Tutorial"), step); }
+
+bool SkeletonCanvas::Host::tutorialIdle() {
+    return !canvas_.visible("Tutorial") && !screens::trophyPending(canvas_);
+}
+
+void SkeletonCanvas::Host::grantAllowances(int amount) {
+    canvas_.hints_ = std::min(canvas_.hints_ + amount, 99);
+    canvas_.shuffles_ = std::min(std::max(canvas_.shuffles_, 0) + amount, 99);
+}
+
+void SkeletonCanvas::Host::slowThiefBonus(int cell) {
+    canvas_.race_.slowThiefBonus();
+    AnimateSprite* clock = canvas_.anim("SlowThief");
+    Sprite* thief = canvas_.sprite("Thief");
+    if (!clock || !thief) return;
+    if (clock->isVisible() && clock->getAlpha() == 128) return;
+    clock->setFrame(0);
+    clock->setLocation(centreX(cell) - clock->getWidth() / 2, centreY(cell) - clock->getHeight() / 2);
+    clock->moveTo(thief->getX() - 18, thief->getY() - 8, 20);
+    clock->setColour(0, 128, 128, 128);
+    clock->fadeTo(128, 10);
+    clock->setVisible(true);
+}
+
+// ---------------------------------------------------------------- chain feedback
+
+void SkeletonCanvas::Host::enterButton(bool enabled) {
+    Sprite* s = canvas_.sprite("enterButton");
+    if (!s || !s->isInstanceOf("ButtonSprite")) return;
+    auto* b = static_cast<ButtonSprite*>(s);
+    if (enabled) {
+        if (b->getState() == 0) b->setEnabled(true);
+    } else {
+        b->setState(0);
+    }
+}
+
+void SkeletonCanvas::Host::meterPreview() { canvas_.showMeterPreview(); }
+
+void SkeletonCanvas::Host::meterGhostReset() {
+    Sprite* ghost = canvas_.sprite("TreasureMeterGhost");
+    Sprite* meter = canvas_.sprite("TreasureMeter");
+    if (ghost && meter) ghost->setLocation(meter->getX(), meter->getY());
+}
+
+void SkeletonCanvas::Host::chainAccepted() {
+    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) ghost->fadeTo(0, 20);
+}
+
+void SkeletonCanvas::Host::diamondGlow(int cell, int arrowFrame) {
+    static const int offsets[6][2] = {{8, -18}, {32, -7}, {32, 22}, {8, 32}, {-16, 22}, {-16, -7}};
+    lang::ScopedRef<AnimateSprite> g(cloneOf("DiamondGlow"));
+    AnimateSprite* arrow = arrowSprite(cell);
+    if (!g.get() || !arrow || arrowFrame < 0 || arrowFrame > 5) return;
+    const int cx = arrow->getX() + board_.geometry().tileWidth / 2 + offsets[arrowFrame][0];
+    const int cy = arrow->getY() + board_.geometry().tileHeight / 2 + offsets[arrowFrame][1];
+    g->setLocation(cx - g->getWidth() / 2, cy - g->getHeight() / 2);
+    g->setFrame(0);
+    g->setFrameDelay(2, 0);
+    g->setStep(1, false);
+    g->setColour(55, 128, 128, 128);
+    g->setListener(&canvas_, String("ShowFalse"));
+    g->setVisible(true);
+    canvas_.addEffect(g.get());
+}
+
+void SkeletonCanvas::Host::meterFullPreview() {
+    canvas_.sparkleTimer_ = canvas_.random_.nextInt(20) + 50;
+    Sprite* base = canvas_.sprite("TrophySparks");
+    Sprite* meter = canvas_.sprite("TreasureMeter");
+    Sprite* score = canvas_.sprite("Score");
+    if (!base || !meter || !base->isInstanceOf("SparkleSprite")) return;
+    const int room = flow::METER_EMPTY - meter->getY();
+    if (room <= 0) return;
+    for (int i = 0; i < 35; ++i) {
+        lang::ScopedRef<Sprite> c(base->clone());
+        auto* s = static_cast<SparkleSprite*>(c.get());
+        s->launch(25 + canvas_.random_.nextInt(meter->getWidth()), meter->getY() + canvas_.random_.nextInt(room), 40,
+                  true, 0.0, 0.0);
+        s->setVisible(true);
+        canvas_.addEffect(s, score ? canvas_.depthOf(score) : -1);
+    }
+}
+
+void SkeletonCanvas::Host::crystalBonus(int cell) { floatUp("DiamondBonus", centreX(cell), centreY(cell), 40, 100); }
+
+void SkeletonCanvas::Host::colourJoin(int lastCell) {
+    floatUp("ColoredGodRays", centreX(lastCell), centreY(lastCell), 40, 100);
+}
+
+void SkeletonCanvas::Host::longChain(int lastCell, int n) {
+    Sprite* ns = canvas_.sprite("LengthNumber");
+    if (!ns || !ns->isInstanceOf("NumberSprite")) return;
+    auto* number = static_cast<NumberSprite*>(ns);
+    number->setValue(n);
+    number->setColour(128, 128, 128, 128);
+    number->setLocation(centreX(lastCell), centreY(lastCell));
+    floatUp("GodRays", number->getX(), number->getY(), 45, 0);
+    const lang::Rectangle b = number->getBounds();
+    if (b.width > 0 && b.height > 0) {
+        lang::ScopedRef<Image> img(new Image(b.width, b.height, 1));
+        const int x = number->getX(), y = number->getY();
+        number->setLocationQuiet(x - b.x, y - b.y);
+        if (Graphics* g = img->getGraphics()) {
+            number->paint(g);
+            g->release();
+        }
+        number->setLocationQuiet(x, y);
+        lang::ScopedRef<MagnifySprite> m(new MagnifySprite());
+        m->setSource(img.get());
+        const int end = 250 + 10 * n - (n < 16 ? 100 : 0) + (n >= 11 ? 100 : 0);
+        m->setLocation(b.x + b.width / 2, b.y + b.height / 2);
+        m->configure(100, n + 20, true, 128, 0, false, 0, 0.0, end, false);
+        m->moveTo(b.x + b.width / 2, b.y + b.height / 2 - 150, 20);
+        m->setVisible(true);
+        canvas_.addEffect(m.get());
+    }
+    number->setLocation(-500, -500);
+}
+
+void SkeletonCanvas::Host::jewelShattered(int cell) {
+    lang::ScopedRef<Image> img(jewelSnapshot(cell));
+    if (!img.get()) return;
+    lang::ScopedRef<MagnifySprite> m(new MagnifySprite());
+    m->setSource(img.get());
+    m->setLocation(centreX(cell), centreY(cell));
+    m->configure(130, 50, false, 128, 128, true, 0, canvas_.random_.nextInt(25) * 0.01, 0, false);
+    m->setVisible(true);
+    canvas_.addEffect(m.get());
+}
+
+void SkeletonCanvas::Host::tileThawed(int cell) {
+    AnimateSprite* block = canvas_.anim("FrozenBlock");
+    if (!block || !block->getImage()) return;
+    lang::ScopedRef<MeltSprite> melt(new MeltSprite());
+    melt->setLocation(tileSprite(cell)->getX(), tileSprite(cell)->getY());
+    melt->start(block->getImage(), nullptr, 0.0, 0.1, 4 + canvas_.random_.nextInt(2));
+    canvas_.addEffect(melt.get());
+}
+
+void SkeletonCanvas::Host::crystalMade(int cell, int timer) {
+    (void)timer;
+    lang::ScopedRef<Image> img(jewelSnapshot(cell));
+    if (img.get()) {
+        lang::ScopedRef<MagnifySprite> m(new MagnifySprite());
+        m->setSource(img.get());
+        m->setLocation(centreX(cell), centreY(cell));
+        m->setFollow(jewelSprite(cell));
+        m->configure(300, 25, true, 128, 0, false, 0, 0.0, 100, false);
+        m->setVisible(true);
+        Sprite* letter = canvas_.sprite("letter");
+        canvas_.addEffect(m.get(), letter ? canvas_.depthOf(letter) : -1);
+    }
+    if (screens::trophyPending(canvas_)) return;
+    Sprite* base = canvas_.sprite("TrophySparks");
+    if (!base || !base->isInstanceOf("SparkleSprite")) return;
+    double angle = 0;
+    for (int ring = 1; ring <= 10; ++ring)
+        for (int i = 0; i < 10; ++i) {
+            lang::ScopedRef<Sprite> c(base->clone());
+            auto* s = static_cast<SparkleSprite*>(c.get());
+            s->launch(centreX(cell), centreY(cell), 10, false, ring * 3.0, 0.0);
+            s->setAngle(angle);
+            s->setFollow(jewelSprite(cell));
+            angle += 0.05 * M_PI;
+            canvas_.addEffect(s);
+        }
+}
+
+void SkeletonCanvas::Host::fireBlast(int cell) {
+    AnimateSprite* templ = canvas_.anim("FireBlast");
+    lang::ScopedRef<AnimateSprite> f(cloneOf("FireBlast"));
+    if (!f.get() || !templ) return;
+    f->setLocation(tileSprite(cell)->getX() - 56, tileSprite(cell)->getY() - 56);
+    f->setFrame(0);
+    f->setColour(128, 128, 128, 128);
+    f->setVisible(true);
+    canvas_.addEffect(f.get(), canvas_.depthOf(templ));
+    f->addRef();
+    fireBlasts_.push_back(f.get());
+}

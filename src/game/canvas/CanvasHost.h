@@ -1,0 +1,86 @@
+// The board's host on the game canvas: the cell sprites (through BoardView),
+// the services the board asks for, and the effects of chains, crystals,
+// thaws and fire blasts.
+#ifndef BRISKLANE_GAME_CANVAS_CANVASHOST_H
+#define BRISKLANE_GAME_CANVAS_CANVASHOST_H
+
+#include <vector>
+
+#include "game/board/BoardView.h"
+#include "game/canvas/SkeletonCanvas.h"
+
+class Image;
+
+class SkeletonCanvas::Host : public board::BoardView {
+public:
+    explicit Host(SkeletonCanvas& canvas);
+    ~Host() override;
+
+    // Makes the cell sprites from the loaded templates and puts them into the
+    // canvas's drawing order (tiles above "gameTile", jewels above
+    // "letter", arrows above "Arrows").
+    void buildBoard();
+    // Every tile, jewel and arrow hidden.
+    void hideBoard();
+    // Before the board's level start.
+    void prepareLevel();
+    // Level 0: a tile is still hidden while the opening comic shows.
+    bool anyTileHidden();
+    bool chainValid();
+    int meterGain(int length);
+    // Every tile and jewel fades to alpha within ticks.
+    void fadeBoard(int alpha, int ticks);
+    // The escape: the cells with a tile, stirred; then n of them per frame
+    // fly into the thief's bag.
+    void gatherEscape(lang::Random& random);
+    void escapeFlight(int n);
+    // Fire-blast animations advance on even ticks and hide after their last frame.
+    void stepFireBlasts(int tick);
+
+    // --- services ---
+    void playSound(int index, double pitch) override;
+    int profileInt(const char* key, int fallback) override;
+    void setProfileInt(const char* key, int value) override;
+    void setProfileString(const char* key, const lang::String& value) override;
+    void awardTrophy(int number, const char* key, const lang::String& letters, int score, int level) override;
+    void addScore(int points) override;
+    int timeLeft() override;
+    bool isLevelWon() override;
+    void showTutorial(int step) override;
+    bool tutorialIdle() override;
+    void grantAllowances(int amount) override;
+    void slowThiefBonus(int cell) override;
+
+    // --- chain feedback and effects ---
+    void enterButton(bool enabled) override;
+    void meterPreview() override;
+    void meterGhostReset() override;
+    void chainAccepted() override;
+    void diamondGlow(int cell, int arrowFrame) override;
+    void meterFullPreview() override;
+    void crystalBonus(int cell) override;
+    void colourJoin(int lastCell) override;
+    void longChain(int lastCell, int length) override;
+    void jewelShattered(int cell) override;
+    void tileThawed(int cell) override;
+    void crystalMade(int cell, int timer) override;
+    void fireBlast(int cell) override;
+
+private:
+    // Centre of a cell's tile on screen.
+    int centreX(int cell) const;
+    int centreY(int cell) const;
+    // A clone of a named template (owned by the caller), or null.
+    AnimateSprite* cloneOf(const char* name);
+    // A picture of the jewel as it is drawn now (owned by the caller).
+    Image* jewelSnapshot(int cell);
+    // A clone shown at full colour, placed centred on (cx, cy), fading to 0
+    // and gliding `rise` pixels up within ticks; on top of every sprite.
+    void floatUp(const char* name, int cx, int cy, int ticks, int rise);
+
+    SkeletonCanvas& canvas_;
+    std::vector<int> escapeCells_;
+    std::vector<AnimateSprite*> fireBlasts_;
+};
+
+#endif

@@ -1,0 +1,78 @@
+// What the game canvas asks of its screens, in one place: each call finds
+// the screen's own class behind the named dialog and does nothing when the
+// dialog is missing or of another class.
+#ifndef BRISKLANE_GAME_CANVAS_SCREENS_H
+#define BRISKLANE_GAME_CANVAS_SCREENS_H
+
+#include <vector>
+
+#include "lang/String.h"
+
+class AudioClip;
+class DialogSprite;
+class SkeletonCanvas;
+class User;
+
+namespace screens {
+
+// Hands the store, the canvas and the music clip to every screen.
+void attach(SkeletonCanvas& canvas, User* store, AudioClip* music);
+
+// Main menu.
+void menuSetProfile(DialogSprite* menu, const lang::String& name);
+void menuAddSnow(DialogSprite* menu);
+void menuAmbient(DialogSprite* menu, bool on);
+
+// Profile chooser.
+lang::String chooserSelectedName(DialogSprite* chooser);
+void chooserFirstPlayer(DialogSprite* chooser);
+void chooserList(DialogSprite* chooser, const lang::String& current);
+bool chooserInListMode(DialogSprite* chooser);
+
+// Options.
+void optionsReread(DialogSprite* options);
+void optionsOpen(DialogSprite* options, bool fromGame, const lang::String& profile);
+void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume);
+
+// Small dialogs.
+void openExitDialog(DialogSprite* exit);
+void gameOverShow(DialogSprite* gameOver);
+
+// Tutorial.
+int tutorialStep(DialogSprite* tutorial);
+void tutorialShow(DialogSprite* tutorial, int step);
+void tutorialClose(DialogSprite* tutorial);
+
+// Detective screen and capture screen.
+std::vector<int> availableClues(User* store, const lang::String& profile);
+void detectivePrepare(DialogSprite* meta, int level);
+bool detectiveClosing(DialogSprite* meta);
+void detectiveSaveAndClose(DialogSprite* meta);
+void capturePrepare(DialogSprite* capture, int level);
+
+// Level complete.
+void levelCompleteStart(DialogSprite* complete, const lang::String& profile, const lang::String& longest,
+                        int levelScore, int jewels, int crystals, int score, int timeLeft, int level, int clue);
+int levelCompleteFinalScore(DialogSprite* complete, int fallback);
+int levelCompleteTimeLeft(DialogSprite* complete, int fallback);
+void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y);
+
+// Trophies and ranks.
+void trophyRoomOpen(DialogSprite* room, const lang::String& profile);
+void trophiesLevelStart(SkeletonCanvas& canvas);
+void trophiesHide(SkeletonCanvas& canvas);
+void trophiesTick(SkeletonCanvas& canvas);
+void trophiesShowNext(SkeletonCanvas& canvas);
+void trophiesUpdateScore(SkeletonCanvas& canvas, int score, bool vault);
+void trophiesRefreshRank(SkeletonCanvas& canvas);
+void trophiesShowRankImage(SkeletonCanvas& canvas, bool on);
+bool trophyPopupImageVisible(SkeletonCanvas& canvas);
+bool trophyPending(SkeletonCanvas& canvas);
+int trophyCountdown(SkeletonCanvas& canvas);
+void trophyClose(SkeletonCanvas& canvas);
+void trophyQueue(SkeletonCanvas& canvas, int number);
+void trophyAward(SkeletonCanvas& canvas, int number, const lang::String& letters, int score, int level);
+
+}  // namespace screens
+
+#endif

@@ -1,0 +1,710 @@
+#include "game/canvas/SkeletonCanvas.h"
+
+#include "game/canvas/CanvasHost.h"
+#include "game/canvas/Screens.h"
+#include "game/flow/LevelPlan.h"
+#include "game/flow/SavedProgress.h"
+#include "media/AudioClip.h"
+#include "shell/Event.h"
+#include "shell/User.h"
+#include "sprites/AnimateSprite.h"
+#include "sprites/ButtonSprite.h"
+#include "sprites/DialogSprite.h"
+#include "sprites/NumberSprite.h"
+#include "sprites/RectSprite.h"
+
+using lang::String;
+
+namespace {
+
+constexpr const char* MENU_MUSIC = "+musicMenu";
+constexpr const char* DETECTIVE_MUSIC = "+musicFinger";
+constexpr int SOUND_SHUFFLE = 3;
+constexpr int SOUND_MENU_POINTER = 11;
+
+}  // namespace
+
+SkeletonCanvas::SkeletonCanvas()
+    : board_(random_), host_(new Host(*this)), raceBoard_(board_), race_(raceBoard_, this) {
+    registerGameClasses();
+    board_.setHost(host_.get());
+    race_.setGameState(flow::STATE_STARTUP);
+}
+
+SkeletonCanvas::~SkeletonCanvas() {
+    if (music_) {
+        music_->stop();
+        music_->release();
+        music_ = nullptr;
+    }
+    saveSettings();
+    effects_.removeAllElements();
+    smallDiamonds_.removeAllElements();
+}
+
+// ---------------------------------------------------------------- sprites
+
+Sprite* SkeletonCanvas::sprite(const char* name) { return findSprite(String(name)); }
+
+AnimateSprite* SkeletonCanvas::anim(const char* name) {
+    Sprite* s = sprite(name);
+    return s && s->isInstanceOf("AnimateSprite") ? static_cast<AnimateSprite*>(s) : nullptr;
+}
+
+DialogSprite* SkeletonCanvas::dialog(const char* name) {
+    Sprite* s = sprite(name);
+    return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
+}
+
+void SkeletonCanvas::show(const char* name, bool on) {
+    if (Sprite* s = sprite(name)) s->setVisible(on);
+}
+
+bool SkeletonCanvas::visible(const char* name) {
+    Sprite* s = sprite(name);
+    return s && s->isVisible();
+}
+
+void SkeletonCanvas::setButton(const char* name, bool enabled) {
+    Sprite* s = sprite(name);
+    if (s && s->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(s)->setEnabled(enabled);
+}
+
+void SkeletonCanvas::fadeSprite(Sprite* s, int alpha, int ticks) {
+    if (!s) return;
+    if (s->isInstanceOf("AnimateSprite")) {
+        static_cast<AnimateSprite*>(s)->fadeTo(alpha, ticks);
+        return;
+    }
+    for (auto it = plainFades_.begin(); it != plainFades_.end(); ++it)
+        if (it->sprite == s) {
+            plainFades_.erase(it);
+            break;
+        }
+    if (ticks <= 0) {
+        s->setColour(alpha, s->getRed(), s->getGreen(), s->getBlue());
+        return;
+    }
+    plainFades_.push_back({s, s->getAlpha(), alpha, ticks, 0});
+}
+
+void SkeletonCanvas::stepPlainFades() {
+    for (auto it = plainFades_.begin(); it != plainFades_.end();) {
+        ++it->done;
+        const int a = it->from + (it->to - it->from) * it->done / it->ticks;
+        it->sprite->setColour(a, it->sprite->getRed(), it->sprite->getGreen(), it->sprite->getBlue());
+        it = it->done >= it->ticks ? plainFades_.erase(it) : it + 1;
+    }
+}
+
+// ---------------------------------------------------------------- music
+
+void SkeletonCanvas::loadMusic(const char* name) {
+    if (!music_) return;
+    musicName_ = String(name);
+    music_->load(musicName_, AudioClip::KIND_STREAM);
+    music_->setVolume(musicVolume_);
+}
+
+void SkeletonCanvas::resumeMusic() {
+    if (music_) music_->loop();
+}
+
+void SkeletonCanvas::playMusicFromStart() {
+    if (!music_) return;
+    music_->stop();
+    music_->loop();
+}
+
+void SkeletonCanvas::applyVolumes() {
+    if (music_) music_->setVolume(musicVolume_);
+    setEffectsVolume(fxVolume_);
+}
+
+void SkeletonCanvas::switchMusic(const char* name) {
+    if (musicName_.equalsIgnoreCase(String(name))) return;
+    loadMusic(name);
+    resumeMusic();
+}
+
+// ---------------------------------------------------------------- settings
+
+void SkeletonCanvas::selectRootKey() {
+    if (store()) store()->open(String(User::GAME_KEY));
+}
+
+void SkeletonCanvas::selectProfileKey() {
+    if (store()) store()->open(String(User::GAME_KEY) + profileName_);
+}
+
+int SkeletonCanvas::profileInt(const char* key, int fallback) {
+    if (!store() || profileName_.length() == 0) return fallback;
+    SavedProgress p(store());
+    if (!p.setProfile(profileName_)) return fallback;
+    return p.readInt(key, fallback, true, INT32_MIN, INT32_MAX);
+}
+
+void SkeletonCanvas::setProfileInt(const char* key, int value) {
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    if (p.setProfile(profileName_)) p.writeInt(key, value, true);
+}
+
+String SkeletonCanvas::profileString(const char* key, const String& fallback) {
+    if (!store() || profileName_.length() == 0) return fallback;
+    SavedProgress p(store());
+    if (!p.setProfile(profileName_)) return fallback;
+    return p.readString(key, fallback, true);
+}
+
+void SkeletonCanvas::setProfileString(const char* key, const String& value) {
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    if (p.setProfile(profileName_)) p.writeString(key, value, true);
+}
+
+void SkeletonCanvas::saveSettings() {
+    if (!store()) return;
+    SavedProgress p(store());
+    if (profileName_.length() > 0 && p.setProfile(profileName_)) {
+        p.setProfileVolumeFx(fxVolume_);
+        p.setProfileVolumeMusic(musicVolume_);
+        p.setProfileFullScreen(fullScreen_);
+        p.setProfileNormalExit(1);
+    }
+    p.setNormalExit(1);
+    p.setVolumeFx(fxVolume_);
+    p.setVolumeMusic(musicVolume_);
+    p.setFullScreen(fullScreen_);
+}
+
+void SkeletonCanvas::makeCurrentProfile(const String& name) {
+    if (store()) {
+        SavedProgress p(store());
+        p.makeProfileCurrent(name);
+    }
+    profileName_ = name;
+    show("ChoosePlayer", false);
+    show("Dim", false);
+    show("MainMenu", true);
+    screens::menuSetProfile(dialog("MainMenu"), profileName_);
+}
+
+String SkeletonCanvas::chooserSelectedName() { return screens::chooserSelectedName(dialog("ChoosePlayer")); }
+
+// ---------------------------------------------------------------- start-up
+
+void SkeletonCanvas::setup(const String& directory, User* settings, const String& dataFile, int n) {
+    GameCanvas2::setup(directory, settings, dataFile, n);
+    if (getDataFile().length() == 0) GameCanvas2::setup(directory, settings, String::getText("GAMENAME") + ".dat", n);
+}
+
+bool SkeletonCanvas::prepare() {
+    if (!music_) music_ = new AudioClip();
+    if (store()) {
+        SavedProgress p(store());
+        fxVolume_ = p.getVolumeFx();
+        musicVolume_ = p.getVolumeMusic();
+        fullScreen_ = p.isFullScreen();
+    }
+    applyVolumes();
+    loadMusic(MENU_MUSIC);
+    resumeMusic();
+    race_.setGameState(flow::STATE_STARTUP);
+    return true;
+}
+
+void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
+    GameCanvas2::resourcesLoaded(loader);
+    lang::Synchronized guard(this, true);
+    selectRootKey();
+    if (store()) {
+        SavedProgress p(store());
+        profileName_ = p.getLastProfile();
+        // A stored name that no longer has a profile starts the chooser.
+        bool known = false;
+        for (const String& s : p.listProfiles()) known = known || s.equals(profileName_);
+        if (!known) profileName_ = String();
+    }
+    board_.loadLevelTables();
+
+    screens::attach(*this, store(), music_);
+    if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(0);
+    host_->buildBoard();
+    show("LightningGlow", false);
+    show("Lightning", false);
+    if (Sprite* dim = sprite("Dim")) dim->setColour(80, 128, 128, 128);
+    resourcesReady_ = true;
+    setGameState(flow::STATE_MENU);
+}
+
+// ---------------------------------------------------------------- state
+
+void SkeletonCanvas::hideGameScreens() {
+    for (const char* name : {"ExitDialog", "Instructions", "Options", "RollOver", "MainMenu", "LevelComplete",
+                             "GameOver", "TrophyRoom", "bgBlackOut2", "Tutorial", "bgOverlay", "MetaDialog",
+                             "TopTen"})
+        show(name, false);
+    if (Sprite* dim = sprite("Dim")) {
+        dim->setColour(80, 128, 128, 128);
+        dim->setVisible(false);
+    }
+    show("Quit", false);
+    setButton("Shuffle", false);
+    show("Shuffle", false);
+    for (const char* name : {"bgBlackOut", "Level", "LightningPulse", "FireBlast", "LightningGlow", "TrophySparks",
+                             "LevelCompleteBlack", "NewTrophyGlow", "NewTrophy", "TrophyDescription", "TrophyName",
+                             "NewPromotion", "NewPromotionGlow", "RankStripEmpty", "RankStripFull"})
+        show(name, false);
+    setButton("TrophyClose", false);
+    show("TrophyClose", false);
+    // The race and the board are not part of the menu.
+    for (const char* name : {"Thief", "SlowThief", "FootPrints", "FootPrintsRed", "DiamondMeter", "TreasureMeter",
+                             "TreasureMeterGhost", "TreasureBack", "TreasurePulse", "Vault", "vault_door", "sidebar",
+                             "level_tab", "WantedPoster", "enterButton", "LengthNumber"})
+        show(name, false);
+    host_->hideBoard();
+    clearEffects();
+    screens::trophiesHide(*this);
+}
+
+void SkeletonCanvas::setGameState(int state) {
+    lang::Synchronized guard(this, true);
+    race_.setGameState(state);
+}
+
+void SkeletonCanvas::levelLost() {
+    show("RollOver", false);
+    board_.endChain(false);
+}
+
+// Entry actions of the states the race does not own.
+void SkeletonCanvas::stateEntered(int state, int previous) {
+    switch (state) {
+        case flow::STATE_PLAYING:
+            resumeMusic();
+            show("Dim", false);
+            setButton("Quit", true);
+            setButton("Shuffle", shuffles_ > 0);
+            break;
+        case flow::STATE_PAUSED:
+            if (music_) music_->pause();
+            break;
+        case flow::STATE_MENU: {
+            hideGameScreens();
+            shuffles_ = -1;
+            if (profileName_.length() == 0) {
+                String name = chooserSelectedName();
+                if (name.length() > 0) {
+                    makeCurrentProfile(name);
+                } else {
+                    show("MainMenu", true);
+                }
+                screens::chooserFirstPlayer(dialog("ChoosePlayer"));
+                show("Dim", true);
+                show("ChoosePlayer", true);
+            } else {
+                show("MainMenu", true);
+            }
+            screens::menuSetProfile(dialog("MainMenu"), profileName_);
+            if (previous != flow::STATE_STARTUP) {
+                loadMusic(MENU_MUSIC);
+                resumeMusic();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void SkeletonCanvas::windowDeactivated() {
+    GameCanvas2::windowDeactivated();
+    pauseRequested_ = true;
+}
+
+void SkeletonCanvas::windowActivated() {
+    GameCanvas2::windowActivated();
+    pauseRequested_ = false;
+}
+
+void SkeletonCanvas::handlePause() {
+    const int state = gameState();
+    if (pauseRequested_) {
+        if (state == flow::STATE_PLAYING) {
+            setGameState(flow::STATE_PAUSED);
+            show("Dim", true);
+            screens::openExitDialog(dialog("ExitDialog"));
+        } else if (music_ && music_->isPlaying()) {
+            music_->pause();
+        }
+        if (gameState() != flow::STATE_LEVEL_WON) pauseRequested_ = false;
+    } else {
+        if (state == flow::STATE_PAUSED && !visible("ExitDialog"))
+            setGameState(flow::STATE_PLAYING);
+        else if (state == flow::STATE_MENU)
+            resumeMusic();
+    }
+}
+
+// ---------------------------------------------------------------- tick
+
+void SkeletonCanvas::tick() {
+    {
+        lang::Synchronized guard(this, true);
+        if (resourcesReady_) {
+            const long long frame = getTickCount();
+            const bool frozen = visible("GameOver") || visible("MainMenu") || visible("Tutorial") ||
+                                screens::trophyPopupImageVisible(*this);
+            race_.updateRace(frame, frozen);
+            if (!frozen) followThief();
+            updateAmbientEffects();
+            if (levelWonRequested_) {
+                setGameState(flow::STATE_LEVEL_WON);
+                levelWonRequested_ = false;
+            }
+            handlePause();
+            screens::trophiesTick(*this);
+            switch (gameState()) {
+                case flow::STATE_PLAYING:
+                    if (!visible("ExitDialog") && !visible("MetaDialog")) playingFrame();
+                    break;
+                case flow::STATE_LEVEL_WON:
+                    if (!screens::trophyPending(*this) && !visible("TrophyRoom")) levelWonFrame();
+                    break;
+                case flow::STATE_LEVEL_LOST:
+                    race_.escapeFrame();
+                    break;
+                default:
+                    break;
+            }
+            stepPlainFades();
+            if (music_) music_->tick(static_cast<int>(frame));
+        }
+    }
+    GameCanvas2::tick();
+}
+
+// The trail grows behind the thief once the race runs.
+void SkeletonCanvas::followThief() {
+    const int state = gameState();
+    if ((state != flow::STATE_PLAYING && state != flow::STATE_PAUSED) || race_.introCountdown() > 0) return;
+    Sprite* feet = sprite("FootPrints");
+    Sprite* thief = sprite("Thief");
+    if (!feet || !thief) return;
+    lang::Rectangle clip(flow::THIEF_START_X, feet->getY(), thief->getX() - flow::THIEF_START_X + 10, feet->getHeight());
+    feet->setClip(&clip);
+}
+
+// ---------------------------------------------------------------- commands
+
+void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
+    lang::Synchronized guard(this, true);
+    auto is = [&](const char* c) { return name.equalsIgnoreCase(String(c)); };
+
+    if (is("bMenuExit")) {
+        setCursorByName(String("waitCursor"));
+        requestClose();
+        return;
+    }
+    if (is("TrophyClose")) {
+        screens::trophyClose(*this);
+        return;
+    }
+    if (name.equals(String("ShowFalse"))) {
+        if (subject && subject->isInstanceOf("Sprite")) {
+            static_cast<Sprite*>(subject)->setVisible(false);
+            if (subject->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(subject)->setCommand(String());
+        }
+        return;
+    }
+    if (is("CloseTutorial")) {
+        if (screens::tutorialStep(dialog("Tutorial")) == 0 && level_ == 0) {
+            board_.revealBoard();
+            board_.endChain(false);
+        }
+        return;
+    }
+    if (is("ibuttonwyndcraft1")) {
+        leaveFullScreen();
+        String address = String(saved::DEFAULT_VISIT_URL);
+        if (store()) address = SavedProgress(store()).getVisitUrl();
+        openWebPage(address);
+        return;
+    }
+    if (is("MetaMenu")) {
+        setGameState(flow::STATE_MENU);
+        levelWonRequested_ = false;
+        screens::detectiveSaveAndClose(dialog("MetaDialog"));
+        show("LevelComplete", false);
+        show("MainMenu", true);
+        return;
+    }
+    if (is("ChangeProfile") || is("bUser")) {
+        show("Dim", true);
+        screens::chooserList(dialog("ChoosePlayer"), profileName_);
+        show("ChoosePlayer", true);
+        return;
+    }
+    if (is("MetaRaid")) {
+        show("LevelComplete", false);
+        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
+        setupLevel(level_ + 1, false);
+        return;
+    }
+    if (is("ContinueLevel")) {
+        continueLevel();
+        return;
+    }
+    if (is("bbacktomainmenu")) return;
+    if (is("CloseTrophy")) {
+        show("TrophyRoom", false);
+        return;
+    }
+    if (is("bMenuTrophy") || is("ibMenuScores1")) {
+        updateBestScore();
+        screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
+        show("TrophyRoom", true);
+        return;
+    }
+    if (is("Shuffle") && gameState() == flow::STATE_PLAYING && race_.introCountdown() <= 30) {
+        const int step = screens::tutorialStep(dialog("Tutorial"));
+        if (visible("Tutorial") && (step == 0 || step == 25)) return;
+        if (board_.isSettling()) return;
+        if (level_ == 0 && host_->anyTileHidden()) return;
+        GameCanvas2::playSound(SOUND_SHUFFLE);
+        race_.spendTime(flow::SHUFFLE_COST);
+        show("Tutorial", false);
+        setButton("Shuffle", true);
+        board_.shuffleBoard();
+        return;
+    }
+    if (is("CancelChoose")) {
+        cancelChoose(subject, name);
+        return;
+    }
+    if (is("bChangeProfile") || is("bEnterNewName")) {
+        makeCurrentProfile(chooserSelectedName());
+        level_ = 0;
+        if (profileName_.equalsIgnoreCase(String("SNOW")) || profileName_.equalsIgnoreCase(String("XMAS")))
+            screens::menuAddSnow(dialog("MainMenu"));
+        if (store()) {
+            SavedProgress p(store());
+            p.setProfile(profileName_);
+            fxVolume_ = p.getProfileVolumeFx();
+            musicVolume_ = p.getProfileVolumeMusic();
+        }
+        applyVolumes();
+        screens::optionsReread(dialog("Options"));
+        return;
+    }
+    if (is("bMenuInstructions")) {
+        show("Dim", true);
+        show("Instructions", true);
+        return;
+    }
+    if (is("bMenuOptions")) {
+        show("Dim", true);
+        screens::optionsOpen(dialog("Options"), gameState() != flow::STATE_MENU, profileName_);
+        show("Options", true);
+        return;
+    }
+    if (is("bStart1")) {
+        startLevelFromMenu();
+        return;
+    }
+    if (is("EndGame") || is("OverMenu")) {
+        setGameState(flow::STATE_MENU);
+        return;
+    }
+    if (is("retry")) {
+        hints_ = std::max(hints_, 5);
+        score_ = profileInt(saved::BEST_SCORE, 0);
+        setupLevel(level_, true);
+        return;
+    }
+    if (is("Quit")) {
+        if (gameState() != flow::STATE_PLAYING) return;
+        setButton("Quit", false);
+        setButton("Shuffle", false);
+        setGameState(flow::STATE_PAUSED);
+        show("Dim", true);
+        screens::menuAmbient(dialog("MainMenu"), false);
+        screens::openExitDialog(dialog("ExitDialog"));
+        updateBestScore();
+        return;
+    }
+    if (is("crossCursor")) {
+        setCursorByName(String("crossCursor"));
+        return;
+    }
+    if (is("CLOSED")) {
+        closedDialog();
+        return;
+    }
+    if (is("handCursor") && subject == sprite("MainMenu")) GameCanvas2::playSound(SOUND_MENU_POINTER);
+    GameCanvas2::handleCommand(subject, name);
+}
+
+void SkeletonCanvas::updateBestScore() {
+    if (profileInt(saved::BEST_SCORE, 0) < score_) {
+        setProfileInt(saved::BEST_SCORE, score_);
+        setProfileInt(saved::BEST_SCORE_LEVEL, level_);
+    }
+}
+
+void SkeletonCanvas::closedDialog() {
+    screens::optionsCopyBack(dialog("Options"), fullScreen_, musicVolume_, fxVolume_);
+    DialogSprite* exit = dialog("ExitDialog");
+    if (!exit || !exit->isVisible() || !exit->isOpen()) {
+        show("Dim", false);
+        if (previousState() == flow::STATE_PLAYING && gameState() == flow::STATE_PAUSED) {
+            screens::menuAmbient(dialog("MainMenu"), true);
+            setGameState(flow::STATE_PLAYING);
+        }
+    }
+}
+
+void SkeletonCanvas::cancelChoose(lang::Object* subject, const String& name) {
+    DialogSprite* chooser = dialog("ChoosePlayer");
+    if (!screens::chooserInListMode(chooser)) {
+        GameCanvas2::handleCommand(subject, name);
+        return;
+    }
+    bool known = false;
+    if (store())
+        for (const String& s : SavedProgress(store()).listProfiles()) known = known || s.equals(profileName_);
+    if (known && profileName_.length() > 0) {
+        show("Dim", false);
+        show("ChoosePlayer", false);
+        show("MainMenu", true);
+        screens::menuSetProfile(dialog("MainMenu"), profileName_);
+    } else {
+        makeCurrentProfile(chooserSelectedName());
+    }
+}
+
+void SkeletonCanvas::startLevelFromMenu() {
+    show("MainMenu", false);
+    vaultFlag_ = false;
+    selectProfileKey();
+    score_ = profileInt(saved::BEST_SCORE, 0);
+    int start = 0;
+    if (store() && profileName_.length() > 0) {
+        SavedProgress p(store());
+        p.setProfile(profileName_);
+        hints_ = p.getLastHints();
+        shuffles_ = p.getLastShuffles();
+        start = p.getLastCompletedLevel();
+        if (start == 0 && p.getCompletedGame() == 0) score_ = 0;
+    } else {
+        hints_ = shuffles_ = 5;
+        score_ = 0;
+    }
+    shownScore_ = score_;
+    if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(score_);
+    setupLevel(start, true);
+}
+
+void SkeletonCanvas::continueLevel() {
+    const int n = level_;
+    DialogSprite* meta = dialog("MetaDialog");
+    DialogSprite* capture = dialog("TopTen");
+    if ((n + 2) % 6 == 0 && meta && !meta->isVisible() && !screens::detectiveClosing(meta)) {
+        show("LevelComplete", false);
+        show("TopTen", false);
+        loadMusic(DETECTIVE_MUSIC);
+        resumeMusic();
+        screens::detectivePrepare(meta, n);
+        meta->setVisible(true);
+        vaultFlag_ = true;
+        return;
+    }
+    if ((n + 1) % 6 == 0 && capture && !capture->isVisible() && !screens::detectiveClosing(meta)) {
+        show("LevelComplete", false);
+        show("MetaDialog", false);
+        screens::capturePrepare(capture, n);
+        capture->setVisible(true);
+        vaultFlag_ = false;
+        return;
+    }
+    show("LevelComplete", false);
+    show("TopTen", false);
+    score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
+    setupLevel(n + 1, false);
+}
+
+// ---------------------------------------------------------------- routing
+
+board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
+    board::PointerEvent p;
+    p.x = event->x;
+    p.y = event->y;
+    p.control = (event->modifiers & Event::CTRL_MASK) != 0;
+    p.time = event->when;
+    return p;
+}
+
+bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*this); }
+
+bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
+    const bool produced = GameCanvas2::routePress(event, receiver, command);
+    onBoardPress(event);
+    if (popupShowing()) return false;
+    return produced;
+}
+
+void SkeletonCanvas::onBoardPress(Event* event) {
+    board_.recordPressTime(event->when);
+    DialogSprite* tutorial = dialog("Tutorial");
+    if (tutorial && tutorial->isVisible()) {
+        const int step = screens::tutorialStep(tutorial);
+        if (step >= 1 && step <= 13 && tutorial->contains(event->x, event->y)) screens::tutorialClose(tutorial);
+    }
+    if (popupShowing()) {
+        if (screens::trophyCountdown(*this) <= 5) screens::trophyClose(*this);
+        return;
+    }
+    if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return;
+    lang::Synchronized guard(this, true);
+    if (level_ == 0 && race_.introCountdown() > 10) return;
+    if (tutorial && tutorial->isVisible()) {
+        const int step = screens::tutorialStep(tutorial);
+        if (step == 0 || step == 25) return;
+    }
+    const board::PointerEvent p = pointerOf(event);
+    if (!p.control) {
+        if (board_.meterGoal() > 0 && board_.meterValue() >= board_.meterGoal()) return;
+        Sprite* enter = sprite("enterButton");
+        Sprite* hot = sprite("enterButtonRect");
+        if (enter && enter->isInstanceOf("ButtonSprite") && static_cast<ButtonSprite*>(enter)->getState() != 0 && hot &&
+            hot->getBounds().contains(p.x, p.y)) {
+            board_.submitChain();
+            return;
+        }
+    }
+    board_.onBoardPress(p);
+}
+
+bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& command) {
+    const bool produced = GameCanvas2::routeMove(event, receiver, command);
+    if (resourcesReady_ && !produced && gameState() == flow::STATE_PLAYING && !popupShowing()) {
+        DialogSprite* tutorial = dialog("Tutorial");
+        if (!(tutorial && tutorial->isVisible() && screens::tutorialStep(tutorial) == 25)) {
+            lang::Synchronized guard(this, true);
+            board_.onBoardMove(pointerOf(event));
+        }
+    }
+    return produced;
+}
+
+bool SkeletonCanvas::routeRelease(Event* event, lang::Object*& receiver, String& command) {
+    const bool produced = GameCanvas2::routeRelease(event, receiver, command);
+    if (resourcesReady_ && gameState() == flow::STATE_PLAYING) {
+        lang::Synchronized guard(this, true);
+        board_.onBoardRelease(pointerOf(event));
+    }
+    return produced;
+}

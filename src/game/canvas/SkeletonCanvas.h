@@ -1,0 +1,213 @@
+// The game itself: the one canvas that holds every screen, the board, the
+// thief race and the current player's progress.
+//
+// The render thread calls tick() every 40 ms; the input thread routes
+// presses, moves and releases through the dialogs and then to the board, and
+// hands commands to handleCommand(). Game work runs under the canvas monitor
+// (recursive), so tick, commands and the board's press share never overlap.
+//
+//   MyFrame::setCanvasFactory([] { return new SkeletonCanvas(); });
+//
+// States: STATE_STARTUP while loading, STATE_MENU, STATE_PLAYING,
+// STATE_PAUSED (exit dialog), STATE_LEVEL_WON, STATE_LEVEL_LOST (escape).
+#ifndef BRISKLANE_GAME_CANVAS_SKELETONCANVAS_H
+#define BRISKLANE_GAME_CANVAS_SKELETONCANVAS_H
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "game/board/Board.h"
+#include "game/flow/Race.h"
+#include "lang/Random.h"
+#include "lang/String.h"
+#include "lang/Vector.h"
+#include "shell/GameCanvas2.h"
+
+class AnimateSprite;
+class AudioClip;
+class DialogSprite;
+class Sprite;
+
+class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
+    LANG_CLASS(SkeletonCanvas, GameCanvas2)
+
+    // Board origin and the period of the falling pass.
+    static constexpr int BOARD_X = 173;
+    static constexpr int BOARD_Y = 74;
+
+    SkeletonCanvas();
+    ~SkeletonCanvas() override;
+
+    // --- canvas operations ---
+    void windowDeactivated() override;
+    void windowActivated() override;
+    void setup(const lang::String& directory, User* settings, const lang::String& dataFile, int n) override;
+    bool prepare() override;
+    void tick() override;
+    void resourcesLoaded(DataLoader* loader) override;
+    void handleCommand(lang::Object* subject, const lang::String& name) override;
+    bool routePress(Event* event, lang::Object*& receiver, lang::String& command) override;
+    bool routeMove(Event* event, lang::Object*& receiver, lang::String& command) override;
+    bool routeRelease(Event* event, lang::Object*& receiver, lang::String& command) override;
+
+    // --- game flow ---
+    void setGameState(int state);
+    int gameState() const { return race_.gameState(); }
+    int previousState() const { return race_.previousState(); }
+    // Starts a level (or the detective screen before a vault level, or the
+    // end of the game past the last level).
+    void setupLevel(int level, bool retry);
+    // The ghost meter follows the chain being built.
+    void showMeterPreview();
+
+    // --- state for tests and tools ---
+    board::Board& board() { return board_; }
+    flow::Race& race() { return race_; }
+    lang::Random& random() { return random_; }
+    int level() const { return level_; }
+    int score() const { return score_; }
+    void setScore(int s) { score_ = s; }
+    int levelStartScore() const { return levelStartScore_; }
+    int hintAllowance() const { return hints_; }
+    int shuffleAllowance() const { return shuffles_; }
+    const lang::String& profileName() const { return profileName_; }
+    int fxVolume() const { return fxVolume_; }
+    int musicVolume() const { return musicVolume_; }
+    bool isFullScreenSetting() const { return fullScreen_; }
+    bool isPauseRequested() const { return pauseRequested_.load(); }
+    bool isLevelWonRequested() const { return levelWonRequested_; }
+    void requestLevelWon() { levelWonRequested_ = true; }
+    AudioClip* musicClip() const { return music_; }
+    // Name of the music resource loaded last ("" none).
+    const lang::String& musicName() const { return musicName_; }
+    const std::vector<int>& availableClues() const { return clues_; }
+    int effectCount() const { return effects_.size(); }
+    // Writes the settings of teardown now (volumes, full screen, normal exit).
+    void saveSettings();
+
+    // --- RaceListener ---
+    void levelWon() override;
+    void levelLost() override;
+    void stateEntered(int state, int previous) override;
+    void switchMusic(const char* name) override;
+    void playSound(int index) override { GameCanvas2::playSound(index); }
+    void meterDropIn() override;
+    void introTutorial() override;
+    void thiefMoved(int x) override;
+    void alarm(int shakeFrames, int fadeFrames) override;
+    void treasurePulse() override;
+    void meterMoved(int y) override;
+    void diamondMeter() override;
+    void slowThiefStep(int frame) override;
+    void slowThiefDone() override;
+    void escapeStep(int countdown) override;
+
+private:
+    class Host;
+    friend class Host;
+
+    // Sprites by name (borrowed; null when the list lacks them).
+    Sprite* sprite(const char* name);
+    AnimateSprite* anim(const char* name);
+    DialogSprite* dialog(const char* name);
+    void show(const char* name, bool visible);
+    bool visible(const char* name);
+    void setButton(const char* name, bool enabled);
+    // A fade for any sprite: animated sprites fade themselves, plain ones
+    // are stepped by the canvas.
+    void fadeSprite(Sprite* s, int alpha, int ticks);
+    void stepPlainFades();
+
+    // Music.
+    void loadMusic(const char* name);
+    void resumeMusic();
+    void playMusicFromStart();
+    void applyVolumes();
+
+    // Settings and profile.
+    User* store() const { return getSettings(); }
+    void selectRootKey();
+    void selectProfileKey();
+    int profileInt(const char* key, int fallback);
+    void setProfileInt(const char* key, int value);
+    lang::String profileString(const char* key, const lang::String& fallback);
+    void setProfileString(const char* key, const lang::String& value);
+    void makeCurrentProfile(const lang::String& name);
+    lang::String chooserSelectedName();
+
+    // Screens.
+    void hideGameScreens();
+    void startLevelFromMenu();
+    void continueLevel();
+    void cancelChoose(lang::Object* subject, const lang::String& name);
+    void closedDialog();
+    void openExitDialog();
+    void updateBestScore();
+    void rebuildAvailableClues();
+    void prepareDetective(int level);
+
+    // Tick pieces.
+    void updateAmbientEffects();
+    void playingFrame();
+    void levelWonFrame();
+    void updateScoreDisplay();
+    void addEffect(Sprite* s, int depth = -1);
+    void clearEffects();
+    void cloneSparkleBurst(int x, int y, int count);
+    void meterSparkles();
+    void handlePause();
+    void followThief();
+
+    // Board presses (the board's share of routePress).
+    void onBoardPress(Event* event);
+    board::PointerEvent pointerOf(Event* event) const;
+    bool popupShowing();
+    bool tutorialBlocksBoard();
+
+    // Model.
+    lang::Random random_;
+    board::Board board_;
+    std::unique_ptr<Host> host_;
+    flow::BoardOf<board::Board> raceBoard_;
+    flow::Race race_;
+
+    AudioClip* music_ = nullptr;
+    lang::String musicName_;
+
+    int fxVolume_ = 255;
+    int musicVolume_ = 125;
+    bool fullScreen_ = true;
+    lang::String profileName_;
+    std::atomic<bool> pauseRequested_{false};
+    bool levelWonRequested_ = false;
+
+    int level_ = 0;
+    bool vaultFlag_ = false;
+    int score_ = 0;
+    int levelStartScore_ = 0;
+    int shownScore_ = 0;
+    int hints_ = 5;
+    int shuffles_ = -1;
+    int sparkleTimer_ = 70;
+    std::vector<int> clues_;
+    int lastSuspect_ = -1;
+    bool resourcesReady_ = false;
+
+    lang::Vector effects_{16};
+    lang::Vector smallDiamonds_{16};
+    struct PlainFade {
+        Sprite* sprite;
+        int from;
+        int to;
+        int ticks;
+        int done;
+    };
+    std::vector<PlainFade> plainFades_;
+};
+
+// Registers every class the game's resource lists create (screens, board
+// sprites, dialogs, text sprites). Cheap to repeat.
+void registerGameClasses();
+
+#endif

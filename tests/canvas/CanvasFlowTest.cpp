@@ -1,0 +1,144 @@
+// The game canvas on the real data pack, without threads: the render
+// thread's tick and the input thread's commands are called directly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/canvas/SkeletonCanvas.h"
+#include "game/flow/SavedProgress.h"
+#include "lang/Object.h"
+#include "media/ResourceFile.h"
+#include "shell/User.h"
+#include "sprites/DialogSprite.h"
+#include "sprites/Sprite.h"
+
+namespace {
+
+const std::string kPack = std::string(BRISKLANE_BUILD_DIR) + "/Brisklane.bin";
+
+class CanvasFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kPack)) GTEST_SKIP() << "no pack at " << kPack;
+        dir_ = std::filesystem::temp_directory_path() / ("canvasflow-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        ResourceFile::addResourceFile(kPack.c_str());
+        store_ = new User((dir_ / "settings.db").string());
+        canvas_ = new SkeletonCanvas();
+        canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
+        ASSERT_TRUE(canvas_->prepare());
+        ASSERT_TRUE(canvas_->loadResources());
+    }
+    void TearDown() override {
+        if (canvas_) canvas_->release();
+        if (store_) store_->release();
+        ResourceFile::releaseAll();
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) canvas_->tick();
+    }
+    void command(const char* name) { canvas_->handleCommand(nullptr, lang::String(name)); }
+    bool shown(const char* name) {
+        Sprite* s = canvas_->findSprite(lang::String(name));
+        return s && s->isVisible();
+    }
+    int saved(const char* name, int def) {
+        SavedProgress p(store_);
+        if (!p.setProfile(canvas_->profileName())) return def;
+        return p.readInt(name, def, true, INT32_MIN, INT32_MAX);
+    }
+    // Plays the level start through its intro.
+    void startGame() {
+        command("bstart1");  // any case but "ShowFalse"
+        ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+        ticks(80);
+    }
+
+    std::filesystem::path dir_;
+    User* store_ = nullptr;
+    SkeletonCanvas* canvas_ = nullptr;
+};
+
+TEST_F(CanvasFlow, LoadingEndsInTheMenuWithAFirstProfile) {
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    EXPECT_EQ(canvas_->previousState(), flow::STATE_STARTUP);
+    EXPECT_GT(canvas_->profileName().length(), 0);
+    EXPECT_TRUE(shown("MainMenu"));
+    EXPECT_TRUE(shown("ChoosePlayer"));
+    EXPECT_TRUE(shown("Dim"));
+    EXPECT_FALSE(shown("Thief"));
+}
+
+TEST_F(CanvasFlow, StartingPlaysTheFirstLevelAndTheThiefRuns) {
+    startGame();
+    EXPECT_EQ(canvas_->level(), 0);
+    EXPECT_FALSE(shown("MainMenu"));
+    EXPECT_TRUE(shown("Thief"));
+    EXPECT_TRUE(shown("bgOverlay"));
+    EXPECT_STREQ(canvas_->musicName().c_str(), "+music1");
+    const int before = canvas_->race().timeLeft();
+    ticks(200);
+    EXPECT_LT(canvas_->race().timeLeft(), before);
+}
+
+TEST_F(CanvasFlow, WinningALevelSavesTheNextLevel) {
+    startGame();
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 1);
+    // The next frame opens the level-complete screen over its dark layer.
+    EXPECT_TRUE(shown("LevelComplete"));
+    EXPECT_TRUE(shown("LevelCompleteBlack"));
+    EXPECT_FALSE(shown("bgBlackOut"));
+}
+
+TEST_F(CanvasFlow, RunningOutOfTimeEndsInTheEscapeAndTheGameOverDialog) {
+    startGame();
+    canvas_->race().setTimeLeft(0);
+    ticks(41);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_LEVEL_LOST);
+    ticks(60);
+    EXPECT_TRUE(shown("GameOver"));
+    command("OverMenu");
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    EXPECT_TRUE(shown("MainMenu"));
+}
+
+TEST_F(CanvasFlow, LosingTheWindowPausesPlayBehindTheExitDialog) {
+    startGame();
+    canvas_->windowDeactivated();
+    ticks(1);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PAUSED);
+    EXPECT_TRUE(shown("ExitDialog"));
+    const int time = canvas_->race().timeLeft();
+    ticks(100);
+    EXPECT_EQ(canvas_->race().timeLeft(), time);
+    command("EndGame");
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+}
+
+TEST_F(CanvasFlow, ShowFalseMatchesOnlyInItsExactCase) {
+    Sprite* level = canvas_->findSprite(lang::String("Level"));
+    ASSERT_NE(level, nullptr);
+    level->setVisible(true);
+    canvas_->handleCommand(level, lang::String("showfalse"));
+    EXPECT_TRUE(level->isVisible());
+    canvas_->handleCommand(level, lang::String("ShowFalse"));
+    EXPECT_FALSE(level->isVisible());
+}
+
+TEST_F(CanvasFlow, TeardownWritesTheSettings) {
+    canvas_->release();
+    canvas_ = nullptr;
+    SavedProgress p(store_);
+    EXPECT_EQ(p.getNormalExit(0), 1);
+}
+
+}  // namespace
