@@ -10,9 +10,10 @@ target_sources(brisklane_art_core PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/Dialogs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Trophies.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Detective.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/Comics.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/Comics.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Instructions.cpp)
 
-set(art_screen_families scenes hud dialogs trophies detective comics)
+set(art_screen_families scenes hud dialogs trophies detective comics instructions)
 
 set(art_items_hud thiefRun slowThiefClock footPrints footPrintsRed diamondMeter treasureMeter
   treasureMeterGhost treasureBack treasurePulse vault vaultDoor sidebar levelTab scorePanel
@@ -47,3 +48,6 @@ set(art_items_scenes menuBackground cloud1 cloud2 cloud3 windowPerson1 windowPer
 
 set(art_items_comics comicOpening1 comicOpening2 comicVault comicSolved completeCommish completeBubble
   captionComplete captionCaptured levelSpark specialPieces)
+
+set(art_items_instructions instructionsPage1 instructionsPage2 instructionsPage3 instructionsPage4
+  instructionsPage5 versionTag)

@@ -9,7 +9,9 @@ Family dialogsFamily();
 Family trophiesFamily();
 Family scenesFamily();
 Family comicsFamily();
+Family instructionsFamily();
 
-std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily(), comicsFamily()}; }
+std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily(), comicsFamily(),
+                                                      instructionsFamily()}; }
 
 }  // namespace art
