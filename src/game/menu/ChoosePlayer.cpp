@@ -1,0 +1,329 @@
+#include "game/menu/ChoosePlayer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "game/flow/SavedProgress.h"
+#include "game/menu/CanvasGuard.h"
+#include "lang/StringArray.h"
+#include "shell/Event.h"
+#include "shell/GameCanvas2.h"
+#include "shell/User.h"
+#include "sprites/ButtonSprite.h"
+#include "sprites/NewFontSprite.h"
+
+using lang::Rectangle;
+using lang::String;
+
+namespace {
+
+int numberAt(const lang::IntArray* numbers, int i, int fallback = 0) {
+    return numbers && i < numbers->size() ? (*numbers)[i] : fallback;
+}
+
+// Read back for a value that does not exist; no stored text equals it.
+const char kAbsent[] = "\x01<absent>\x01";
+
+// The text of a whole decimal integer (as the store gives integers back).
+bool isIntegerText(const String& text) {
+    if (text.length() == 0 || text.length() > 11) return false;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    return v >= INT32_MIN && v <= INT32_MAX && String(int(v)).equals(text);
+}
+
+}  // namespace
+
+ChoosePlayer::ChoosePlayer() = default;
+
+ChoosePlayer::~ChoosePlayer() {
+    for (NewFontSprite*& e : entries_) {
+        if (e) e->release();
+        e = nullptr;
+    }
+}
+
+void ChoosePlayer::init(lang::ObjectArray* images, lang::IntArray* numbers) {
+    DialogSprite::init(images, numbers);
+    originX_ = numberAt(numbers, 7);
+    originY_ = numberAt(numbers, 8);
+    maxNameWidth_ = numberAt(numbers, 9);
+}
+
+void ChoosePlayer::resourcesLoaded(DataLoader* loader) {
+    DialogSprite::resourcesLoaded(loader);
+    Sprite* model = findChild("PlayingAs");
+    if (!model || !model->isInstanceOf("NewFontSprite") || entries_[0]) return;
+    for (NewFontSprite*& entry : entries_) {
+        Sprite* copy = model->clone();
+        entry = static_cast<NewFontSprite*>(copy);
+        entry->setAlignment(NewFontSprite::ALIGN_CENTRE);
+        entry->setText(String());
+        entry->setVisible(false);
+        entry->addRef();  // the chooser's own reference, beside the child list's
+        addChild(copy);
+        copy->release();
+    }
+}
+
+NewFontSprite* ChoosePlayer::nameSprite() {
+    Sprite* s = findChild("name");
+    return s && s->isInstanceOf("NewFontSprite") ? static_cast<NewFontSprite*>(s) : nullptr;
+}
+
+String ChoosePlayer::selectedName() {
+    NewFontSprite* n = nameSprite();
+    return n ? n->getText().toUpperCase() : String();
+}
+
+void ChoosePlayer::setName(const String& text) {
+    if (NewFontSprite* n = nameSprite()) n->setText(text.toUpperCase());
+    updateEnterButton();
+}
+
+void ChoosePlayer::updateEnterButton() {
+    if (mode_ == MODE_LIST) return;
+    enableButton("bEnterNewName", selectedName().length() > 0);
+}
+
+void ChoosePlayer::showChild(const char* name, bool shown) {
+    if (Sprite* s = findChild(name)) s->setVisible(shown);
+}
+
+void ChoosePlayer::enableButton(const char* name, bool enabled) {
+    Sprite* s = findChild(name);
+    if (!s || !s->isInstanceOf("ButtonSprite")) return;
+    auto* b = static_cast<ButtonSprite*>(s);
+    if (enabled) {
+        b->setVisible(true);
+        if (b->getState() == ButtonSprite::STATE_DISABLED) b->setEnabled(true);
+    } else {
+        b->setEnabled(false);
+    }
+}
+
+void ChoosePlayer::setStore(User* store) {
+    CanvasGuard guard(canvas_);
+    store_ = store;
+    String last;
+    if (store_) {
+        SavedProgress progress(store_);
+        last = progress.getLastProfile();
+    }
+    setName(last);
+}
+
+void ChoosePlayer::setCurrent(const String& name) {
+    CanvasGuard guard(canvas_);
+    setName(name);
+}
+
+std::vector<String> ChoosePlayer::listProfiles() {
+    if (!store_) return {};
+    SavedProgress progress(store_);
+    return progress.listProfiles();
+}
+
+void ChoosePlayer::setMode(int mode) {
+    CanvasGuard guard(canvas_);
+    mode_ = mode == MODE_NEW_NAME || mode == MODE_FIRST ? mode : MODE_LIST;
+    typed_ = false;
+    NewFontSprite* name = nameSprite();
+
+    if (mode_ != MODE_LIST) {
+        showChild("NewPlayer", true);
+        showChild("ChoosePlayer", false);
+        setName(String());
+        if (name) {
+            name->setVisible(true);
+            name->setCursorEnabled(true);
+        }
+        for (NewFontSprite* e : entries_)
+            if (e) e->setVisible(false);
+        showChild("PlayingAs", false);
+        showChild("BackGround", false);
+        showChild("SelectBar", false);
+        showChild("DeletePlayer", false);
+        showChild("bChangeProfile", false);
+        showChild("bAddPlayer", false);
+        // Going back to the list is offered for a new name; the first
+        // player has no list to go back to.
+        if (mode_ == MODE_NEW_NAME)
+            enableButton("CancelChoose", true);
+        else
+            showChild("CancelChoose", false);
+        updateEnterButton();
+        return;
+    }
+
+    const String selected = selectedName();
+    if (name) {
+        name->setCursorEnabled(false);
+        name->setVisible(false);
+    }
+    showChild("NewPlayer", false);
+    showChild("ChoosePlayer", true);
+    showChild("bEnterNewName", false);
+    if (Sprite* s = findChild("PlayingAs")) {
+        if (s->isInstanceOf("NewFontSprite"))
+            static_cast<NewFontSprite*>(s)->setText(String("Playing as ") + selected);
+        s->setVisible(true);
+    }
+    showChild("BackGround", true);
+
+    const std::vector<String> profiles = listProfiles();
+    profileCount_ = static_cast<int>(profiles.size());
+    listed_.assign(profiles.begin(), profiles.begin() + std::min<int>(profileCount_, MAX_PROFILES));
+
+    Sprite* bar = findChild("SelectBar");
+    bool barPlaced = false;
+    for (int i = 0; i < MAX_PROFILES; ++i) {
+        NewFontSprite* e = entries_[i];
+        if (!e) continue;
+        if (i >= static_cast<int>(listed_.size())) {
+            e->setText(String());
+            e->setVisible(false);
+            continue;
+        }
+        const int h = e->getLineHeight();
+        const int ex = originX_ - 30, ey = (h + 2) * i + originY_ - 30;
+        e->setText(listed_[i].toUpperCase());
+        e->setLocation(ex, ey);
+        e->setVisible(true);
+        if (bar && !barPlaced && listed_[i].equalsIgnoreCase(selected)) {
+            // Centred on the entry's row.
+            bar->setLocation(ex - bar->getWidth() / 2, ey + (h - bar->getHeight()) / 2);
+            bar->setVisible(true);
+            barPlaced = true;
+        }
+    }
+    if (bar && !barPlaced) bar->setVisible(false);
+
+    enableButton("bChangeProfile", selected.length() > 0);
+    enableButton("bAddPlayer", profileCount_ < MAX_PROFILES);
+    enableButton("DeletePlayer", profileCount_ >= 2);
+    enableButton("CancelChoose", true);
+}
+
+void ChoosePlayer::deleteSelected() {
+    if (!store_) return;
+    const String selected = selectedName();
+    std::vector<String> profiles = listProfiles();
+    if (profiles.size() < 2) return;  // the last profile stays
+    auto it = std::find_if(profiles.begin(), profiles.end(),
+                           [&](const String& p) { return p.equalsIgnoreCase(selected); });
+    if (it == profiles.end() || it->indexOf('\\') >= 0) return;
+    const String victim = *it;
+    {
+        lang::Synchronized sync(store_, true);
+        SavedProgress progress(store_);  // the game's key current
+        progress.listProfiles();
+        // A value of the same name under the game's key would be removed in
+        // the profile's place: set it aside and put it back afterwards.
+        const String value = store_->getString(victim, String(kAbsent, true));
+        const bool hadValue = !value.equals(kAbsent);
+        store_->remove(victim);
+        if (hadValue) {
+            store_->remove(victim);
+            if (isIntegerText(value))
+                store_->setInt(victim, std::atoi(value.c_str()));
+            else
+                store_->setString(victim, value);
+        }
+    }
+    // The last of the listed names other than the deleted one.
+    const int shown = std::min<int>(static_cast<int>(profiles.size()), MAX_PROFILES);
+    String next;
+    for (int i = 0; i < shown; ++i)
+        if (!profiles[i].equalsIgnoreCase(victim)) next = profiles[i];
+    setName(next);
+    setMode(MODE_LIST);
+}
+
+bool ChoosePlayer::runOwnCommand(const String& cmd) {
+    CanvasGuard guard(canvas_);
+    if (cmd.equalsIgnoreCase("bAddPlayer")) {
+        if (mode_ == MODE_LIST) listNameBeforeEntry_ = selectedName();
+        setMode(MODE_NEW_NAME);
+        return true;
+    }
+    if (cmd.equalsIgnoreCase("CancelChoose")) {
+        if (mode_ == MODE_LIST) return false;
+        if (mode_ == MODE_NEW_NAME) {
+            // Back to the list with the name that was selected there.
+            showChild("name", false);
+            setName(listNameBeforeEntry_);
+            setMode(MODE_LIST);
+        }
+        return true;
+    }
+    if (cmd.equalsIgnoreCase("DeletePlayer")) {
+        if (mode_ == MODE_LIST) deleteSelected();
+        return true;
+    }
+    return false;
+}
+
+int ChoosePlayer::takeCommand(String& out) {
+    if (command.length() == 0) return ROUTE_SWALLOWED;
+    if (runOwnCommand(command)) {
+        command = String();
+        return ROUTE_SWALLOWED;
+    }
+    out = command;
+    return ROUTE_COMMAND;
+}
+
+int ChoosePlayer::handleCommand(const String& cmd) {
+    if (runOwnCommand(cmd)) return ROUTE_SWALLOWED;
+    return DialogSprite::handleCommand(cmd);
+}
+
+int ChoosePlayer::onPress(Event* e) {
+    if (e && isVisible() && mode_ != MODE_NEW_NAME) {
+        CanvasGuard guard(canvas_);
+        const int lx = e->x - x, ly = e->y - y;
+        Sprite* bar = findChild("SelectBar");
+        for (NewFontSprite* entry : entries_) {
+            if (!entry || !entry->isVisible() || entry->getText().length() == 0) continue;
+            // The whole row of the entry answers, not only its letters.
+            const int h = entry->getLineHeight() + 2;
+            int half = std::max(maxNameWidth_, entry->getWidth()) / 2;
+            if (bar) half = std::max(half, bar->getWidth() / 2);
+            if (!Rectangle(entry->getX() - half, entry->getY(), 2 * half, h).contains(lx, ly)) continue;
+            lastX = e->x;
+            lastY = e->y;
+            command = String();
+            pending = String();
+            setName(entry->getText());
+            setMode(MODE_LIST);
+            return ROUTE_SWALLOWED;
+        }
+    }
+    return DialogSprite::onPress(e);
+}
+
+bool ChoosePlayer::onKey(int key) {
+    CanvasGuard guard(canvas_);
+    command = String();
+    NewFontSprite* n = nameSprite();
+    if (!n || !n->isVisible() || mode_ == MODE_LIST) return false;
+    String text = n->getText();
+    if (key == NewFontSprite::KEY_BACKSPACE) {
+        if (text.length() > 0) text.setLength(text.length() - 1);
+        typed_ = true;
+        setName(text);
+        return true;
+    }
+    if (key == 13) {
+        if (text.length() > 0) command = String("bEnterNewName");
+        return true;
+    }
+    if (key < 32 || key > 255 || key == 127) return false;
+    if (!typed_) text = String();  // a name filled in for the player gives way to typing
+    typed_ = true;
+    const bool fits = text.length() < MAX_NAME_LENGTH && (maxNameWidth_ <= 0 || n->measure(text) < maxNameWidth_);
+    if (fits && lang::isNameChar(key)) text += static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(key)));
+    setName(text);
+    return true;
+}
