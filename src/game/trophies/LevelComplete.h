@@ -94,8 +94,10 @@ class LevelComplete : public DialogSprite {
     static int conversionStep(int timeLeft, int* timeTaken);
 
 protected:
-    // Plays a clip (overridden by tests).
+    // Plays a clip.
     virtual void playClip(AudioClip* clip);
+    // A picture by name (count 1 for the caller).
+    virtual Image* loadImage(const lang::String& name);
 
 private:
     Sprite* child(const char* name) const;
@@ -110,7 +112,6 @@ private:
     void prune(std::vector<Sprite*>& list, bool whenTransparent);
     // Inserts an unnamed child just below `ref` (on top when ref is absent).
     void insertBelow(Sprite* sprite, Sprite* ref);
-    Image* loadImage(const lang::String& name);
     bool isCaptureLevel() const { return (level_ + 1) % 6 == 0; }
 
     GameCanvas2* canvas_ = nullptr;
