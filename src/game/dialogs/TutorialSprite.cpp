@@ -159,14 +159,43 @@ void TutorialSprite::openTip() {
     text->setVisible(true);
 }
 
+bool TutorialSprite::pinCommissioner() {
+    Sprite* commish = findChild(kCommish);
+    if (!commish || !commish->isVisible()) return false;
+    const int cx = SCREEN_RIGHT - commish->getWidth() / 2 - x;
+    const int cy = commish->getHeight() / 2 - y;
+    if (commish->getX() == cx && commish->getY() == cy) return false;
+    commish->setLocation(cx, cy);
+    return true;
+}
+
 bool TutorialSprite::update(int tick, Rectangle& area, lang::Region* region) {
-    if (Sprite* commish = findChild(kCommish); commish && commish->isVisible()) {
-        const int cx = SCREEN_RIGHT - commish->getWidth() / 2 - x;
-        const int cy = commish->getHeight() / 2 - y;
-        if (commish->getX() != cx || commish->getY() != cy) commish->setLocation(cx, cy);
-    }
+    pinCommissioner();
     if (isVisible() && countdown_ > 0 && --countdown_ == 0) openTip();
-    return DialogSprite::update(tick, area, region);
+    bool changed = DialogSprite::update(tick, area, region);
+    // The zoom of this frame changed the commissioner's size: pin it again
+    // and report both places now, so no frame shows it off its corner.
+    Sprite* commish = findChild(kCommish);
+    const Rectangle before = commish ? commish->getBounds() : Rectangle();
+    if (pinCommissioner()) {
+        changed = true;
+        childChanged(before);
+        childChanged(commish->getBounds());
+        if (shown) {
+            for (Rectangle r : {before, commish->getBounds()}) {
+                r.x += x;
+                r.y += y;
+                r.intersectWith(Rectangle(x, y, width, height));
+                if (r.isEmpty()) continue;
+                if (region) region->addRect(r);
+                if (area.isEmpty())
+                    area = r;
+                else
+                    area.unionWith(r);
+            }
+        }
+    }
+    return changed;
 }
 
 void TutorialSprite::closeTip() {

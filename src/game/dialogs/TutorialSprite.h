@@ -95,6 +95,9 @@ class TutorialSprite : public DialogSprite {
 private:
     // The bubble, the piece's picture and the text of the current step.
     void openTip();
+    // Moves a visible commissioner's centre to (800 - w / 2, h / 2) on the
+    // screen; true when it moved.
+    bool pinCommissioner();
 
     GameCanvas2* canvas_ = nullptr;
     int step_ = STEP_NONE;
