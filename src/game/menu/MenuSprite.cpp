@@ -281,6 +281,10 @@ void MenuSprite::setAmbient(bool on) {
     }
 }
 
+bool MenuSprite::isSnowName(const String& name) {
+    return name.equalsIgnoreCase("SNOW") || name.equalsIgnoreCase("XMAS");
+}
+
 void MenuSprite::addSnow() {
     Sprite* snow = findChild("snow");
     if (!snow) return;

@@ -60,6 +60,8 @@ class MenuSprite : public DialogSprite {
     void setAmbient(bool on);
     // Shows the "snow" child on top of the menu (once).
     void addSnow();
+    // The profile names that bring snow: "SNOW" and "XMAS", in any case.
+    static bool isSnowName(const lang::String& name);
 
     // --- state, for the canvas and tests ---
     bool isAmbientOn() const { return ambientOn_; }
