@@ -162,8 +162,7 @@ int OptionsSprite::onPress(Event* e) {
         const int lx = e->x - x, ly = e->y - y;
         for (bool fx : {true, false}) {
             Sprite* k = knob(fx);
-            if (!k || !k->isVisible() || !Rectangle(k->getX(), k->getY(), k->getWidth(), k->getHeight()).contains(lx, ly))
-                continue;
+            if (!k || !k->isVisible() || !k->getBounds().contains(lx, ly)) continue;
             lastX = e->x;
             lastY = e->y;
             command = String();
