@@ -9,8 +9,18 @@ Odd columns sit half a cell lower on screen. Every sixth level (5, 11, ..., 59)
 is a vault level: the whole board must be turned gold.
 
 Run from anywhere:  python3 tools/levels/make_levels.py
+
+Meter goals (life.dat) come from measured play: with
+    python3 tools/levels/make_levels.py --tune BUILD/brisklane-levels [LEVELS]
+the level checker plays each normal level many times with a goal out of reach,
+and the goal is set from the meter its model player gathers (see tuned_goal).
+Without --tune the goals already in life.dat are kept (a missing file gets the
+rough formula of rough_goal).
 """
+import csv
+import io
 import os
+import subprocess
 import sys
 
 CODES = {'.': 0, 'o': 1, 'd': 3, 't': 4, 'f': 5, 's': 7, 'r': 8, 'p': 9}
@@ -45,24 +55,24 @@ LEVELS = [
  "..oooooooooooo..",
  "...oooooooooo...",
  "......oooo......"],
-# 3 plus: double tiles
+# 3 plus
 [".....oooooo.....",
  ".....oooooo.....",
- "oooooddddddooooo",
- "oooooddddddooooo",
- "oooooddddddooooo",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
+ "oooooooooooooooo",
  ".....oooooo.....",
  ".....oooooo....."],
 # 4 butterfly
 ["ooo..........ooo",
  "oooo...oo...oooo",
- "odddo..oo..odddo",
- "odddoooooooodddo",
+ "ooooo..oo..ooooo",
+ "oooooooooooooooo",
  ".oooooooooooooo.",
  "..ooooo..ooooo..",
- "..oddo....oddo..",
+ "..oooo....oooo..",
  "...oo......oo..."],
-# 5 VAULT: safe door
+# 5 VAULT: safe door (double tiles shown by the vault tip)
 ["....oooooooo....",
  "...oooooooooo...",
  "...oooooooooo...",
@@ -325,7 +335,7 @@ LEVELS = [
  ".ooos......sooo.",
  "oodo........odoo",
  "oodo........odoo",
- ".ooos......sooo.",
+ ".ooos......ooso.",
  "..oottoooottoo..",
  "....oooooooo...."],
 # 36 cloud (breather)
@@ -426,9 +436,9 @@ LEVELS = [
 # 47 VAULT: heart vault
 ["..oooo....oooo..",
  ".oottoo..oottoo.",
- ".ooooooffoooooo.",
- "..oooooooooooo..",
- "...oodoooodoo...",
+ ".oddoooffoooddo.",
+ "..oooodooodooo..",
+ "...ootoooootoo..",
  "....oooooooo....",
  ".....oooooo.....",
  "......oooo......"],
@@ -478,13 +488,13 @@ LEVELS = [
  ".oooooooooooooo.",
  "oooooooooooooooo"],
 # 53 VAULT: diagonal stripes
-["ooddooddoo......",
+["ootdoottoo......",
  ".ooddooddoo.....",
  "..oottooddoo....",
  "...oddoosddoo...",
  "....ooddttoodd..",
  ".....ooddooddoo.",
- "......oooooooooo"],
+ "......oorooooroo"],
 # 54 flying saucer (breather)
 ["......oooo......",
  "....oooooooo....",
@@ -543,19 +553,66 @@ def is_vault(level):
     return level > 3 and (level + 1) % 6 == 0
 
 
-def goal(level):
-    """Treasure-meter goal: rises over the game, eases after each vault level
-    and on the first seven-colour levels."""
+def rough_goal(level):
+    """A first guess before any play was measured."""
     if is_vault(level):
         return VAULT_GOAL
-    g = 250 + 12.5 * level
-    if level % 6 == 0 and level > 0:
-        g *= 0.85        # breather right after a vault level
-    elif level % 6 == 1 and level > 1:
-        g *= 0.93
-    if 30 <= level <= 44:
-        g *= 0.92        # seven colours make chains shorter
-    return int(round(g / 5.0)) * 5
+    return int(round((250 + 12.5 * level) / 5.0)) * 5
+
+
+def band_min(level):
+    """Lowest share of runs won that the level checker accepts (its target band)."""
+    if is_vault(level):
+        return max(0.50, 0.90 - 0.05 * (level // 6))
+    m = max(0.50, 0.95 - 0.05 * (level // 6))
+    if level > 0 and level % 6 == 0:
+        m = min(0.95, m + 0.10)
+    return m
+
+
+TUNE_SEEDS = 200
+TUNE_FIRST_SEED = 1000   # apart from the checker's own seeds 1..40
+
+
+def tuned_goal(level, meters):
+    """The goal for a level from the meter values gathered in full-length runs.
+
+    Two limits, the lower wins:
+    - the win rate: at most a share 1 - w of the runs may gather less, with w
+      fifteen points above the band's floor (98.5 % at most);
+    - the pace: the median run reaches the goal after a share of the time that
+      grows from 30 % on the first level to all of it on the last, ten points
+      less on the breather after each vault level.
+    Early levels are held by the pace, late ones by the win rate.
+    """
+    v = sorted(meters)
+    w = min(0.985, band_min(level) + 0.15)
+    by_win = v[int(len(v) * (1 - w))]
+    share = 0.30 + 0.70 * level / 59
+    if level > 0 and level % 6 == 0:
+        share -= 0.10
+    by_pace = share * v[len(v) // 2]
+    return max(50, int(round(min(by_win, by_pace) / 5.0)) * 5)
+
+
+def measure(tool, levels):
+    """Meter values per level from the checker's per-run output."""
+    spec = ','.join(str(l) for l in levels)
+    out = subprocess.run([tool, '--tsv', '--runs', '--no-bands', '--goal', '1000000000',
+                          '-s', str(TUNE_SEEDS), '--first-seed', str(TUNE_FIRST_SEED), spec],
+                         check=True, capture_output=True, text=True).stdout
+    meters = {}
+    for row in csv.DictReader(io.StringIO(out), delimiter='\t'):
+        meters.setdefault(int(row['level']), []).append(int(row['meter']))
+    return meters
+
+
+def read_goals(path):
+    try:
+        values = [int(t) for t in open(path).read().split()]
+    except (OSError, ValueError):
+        return None
+    return values if len(values) == 60 else None
 
 
 def offset(rows):
@@ -578,12 +635,31 @@ def check(level, rows):
             sys.exit("level %d: bad row %r" % (level, row))
 
 
+def parse_levels(spec):
+    levels = []
+    for part in spec.split(','):
+        a, _, b = part.partition('-')
+        levels.extend(range(int(a), int(b or a) + 1))
+    return levels
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.normpath(os.path.join(here, '..', '..', 'assets', 'pack', 'boards'))
     if len(LEVELS) != 60:
         sys.exit("need 60 levels, have %d" % len(LEVELS))
-    offsets, goals = [], []
+    tool, tune_levels = None, []
+    args = sys.argv[1:]
+    if args and args[0] == '--tune':
+        if len(args) < 2:
+            sys.exit("usage: make_levels.py [--tune BUILD/brisklane-levels [LEVELS]]")
+        tool = args[1]
+        tune_levels = parse_levels(args[2]) if len(args) > 2 else list(range(60))
+    elif args:
+        sys.exit("usage: make_levels.py [--tune BUILD/brisklane-levels [LEVELS]]")
+
+    goals = read_goals(os.path.join(out, 'life.dat')) or [rough_goal(l) for l in range(60)]
+    offsets = []
     for level, rows in enumerate(LEVELS):
         check(level, rows)
         lines = []
@@ -593,9 +669,17 @@ def main():
         with open(os.path.join(out, 'board%d.txt' % level), 'w', newline='\n') as f:
             f.write('\n'.join(lines) + '\n')
         offsets.append(offset(rows))
-        goals.append(goal(level))
+        if is_vault(level):
+            goals[level] = VAULT_GOAL
     with open(os.path.join(out, 'offsets.dat'), 'w', newline='\n') as f:
         f.write(''.join('%d %d\n' % xy for xy in offsets))
+    if tool:
+        normal = [l for l in tune_levels if not is_vault(l)]
+        # The checker reads the boards just written.
+        meters = measure(tool, normal) if normal else {}
+        for level in normal:
+            goals[level] = tuned_goal(level, meters[level])
+            print("level %2d: goal %d" % (level, goals[level]))
     with open(os.path.join(out, 'life.dat'), 'w', newline='\n') as f:
         f.write(''.join('%d\n' % g for g in goals))
 
