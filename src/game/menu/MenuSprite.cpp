@@ -65,6 +65,7 @@ AnimateSprite* MenuSprite::animated(const char* name) {
 
 void MenuSprite::setUp() {
     if (Sprite* thief = findChild("thief_in_corner")) thief->setVisible(true);
+    if (Sprite* blink = findChild("thief_blink")) blink->setVisible(false);  // eyes open
     if (Sprite* name = findChild("ProfileName")) name->setLocation(profileX_, profileY_);
     ambientCountdown_ = random_.nextInt(100) + 25;
     blinkCountdown_ = random_.nextInt(75) + 20;
