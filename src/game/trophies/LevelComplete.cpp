@@ -48,14 +48,19 @@ void fullColour(Sprite* s) {
     if (s) s->setColour(128, 128, 128, 128);
 }
 
+// Alpha only; the colour channels stay (a text keeps its tint).
+void setAlpha(Sprite* s, int alpha) {
+    if (s) s->setColour(alpha, s->getRed(), s->getGreen(), s->getBlue());
+}
+
 // From alpha 0 to 128 within ticks (at once for a sprite that cannot fade).
 void fadeIn(Sprite* s, int ticks) {
     if (!s) return;
     if (AnimateSprite* a = animated(s)) {
-        a->setColour(0, 128, 128, 128);
+        setAlpha(a, 0);
         a->fadeTo(128, ticks);
     } else {
-        fullColour(s);
+        setAlpha(s, 128);
     }
     s->setVisible(true);
 }
@@ -195,7 +200,7 @@ void LevelComplete::showResults(Stats stats) {
     for (Sprite* s : stats_) {
         if (!s) continue;
         s->setVisible(false);
-        s->setColour(0, 128, 128, 128);
+        setAlpha(s, 0);
     }
 }
 
@@ -293,7 +298,7 @@ void LevelComplete::revealStatistic(Sprite* line) {
     if (!line) return;
     fadeIn(line, kStatFadeTicks);
     const lang::Rectangle r = line->getBounds();
-    sparkBurst(r.x - 20, r.y + r.height / 2);
+    sparkBurst(r.x - 30, r.y + r.height / 2);
 }
 
 void LevelComplete::showCapture() {
@@ -350,9 +355,8 @@ void LevelComplete::showClue() {
     if (NewFontSprite* t = font(commishText_)) {
         t->setAlignment(NewFontSprite::ALIGN_CENTRE);
         t->setText(String::getText((level_ + 2) % 6 == 0 ? String("IDS_STORY3") : String("IDS_STORY2")));
-        if (bubble_)
-            t->setLocation(bubble_->getX() + bubble_->getWidth() / 2,
-                           bubble_->getY() + (bubble_->getHeight() - t->getHeight()) / 2 - 16);
+        // Across, the list places it over the bubble's body.
+        if (bubble_) t->setLocation(t->getX(), bubble_->getY() + (bubble_->getHeight() - t->getHeight()) / 2 - 16);
         fadeIn(t, kTextFadeTicks);
     }
     fadeIn(bubble_, kTextFadeTicks);
