@@ -15,6 +15,8 @@
 #include "LevelReport.h"
 #include "LevelRun.h"
 #include "LevelSource.h"
+#include "game/board/Board.h"
+#include "lang/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +188,33 @@ TEST(LevelReport, LevelListsAndMedians) {
     EXPECT_EQ(levelcheck::median({3, 1, 2}), 2);
     EXPECT_EQ(levelcheck::median({4, 1, 2, 3}), 2.5);
     EXPECT_EQ(levelcheck::median({}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedLevels, GravityReachesEveryCellAndTheFirstLevelsStayPlain) {
+    levelcheck::LevelSource source;
+    std::string error;
+    ASSERT_TRUE(source.openFolder(BRISKLANE_BOARDS_DIR, error)) << error;
+    lang::Random random(3);
+    board::Board b(random);
+    ASSERT_TRUE(b.loadLevelTables());
+    for (int level = 0; level < 60; ++level) {
+        SCOPED_TRACE(level);
+        b.setupLevel(level, true);
+        if (level == 0) b.revealBoard();
+        // A cell no jewel ever falls into can never join a chain again.
+        EXPECT_EQ(levelcheck::cellsNeverRefilled(b), std::vector<int>{});
+        // Special tiles wait for the first vault level's tip.
+        if (level < 5) {
+            for (int cell = 0; cell < board::CELL_COUNT; ++cell) {
+                int t = b.tile(cell);
+                EXPECT_TRUE(t == board::TILE_NONE || t == board::TILE_PLAIN) << "cell " << cell << " code " << t;
+            }
+        }
+    }
 }
 
 }  // namespace

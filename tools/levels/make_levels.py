@@ -177,12 +177,12 @@ LEVELS = [
  ".oooooooooooooo.",
  "oooooooooooooooo"],
 # 17 VAULT: key
-[".oooo...........",
+[".oddo...........",
  "oooooo..........",
  "oo..oodoodoodooo",
  "oo..osoooosoooso",
  "oooooo.....oo.oo",
- ".oooo......oo.oo"],
+ ".oddo......oo.oo"],
 # 18 mountain: rocks arrive
 [".......oo.......",
  "......oooo......",
@@ -436,11 +436,11 @@ LEVELS = [
 # 47 VAULT: heart vault
 ["..oooo....oooo..",
  ".oottoo..oottoo.",
- ".oddoooffoooddo.",
+ ".ottoooffoootto.",
  "..oooodooodooo..",
  "...ootoooootoo..",
- "....oooooooo....",
- ".....oooooo.....",
+ "....odoffodo....",
+ ".....otooto.....",
  "......oooo......"],
 # 48 lantern (breather)
 [".......oo.......",
