@@ -26,6 +26,7 @@ void InstructDialog::resourcesLoaded(DataLoader* loader) {
 }
 
 void InstructDialog::setup() {
+    lang::Synchronized guard(this, true);
     if (auto* v = dialogs::childAs<TextSprite>(this, kVersion, "TextSprite")) {
         v->setFont(nullptr);  // the default face at 10 px
         const lang::Color c(VERSION_RED, VERSION_GREEN, VERSION_BLUE);
@@ -84,18 +85,21 @@ void InstructDialog::turnTo(int n) {
 }
 
 bool InstructDialog::nextPage() {
+    lang::Synchronized guard(this, true);
     if (page_ >= pageCount_ || !findChild(pageName(page_ + 1))) return false;
     turnTo(page_ + 1);
     return true;
 }
 
 bool InstructDialog::previousPage() {
+    lang::Synchronized guard(this, true);
     if (page_ <= 1 || !findChild(pageName(page_ - 1))) return false;
     turnTo(page_ - 1);
     return true;
 }
 
 int InstructDialog::takeCommand(String& out) {
+    lang::Synchronized guard(this, true);
     out = command;
     if (command.equals(kNext)) {
         nextPage();

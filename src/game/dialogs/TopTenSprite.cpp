@@ -61,6 +61,7 @@ std::vector<int> TopTenSprite::readCaught() {
 }
 
 void TopTenSprite::prepare(int level) {
+    lang::Synchronized guard(this, true);
     level_ = level;
     dialogs::enableButton(this, kContinue, true);
     dialogs::showChild(this, kWin, false);
@@ -85,6 +86,7 @@ void TopTenSprite::prepare(int level) {
 }
 
 int TopTenSprite::takeCommand(String& out) {
+    lang::Synchronized guard(this, true);
     out = command;
     if (!command.equals(kContinue)) return ROUTE_COMMAND;
     Sprite* win = findChild(kWin);

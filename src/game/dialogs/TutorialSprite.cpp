@@ -84,6 +84,7 @@ int TutorialSprite::demonstrationJewel(int level) {
 }
 
 void TutorialSprite::show(int step) {
+    lang::Synchronized guard(this, true);
     step_ = step;
     countdown_ = TIP_DELAY;
     for (const char* n : {kPieces, kText, kBubble, kBlackOut, kStrip1, kStrip2, kStrip3})
@@ -124,6 +125,7 @@ void TutorialSprite::show(int step) {
 }
 
 bool TutorialSprite::isTipOpen() {
+    lang::Synchronized guard(this, true);
     Sprite* bubble = findChild(kBubble);
     return bubble && bubble->isVisible() && bubble->getAlpha() >= 128;
 }
@@ -170,6 +172,7 @@ bool TutorialSprite::pinCommissioner() {
 }
 
 bool TutorialSprite::update(int tick, Rectangle& area, lang::Region* region) {
+    lang::Synchronized guard(this, true);
     pinCommissioner();
     if (isVisible() && countdown_ > 0 && --countdown_ == 0) openTip();
     bool changed = DialogSprite::update(tick, area, region);
@@ -199,6 +202,7 @@ bool TutorialSprite::update(int tick, Rectangle& area, lang::Region* region) {
 }
 
 void TutorialSprite::closeTip() {
+    lang::Synchronized guard(this, true);
     if (!isTipStep() || !isVisible()) return;
     for (const char* n : {kCommish, kBubble, kText}) dialogs::fadeAlpha(findChild(n), 0, kCloseFade);
     countdown_ = 0;
@@ -206,6 +210,7 @@ void TutorialSprite::closeTip() {
 }
 
 bool TutorialSprite::showCrystalTip(SavedProgress* progress, bool popupShowing) {
+    lang::Synchronized guard(this, true);
     if (!progress || popupShowing || isVisible()) return false;
     if (progress->getTutorial6() != 0) return false;
     progress->setTutorial6();
@@ -215,6 +220,7 @@ bool TutorialSprite::showCrystalTip(SavedProgress* progress, bool popupShowing) 
 
 int TutorialSprite::onPress(Event* e) {
     if (!e) return ROUTE_NONE;
+    lang::Synchronized guard(this, true);
     lastX = e->x;
     lastY = e->y;
     command = String();
