@@ -334,6 +334,40 @@ TEST_F(Shelf, BestValues) {
     EXPECT_STREQ(progress->getBestWord().c_str(), "abab");
 }
 
+TEST_F(Shelf, LevelTrophies) {
+    struct Case {
+        const char* name;
+        int level, timeLeft, timeTotal;
+        std::vector<int> queued;
+    };
+    // Three quarters of 450 left is 338 (450 - 450 / 4).
+    const Case cases[] = {
+        {"just too slow", 3, 337, 450, {}},
+        {"exactly three quarters", 3, 338, 450, {8}},
+        {"speed only once", 4, 450, 450, {}},
+        {"the last level", 59, 10, 450, {6}},
+        {"the last level again", 59, 10, 450, {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> before = shelf->queuedTrophies();
+        shelf->setLevel(c.level, false);
+        shelf->awardLevelTrophies(c.timeLeft, c.timeTotal, 777);
+        const std::vector<int> after = shelf->queuedTrophies();
+        EXPECT_EQ(std::vector<int>(after.begin() + static_cast<long>(before.size()), after.end()), c.queued);
+    }
+    EXPECT_EQ(progress->getTrophyValue(8), 1);
+    EXPECT_STREQ(progress->readString("SPEEDTROPHYWORD", "", true).c_str(), "abcde");
+    EXPECT_EQ(progress->readInt("SPEEDTROPHYSCORE", 0, true, 0, INT_MAX), 777);
+    EXPECT_EQ(progress->readInt("SPEEDTROPHYLEVEL", 0, true, 0, 59), 3);
+    EXPECT_EQ(progress->getBeatGame(), 2);
+
+    shelf->recordCompletedGame(4321);
+    EXPECT_EQ(progress->getCompletedGame(), 4321);
+    EXPECT_STREQ(progress->readString("COMPLETEDGAMEWORD", "", true).c_str(), "abcde");
+    EXPECT_FALSE(progress->exists("BEATGAMEWORD", true));
+}
+
 // --- chain trophies from a board on a real profile ---
 
 // Forwards the board's profile values to the store and its awards to the shelf.

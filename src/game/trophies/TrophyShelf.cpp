@@ -83,6 +83,23 @@ void TrophyShelf::recordTrophy(const String& key, const String& word, int score,
     progress_.recordTrophy(key, word, score, level);
 }
 
+void TrophyShelf::awardLevelTrophies(int timeLeft, int timeTotal, int lastChainScore) {
+    if (level_ + 1 > saved::LEVEL_COUNT - 1) {
+        awardTrophy(6);
+        progress_.addBeatGame();
+    }
+    if (timeLeft >= timeTotal - timeTotal / 4 && progress_.getTrophyValue(8) == 0) {
+        progress_.setTrophyValue(8, 1);
+        recordTrophy(String("SPEEDTROPHY"), String(saved::PLACEHOLDER_WORD), lastChainScore, level_);
+        awardTrophy(8);
+    }
+}
+
+void TrophyShelf::recordCompletedGame(int lastChainScore) {
+    progress_.setCompletedGame(lastChainScore);
+    recordTrophy(String(saved::COMPLETEDGAME), String(saved::PLACEHOLDER_WORD), lastChainScore, level_);
+}
+
 bool TrophyShelf::showNextTrophy() {
     if (queue_.empty() || current_ != POPUP_NONE || isPopupVisible()) return false;
     current_ = queue_.front();

@@ -98,6 +98,13 @@ public:
     void awardTrophy(int n, const char* key, const lang::String& word, int score, int level);
     // key + "WORD", key + "SCORE", key + "LEVEL".
     void recordTrophy(const lang::String& key, const lang::String& word, int score, int level);
+    // The trophies of a won level, as the level-won bookkeeping gives them:
+    // the last level (index 59) queues trophy 6 and adds 1 to "BEATGAME";
+    // a win with at least three quarters of the time left earns trophy 8 once
+    // ("SPEEDTROPHY" = 1, recorded with the last chain's score).
+    void awardLevelTrophies(int timeLeft, int timeTotal, int lastChainScore);
+    // Winning the last level: "COMPLETEDGAME" = the last chain's score, recorded.
+    void recordCompletedGame(int lastChainScore);
     // Opens the first queued trophy when no pop-up is open. True when one opened.
     bool showNextTrophy();
     void showTrophyPopup(int n);
