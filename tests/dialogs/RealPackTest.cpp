@@ -53,6 +53,7 @@ protected:
         item->release();
         std::istringstream in(datfile);
         std::string list = "<sprites>\n", line;
+        for (int index = 0; std::getline(in, line); ++index) order_[line.substr(0, line.find(' '))] = index;
         for (std::string name : {"Tutorial ", "Instructions ", "ExitDialog ", "GameOver ", "TopTen "}) {
             in.clear();
             in.seekg(0);
@@ -121,9 +122,20 @@ protected:
     Owner owner_;
     DataLoader* loader_ = nullptr;
     std::vector<std::string> messages_;
+    std::map<std::string, int> order_;  // line of each top-level sprite in the pack's list
 };
 
 TEST_F(RealPackTest, ListsLoadWithoutMessages) { EXPECT_TRUE(messages_.empty()) << messages_.front(); }
+
+TEST_F(RealPackTest, WhatTheExitDialogOpensLiesAboveIt) {
+    // The exit dialog stays open, modal, under the options and the instructions.
+    ASSERT_TRUE(order_.count("ExitDialog"));
+    for (const char* above : {"Options", "Instructions"}) {
+        ASSERT_TRUE(order_.count(above)) << above;
+        EXPECT_LT(order_["ExitDialog"], order_[above]) << above;
+    }
+    EXPECT_LT(order_["Dim"], order_["ExitDialog"]) << "the dimming layer lies below the dialog";
+}
 
 TEST_F(RealPackTest, TutorialHasItsChildrenAndEveryTipFitsItsBubble) {
     auto* t = screen<TutorialSprite>("Tutorial", "TutorialSprite");
