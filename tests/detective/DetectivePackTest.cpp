@@ -225,16 +225,15 @@ TEST_F(DetectivePackTest, SuspectDescriptionsFitTheirBubble) {
     font->release();
 }
 
-// The commissioner's lines fit the speech bubble's six lines at its wrap.
+// The commissioner's lines fit the speech bubble at the text sprite's wrap.
 TEST_F(DetectivePackTest, CommissionerLinesFitTheSpeechBubble) {
-    auto* font = new NewFontSprite();
-    Image* sheet = new Image("+fontBody");
-    Image* metrics = new Image("+fontBodyMetrics");
-    Image* bubble = new Image("+speechBubble");
-    ASSERT_TRUE(metrics->hasPixels());
-    ASSERT_GT(bubble->getWidth(), 20);
-    font->setFont(sheet, metrics);
-    font->setWrapWidth(bubble->getWidth() - 20);
+    MetaSprite* meta = loadDialog();
+    ASSERT_NE(meta, nullptr);
+    auto* says = static_cast<NewFontSprite*>(meta->findChild("CommishText"));
+    Sprite* bubble = meta->findChild("Bubble");
+    ASSERT_TRUE(says && bubble);
+    EXPECT_GT(says->getWrapWidth(), 0);
+    EXPECT_LE(says->getWrapWidth(), bubble->getWidth() - 20);
     std::vector<std::string> lines{text("IDS_METASTART")};
     for (int c = 1; c <= 20; ++c) {
         std::string s = text("IDS_METASOLVE");
@@ -242,13 +241,13 @@ TEST_F(DetectivePackTest, CommissionerLinesFitTheSpeechBubble) {
         lines.push_back(s);
     }
     for (const std::string& l : lines) {
-        font->setText(String(l.c_str()));
+        says->setText(String(l.c_str()));
         int n = 0;
-        EXPECT_GT(font->measure(font->getText(), &n), 200) << l;
-        EXPECT_LE(n * font->getLineHeight(), 118) << l;
+        const int width = says->measure(says->getText(), &n);
+        EXPECT_GT(width, 200) << l;
+        EXPECT_LE(width, says->getWrapWidth()) << l;
+        // Inside the bubble's body below the text's top.
+        EXPECT_LE(says->getY() + n * says->getLineHeight(), bubble->getY() + bubble->getHeight() - 8) << l;
     }
-    sheet->release();
-    metrics->release();
-    bubble->release();
-    font->release();
+    meta->release();
 }

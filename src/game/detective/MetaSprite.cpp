@@ -125,7 +125,12 @@ void MetaSprite::setupChildren() {
         commishPicture_ = pic;
     }
     if (bubbleText_) bubbleText_->setWrapWidth(BUBBLE_TEXT_WRAP);
-    if (commishText_ && bubble_) commishText_->setWrapWidth(bubble_->getWidth() - 20);
+    // The bubble's width less 20, unless the list gives a narrower wrap (a
+    // bubble picture whose tail takes part of its width).
+    if (commishText_ && bubble_) {
+        const int wrap = bubble_->getWidth() - 20;
+        if (commishText_->getWrapWidth() <= 0 || commishText_->getWrapWidth() > wrap) commishText_->setWrapWidth(wrap);
+    }
     for (Sprite* s : {static_cast<Sprite*>(infoBubble_), static_cast<Sprite*>(bubbleText_)}) {
         if (!s) continue;
         s->setColour(0, 128, 128, 128);
