@@ -482,6 +482,8 @@ TEST_F(MetaSpriteTest, RaidClearsTheCaseAndMenuLeavesItSaved) {
     EXPECT_TRUE(store_.progress().getCurrentClues().empty());
     EXPECT_TRUE(store_.progress().getPastClues().empty());
     EXPECT_EQ(store_.progress().getSavedGuilty(), -1);
+    // While it fades out, a second press cannot start the raid twice.
+    EXPECT_EQ(pressChild("MetaRaid"), DialogSprite::ROUTE_SWALLOWED);
 }
 
 TEST_F(MetaSpriteTest, CommissionerIsSwappedOnlyForTheEgg) {

@@ -569,6 +569,11 @@ int MetaSprite::onPress(Event* e) {
     CanvasLock canvasLock(canvas_);
     lang::Synchronized guard(this, true);
     if (!isVisible() || !caseReady_) return DialogSprite::onPress(e);
+    if (isClosing()) {
+        // Fading out after "MetaRaid" or "MetaMenu": nothing more to press.
+        command = String();
+        return ROUTE_SWALLOWED;
+    }
     const int px = e->x - x, py = e->y - y;
     pointerX_ = px;
     pointerY_ = py;
