@@ -382,6 +382,7 @@ void SkeletonCanvas::tick() {
             }
             stepPlainFades();
             if (music_) music_->tick(static_cast<int>(frame));
+            writeStateDump();
         }
     }
     GameCanvas2::tick();

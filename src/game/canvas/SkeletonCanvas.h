@@ -157,6 +157,7 @@ private:
     void cloneSparkleBurst(int x, int y, int count);
     void meterSparkles();
     void handlePause();
+    void writeStateDump();
     void followThief();
 
     // Board presses (the board's share of routePress).

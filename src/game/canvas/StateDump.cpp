@@ -1,0 +1,75 @@
+// A plain-text picture of the game for scripted play (the end-to-end test):
+// with BRISKLANE_STATE_FILE set, every tenth tick the canvas writes its
+// state, the screens on show, the buttons a player can press (centres in
+// window pixels) and the cells of one chain the board offers now.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/canvas/SkeletonCanvas.h"
+#include "game/flow/SavedProgress.h"
+#include "sprites/ButtonSprite.h"
+#include "sprites/DialogSprite.h"
+
+using lang::String;
+
+namespace {
+
+void dumpButtons(std::string& out, const char* owner, lang::Hashtable* names, int dx, int dy) {
+    if (!names) return;
+    lang::ScopedRef<lang::Enumeration> keys(names->keys());
+    while (lang::Object* key = keys->nextElement()) {
+        lang::Object* o = names->get(key);
+        if (!o || !o->isInstanceOf("ButtonSprite")) continue;
+        auto* b = static_cast<ButtonSprite*>(o);
+        if (!b->isVisible() || b->getState() == ButtonSprite::STATE_DISABLED) continue;
+        const lang::Rectangle r = b->getBounds();
+        out += "button " + std::string(owner) + "/" + static_cast<String*>(key)->c_str() + " " +
+               std::to_string(dx + r.x + r.width / 2) + " " + std::to_string(dy + r.y + r.height / 2) + "\n";
+    }
+}
+
+}  // namespace
+
+void SkeletonCanvas::writeStateDump() {
+    static const char* path = std::getenv("BRISKLANE_STATE_FILE");
+    if (!path || !*path || getTickCount() % 10 != 0) return;
+    std::string out = "state " + std::to_string(gameState()) + " level " + std::to_string(level_) + " score " +
+                      std::to_string(score_) + " time " + std::to_string(race_.timeLeft()) + " intro " +
+                      std::to_string(race_.introCountdown()) + " profile " + profileName_.c_str() + "\n";
+    if (store() && profileName_.length() > 0) {
+        SavedProgress p(store());
+        if (p.setProfile(profileName_))
+            out += "saved best " + std::to_string(p.getBestScore()) + " last " +
+                   std::to_string(p.getLastCompletedLevel()) + "\n";
+    }
+    dumpButtons(out, "", getNameTable(), 0, 0);
+    lang::Vector* list = getSpriteList();
+    for (int i = 0; i < list->size(); ++i) {
+        lang::Object* o = list->elementAt(i);
+        if (!o->isInstanceOf("DialogSprite")) continue;
+        auto* d = static_cast<DialogSprite*>(o);
+        if (!d->isVisible()) continue;
+        out += "screen " + std::string(d->getName().c_str()) + "\n";
+        dumpButtons(out, d->getName().c_str(), d->getNameTable(), d->getX(), d->getY());
+    }
+    if (gameState() == flow::STATE_PLAYING && !board_.isSettling() && board_.chainLength() == 0) {
+        for (int length : {5, 4, 3, 2}) {
+            if (!board_.searchBoard(length)) continue;
+            out += "chain";
+            const board::BoardGeometry& g = board_.geometry();
+            for (int cell : board_.foundChain())
+                out += " " + std::to_string(g.cellX(board::cellRow(cell), board::cellCol(cell)) + g.tileWidth / 2) +
+                       " " + std::to_string(g.cellY(board::cellRow(cell), board::cellCol(cell)) + g.tileHeight / 2);
+            out += "\n";
+            break;
+        }
+        board_.clearSearch();
+    }
+    const std::string tmp = std::string(path) + ".tmp";
+    if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+        std::fputs(out.c_str(), f);
+        std::fclose(f);
+        std::rename(tmp.c_str(), path);
+    }
+}
