@@ -502,3 +502,32 @@ TEST_F(MetaSpriteTest, CommissionerIsSwappedOnlyForTheEgg) {
     meta_->prepareCase(4);
     EXPECT_EQ(commish->getSource(), original);
 }
+
+// A damaged list without the named children still plays: cards, pictures
+// and verdicts work, nothing missing is touched.
+TEST_F(MetaSpriteTest, MissingChildrenNeverCrash) {
+    auto* bare = new TestMeta();
+    lang::IntArray* n = numbers({0, 0, 800, 600, 1, 1, 0});
+    bare->init(nullptr, n);
+    n->release();
+    bare->setupChildren();
+    bare->setStore(store_.user());
+    bare->setProfile(String(detectivetest::TempStore::profile()));
+    saveKnownCase();
+    bare->prepareCase(4);
+    ASSERT_NE(bare->getCard(4), nullptr);
+    lang::Rectangle area;
+    for (int j = 0; j < 5; ++j) {
+        const lang::Point p = bare->pictureCentre(j + 1);  // the thief gets a card, suspect 0 none
+        Ev down(Event::MOUSE_DOWN, p.x, p.y - 80), up(Event::MOUSE_UP, p.x, p.y - 80);
+        bare->onPress(&down);
+        bare->onRelease(&up);
+        bare->update(j, area, nullptr);
+    }
+    EXPECT_EQ(bare->effects.back(), "finger");
+    EXPECT_EQ(bare->getMatchedCount(), 1);  // wrong accusation: only the clearing card
+    Ev move(Event::MOUSE_MOVE, 100, 100);
+    bare->onMove(&move);
+    bare->update(10, area, nullptr);
+    bare->release();
+}
