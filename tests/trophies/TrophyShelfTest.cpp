@@ -155,6 +155,46 @@ TEST_F(Shelf, QueuedTrophiesOpenOneAtATimeAndClose) {
     EXPECT_EQ(shelf->currentPopup(), 8);
 }
 
+// Records what the shelf asks of the canvas around a pop-up.
+struct RecordingHost : TrophyShelf::Host {
+    void popupOpening(bool promotion) override { calls.push_back(promotion ? "opening promotion" : "opening trophy"); }
+    void trophyPopupShown() override { calls.push_back("trophy shown"); }
+    void popupClosed() override { calls.push_back("closed"); }
+    bool effectAdded(Sprite* s) override {
+        effects.push_back(s);
+        return keepEffects;
+    }
+    std::vector<std::string> calls;
+    std::vector<Sprite*> effects;
+    bool keepEffects = true;
+};
+
+TEST_F(Shelf, TheCanvasHearsAboutPopupsAndKeepsTheSparkles) {
+    RecordingHost host;
+    shelf->setHost(&host);
+    shelf->awardTrophy(5);
+    shelf->showNextTrophy();
+    EXPECT_GT(host.effects.size(), 100u);
+    EXPECT_EQ(shelf->sparkleCount(), 0);  // the canvas's effect list has them
+    shelf->closePopup();
+    shelf->setScore(80000);
+    shelf->showPromotion();
+    shelf->closePopup();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"opening trophy", "trophy shown", "closed", "opening promotion",
+                                                     "closed"}));
+
+    // Without the canvas's list the shelf removes hidden sparkles itself.
+    host.keepEffects = false;
+    shelf->awardTrophy(6);
+    shelf->showNextTrophy();
+    const int kept = shelf->sparkleCount();
+    ASSERT_GT(kept, 0);
+    for (Sprite* s : host.effects) s->setVisible(false);
+    shelf->popupCountdownStep();
+    EXPECT_EQ(shelf->sparkleCount(), 0);
+    EXPECT_GE(canvas->getPendingRemovals(), kept);
+}
+
 TEST_F(Shelf, SparklesFollowTheOpaquePixelsOfThePicture) {
     struct Case {
         const char* name;
