@@ -11,6 +11,7 @@
 #include "game/menu/ChoosePlayer.h"
 #include "game/menu/MenuSprite.h"
 #include "game/menu/OptionsSprite.h"
+#include "media/AudioClip.h"
 #include "media/ResourceFile.h"
 #include "sprites/DataLoader.h"
 #include "sprites/RainSprite.h"
@@ -205,6 +206,34 @@ TEST_F(MenuPackTest, OptionsHaveEveryChildAndTheKnobsStayOnTheirTracks) {
         EXPECT_LE(left + OptionsSprite::KNOB_TRAVEL + k->getWidth(), d->getWidth()) << knob;
         EXPECT_GE(left, 0) << knob;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPackTest, AmbientSoundsPlayOnlyWhileOn) {
+    auto* menu = static_cast<MenuSprite*>(screen("MainMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(startSoundOffline());
+    menu->setVisible(true);
+    auto playing = [&] {
+        int n = 0;
+        for (int i = 0; i < MenuSprite::AMBIENT_COUNT; ++i)
+            if (menu->getAmbientClip(i)->isPlaying()) ++n;
+        return n;
+    };
+    lang::Rectangle area;
+    int t = 0;
+    menu->setAmbient(false);
+    for (; t < 600; ++t) menu->update(t, area, nullptr);  // the countdown ran out at least once
+    EXPECT_EQ(playing(), 0);
+    menu->setAmbient(true);
+    while (playing() == 0 && t < 1200) menu->update(t++, area, nullptr);
+    EXPECT_EQ(playing(), 1);
+    menu->setAmbient(false);
+    EXPECT_EQ(playing(), 0);
+    stopSound();
 }
 
 }  // namespace
