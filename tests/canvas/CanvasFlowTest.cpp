@@ -8,6 +8,7 @@
 
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
+#include "game/trophies/TrophyShelf.h"
 #include "lang/Object.h"
 #include "media/ResourceFile.h"
 #include "shell/User.h"
@@ -93,7 +94,12 @@ TEST_F(CanvasFlow, WinningALevelSavesTheNextLevel) {
     ticks(2);
     EXPECT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
     EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 1);
-    // The next frame opens the level-complete screen over its dark layer.
+    // A quick win earns the speed trophy; its pop-up comes first.
+    EXPECT_TRUE(canvas_->trophyShelf()->isPopupPending());
+    for (int i = 0; i < 100 && !shown("LevelComplete"); ++i) {
+        if (canvas_->trophyShelf()->isPopupVisible()) command("TrophyClose");
+        ticks(1);
+    }
     EXPECT_TRUE(shown("LevelComplete"));
     EXPECT_TRUE(shown("LevelCompleteBlack"));
     EXPECT_FALSE(shown("bgBlackOut"));

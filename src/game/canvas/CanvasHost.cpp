@@ -196,8 +196,7 @@ void SkeletonCanvas::Host::setProfileString(const char* key, const String& value
 }
 
 void SkeletonCanvas::Host::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
-    (void)key;
-    screens::trophyAward(canvas_, number, letters, score, level);
+    screens::trophyAward(canvas_, number, key, letters, score, level);
 }
 
 void SkeletonCanvas::Host::addScore(int points) { canvas_.score_ += points; }

@@ -356,28 +356,12 @@ void SkeletonCanvas::levelWon() {
         m->setClip(&none);
         m->setVisible(true);
     }
-    SavedProgress progress(store());
-    const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
     const bool last = race_.isLastLevel();
-    if (last) {
-        screens::trophyQueue(*this, 6);
-        if (hasProfile) {
-            progress.setLastCompletedLevel(0);
-            progress.addBeatGame();
-        }
-    }
-    if (race_.earnsSpeedTrophy() && hasProfile && progress.getTrophyValue(8) == 0) {
-        screens::trophyAward(*this, 8, board_.longestChain(), board_.lastChainScore(), level_);
-    }
-    screens::trophiesShowNext(*this);
-    if (hasProfile) {
-        progress.raiseBestScore(score_, level_);
+    screens::trophyLevelWon(*this, race_.timeLeft(), race_.timeTotal(), board_.lastChainScore(), last);
+    SavedProgress progress(store());
+    if (store() && profileName_.length() > 0 && progress.setProfile(profileName_)) {
         progress.setLastCompletedLevel(level_ + 1);
         progress.setTilesTurned(board_.tilesTurned());
-        if (last) {
-            progress.setCompletedGame(std::max(board_.lastChainScore(), 1));
-            progress.recordTrophy(String(saved::COMPLETEDGAME), board_.longestChain(), board_.lastChainScore(), level_);
-        }
         progress.setAllowances(hints_, std::max(shuffles_, 0));
     }
     show("FireBlast", false);

@@ -6,6 +6,10 @@
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"
+#include "game/trophies/LevelComplete.h"
+#include "game/trophies/TrophyClasses.h"
+#include "game/trophies/TrophyRoom.h"
+#include "game/trophies/TrophyShelf.h"
 
 using lang::String;
 
@@ -14,14 +18,45 @@ void registerGameClasses() {
     registerDialogClasses();
     registerTextSpriteClasses();
     registerBoardClasses();
+    registerTrophyClasses();
 }
 
 namespace screens {
 
+namespace {
+
+LevelComplete* levelComplete(DialogSprite* d) {
+    return d && d->isInstanceOf("LevelComplete") ? static_cast<LevelComplete*>(d) : nullptr;
+}
+
+// The shelf, following the canvas's level and score.
+trophies::TrophyShelf* shelf(SkeletonCanvas& canvas) {
+    trophies::TrophyShelf* s = canvas.trophyShelf();
+    if (s) {
+        s->setScore(canvas.score());
+        s->setLevel(canvas.level(), canvas.race().isVault());
+    }
+    return s;
+}
+
+}  // namespace
+
 void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
-    (void)canvas;
-    (void)store;
     (void)music;
+    auto dialog = [&](const char* name) -> DialogSprite* {
+        Sprite* s = canvas.findSprite(String(name));
+        return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
+    };
+    if (LevelComplete* lc = levelComplete(dialog("LevelComplete"))) {
+        lc->setCanvas(&canvas);
+        lc->setStore(store);
+        Sprite* score = canvas.findSprite(String("Score"));
+        lc->setScoreDisplay(score && score->isInstanceOf("NumberSprite") ? static_cast<NumberSprite*>(score) : nullptr);
+    }
+    if (DialogSprite* room = dialog("TrophyRoom"); room && room->isInstanceOf("TrophyRoom")) {
+        static_cast<TrophyRoom*>(room)->setCanvas(&canvas);
+        static_cast<TrophyRoom*>(room)->setStore(store);
+    }
 }
 
 void menuSetProfile(DialogSprite*, const String&) {}
@@ -56,28 +91,103 @@ void detectiveSaveAndClose(DialogSprite* meta) {
 }
 void capturePrepare(DialogSprite*, int) {}
 
-void levelCompleteStart(DialogSprite*, const String&, const String&, int, int, int, int, int, int, int) {}
-int levelCompleteFinalScore(DialogSprite*, int fallback) { return fallback; }
-int levelCompleteTimeLeft(DialogSprite*, int fallback) { return fallback; }
-void levelCompleteTakeDiamond(DialogSprite*, int, int) {}
 
-void trophyRoomOpen(DialogSprite*, const String&) {}
-void trophiesLevelStart(SkeletonCanvas&) {}
-void trophiesHide(SkeletonCanvas&) {}
-void trophiesTick(SkeletonCanvas&) {}
-void trophiesShowNext(SkeletonCanvas&) {}
-void trophiesUpdateScore(SkeletonCanvas& canvas, int score, bool) {
-    Sprite* s = canvas.findSprite(String("Score"));
-    if (s && s->isInstanceOf("NumberSprite") && static_cast<NumberSprite*>(s)->getTarget() != score)
-        static_cast<NumberSprite*>(s)->countTo(score);
+void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,
+                        int jewels, int crystals, int score, int timeLeft, int level, int clue) {
+    LevelComplete* lc = levelComplete(complete);
+    if (!lc) return;
+    lc->setProfileName(profile);
+    LevelComplete::Stats stats;
+    stats.longestChain = longest;
+    stats.levelScore = levelScore;
+    stats.jewelsUsed = jewels;
+    stats.crystalsUsed = crystals;
+    stats.score = score;
+    stats.timeLeft = timeLeft;
+    stats.level = level;
+    stats.clue = clue;
+    lc->showResults(stats);
 }
-void trophiesRefreshRank(SkeletonCanvas&) {}
-void trophiesShowRankImage(SkeletonCanvas&, bool) {}
-bool trophyPopupImageVisible(SkeletonCanvas&) { return false; }
-bool trophyPending(SkeletonCanvas&) { return false; }
-int trophyCountdown(SkeletonCanvas&) { return -1; }
-void trophyClose(SkeletonCanvas&) {}
-void trophyQueue(SkeletonCanvas&, int) {}
-void trophyAward(SkeletonCanvas&, int, const String&, int, int) {}
+
+int levelCompleteFinalScore(DialogSprite* complete, int fallback) {
+    LevelComplete* lc = levelComplete(complete);
+    return lc ? lc->getFinalScore() : fallback;
+}
+
+int levelCompleteTimeLeft(DialogSprite* complete, int fallback) {
+    LevelComplete* lc = levelComplete(complete);
+    return lc ? lc->getTimeLeft() : fallback;
+}
+
+void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y) {
+    if (LevelComplete* lc = levelComplete(complete)) lc->takeDiamond(x, y);
+}
+
+void trophyRoomOpen(DialogSprite* room, const String& profile) {
+    if (room && room->isInstanceOf("TrophyRoom")) static_cast<TrophyRoom*>(room)->show(profile);
+}
+
+void trophiesLevelStart(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->resetPopup();
+}
+
+void trophiesHide(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) {
+        s->hidePopupSprites();
+        s->setRankImageVisible(false);
+    }
+}
+
+void trophiesTick(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->popupCountdownStep();
+}
+
+void trophiesShowNext(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->showNextTrophy();
+}
+
+void trophiesUpdateScore(SkeletonCanvas& canvas, int, bool) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->updateScoreDisplay();
+}
+
+void trophiesRefreshRank(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->refreshRankImage();
+}
+
+void trophiesShowRankImage(SkeletonCanvas& canvas, bool on) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->setRankImageVisible(on);
+}
+
+bool trophyPopupImageVisible(SkeletonCanvas& canvas) {
+    trophies::TrophyShelf* s = canvas.trophyShelf();
+    return s && s->isPopupVisible();
+}
+
+bool trophyPending(SkeletonCanvas& canvas) {
+    trophies::TrophyShelf* s = canvas.trophyShelf();
+    return s && s->isPopupPending();
+}
+
+bool trophyPressClosesPopup(SkeletonCanvas& canvas) {
+    trophies::TrophyShelf* s = canvas.trophyShelf();
+    return s && s->pressClosesPopup();
+}
+
+void trophyClose(SkeletonCanvas& canvas) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->closePopup();
+}
+
+void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel) {
+    trophies::TrophyShelf* s = shelf(canvas);
+    if (!s) return;
+    s->awardLevelTrophies(timeLeft, timeTotal, lastChainScore);
+    s->showNextTrophy();
+    s->raiseBestScore();
+    if (lastLevel) s->recordCompletedGame(lastChainScore);
+}
+
+void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const String& letters, int score, int level) {
+    if (trophies::TrophyShelf* s = shelf(canvas)) s->awardTrophy(number, key, letters, score, level);
+}
 
 }  // namespace screens

@@ -68,10 +68,14 @@ void trophiesRefreshRank(SkeletonCanvas& canvas);
 void trophiesShowRankImage(SkeletonCanvas& canvas, bool on);
 bool trophyPopupImageVisible(SkeletonCanvas& canvas);
 bool trophyPending(SkeletonCanvas& canvas);
-int trophyCountdown(SkeletonCanvas& canvas);
+// A press while the pop-up is up: closes it once its countdown allows;
+// true when the press belongs to the pop-up.
+bool trophyPressClosesPopup(SkeletonCanvas& canvas);
 void trophyClose(SkeletonCanvas& canvas);
-void trophyQueue(SkeletonCanvas& canvas, int number);
-void trophyAward(SkeletonCanvas& canvas, int number, const lang::String& letters, int score, int level);
+// The level-won bookkeeping of trophies and best values.
+void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel);
+void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const lang::String& letters, int score,
+                 int level);
 
 }  // namespace screens
 

@@ -4,6 +4,7 @@
 #include "game/canvas/Screens.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/SavedProgress.h"
+#include "game/trophies/TrophyShelf.h"
 #include "media/AudioClip.h"
 #include "shell/Event.h"
 #include "shell/User.h"
@@ -24,6 +25,26 @@ constexpr int SOUND_MENU_POINTER = 11;
 
 }  // namespace
 
+// What the trophy pop-ups do to the rest of the game.
+class SkeletonCanvas::TrophyHost : public trophies::TrophyShelf::Host {
+public:
+    explicit TrophyHost(SkeletonCanvas& canvas) : canvas_(canvas) {}
+    void popupOpening(bool promotion) override {
+        (void)promotion;
+        canvas_.show("Tutorial", false);
+        screens::menuAmbient(canvas_.dialog("MainMenu"), false);
+    }
+    void trophyPopupShown() override { canvas_.board_.endChain(false); }
+    void popupClosed() override { screens::menuAmbient(canvas_.dialog("MainMenu"), true); }
+    bool effectAdded(Sprite* sparkle) override {
+        canvas_.effects_.addElement(sparkle);
+        return true;
+    }
+
+private:
+    SkeletonCanvas& canvas_;
+};
+
 SkeletonCanvas::SkeletonCanvas()
     : board_(random_), host_(new Host(*this)), raceBoard_(board_), race_(raceBoard_, this) {
     registerGameClasses();
@@ -40,6 +61,7 @@ SkeletonCanvas::~SkeletonCanvas() {
     saveSettings();
     effects_.removeAllElements();
     smallDiamonds_.removeAllElements();
+    trophies_.reset();
 }
 
 // ---------------------------------------------------------------- sprites
@@ -184,6 +206,7 @@ void SkeletonCanvas::makeCurrentProfile(const String& name) {
         p.makeProfileCurrent(name);
     }
     profileName_ = name;
+    if (trophies_) trophies_->setProfile(name);
     show("ChoosePlayer", false);
     show("Dim", false);
     show("MainMenu", true);
@@ -228,6 +251,10 @@ void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
     }
     board_.loadLevelTables();
 
+    trophyHost_.reset(new TrophyHost(*this));
+    trophies_.reset(new trophies::TrophyShelf(this, store()));
+    trophies_->setHost(trophyHost_.get());
+    trophies_->setProfile(profileName_);
     screens::attach(*this, store(), music_);
     if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(0);
     host_->buildBoard();
@@ -664,10 +691,7 @@ void SkeletonCanvas::onBoardPress(Event* event) {
         const int step = screens::tutorialStep(tutorial);
         if (step >= 1 && step <= 13 && tutorial->contains(event->x, event->y)) screens::tutorialClose(tutorial);
     }
-    if (popupShowing()) {
-        if (screens::trophyCountdown(*this) <= 5) screens::trophyClose(*this);
-        return;
-    }
+    if (screens::trophyPressClosesPopup(*this)) return;
     if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return;
     lang::Synchronized guard(this, true);
     if (level_ == 0 && race_.introCountdown() > 10) return;

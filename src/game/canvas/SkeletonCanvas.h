@@ -24,6 +24,10 @@
 #include "lang/Vector.h"
 #include "shell/GameCanvas2.h"
 
+namespace trophies {
+class TrophyShelf;
+}
+
 class AnimateSprite;
 class AudioClip;
 class DialogSprite;
@@ -83,6 +87,9 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     const lang::String& musicName() const { return musicName_; }
     const std::vector<int>& availableClues() const { return clues_; }
     int effectCount() const { return effects_.size(); }
+    // The trophy queue, pop-ups, score counter and rank picture (null until
+    // the resources are loaded).
+    trophies::TrophyShelf* trophyShelf() const { return trophies_.get(); }
     // Writes the settings of teardown now (volumes, full screen, normal exit).
     void saveSettings();
 
@@ -106,6 +113,7 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
 private:
     class Host;
     friend class Host;
+    class TrophyHost;
 
     // Sprites by name (borrowed; null when the list lacks them).
     Sprite* sprite(const char* name);
@@ -172,6 +180,8 @@ private:
     std::unique_ptr<Host> host_;
     flow::BoardOf<board::Board> raceBoard_;
     flow::Race race_;
+    std::unique_ptr<TrophyHost> trophyHost_;
+    std::unique_ptr<trophies::TrophyShelf> trophies_;
 
     AudioClip* music_ = nullptr;
     lang::String musicName_;
