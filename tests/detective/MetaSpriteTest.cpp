@@ -17,6 +17,8 @@
 #include "sprites/MagnifySprite.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/RectSprite.h"
+#include "sprites/SpriteRouter.h"
+#include "lang/Vector.h"
 
 using lang::String;
 using spritetest::numbers;
@@ -530,4 +532,40 @@ TEST_F(MetaSpriteTest, MissingChildrenNeverCrash) {
     bare->onMove(&move);
     bare->update(10, area, nullptr);
     bare->release();
+}
+
+// Through the canvas-side routing: the screen's own buttons produce no
+// command, "MetaMenu" and "MetaRaid" reach the canvas by name.
+TEST_F(MetaSpriteTest, RoutingLetsOnlyMenuAndRaidThrough) {
+    saveKnownCase();
+    meta_->prepareCase(4);
+    auto* list = new lang::Vector();
+    list->addElement(meta_);
+    SpriteRouter router;
+    router.setSprites(list, nullptr);
+    auto route = [&](const char* name) {
+        const lang::Rectangle b = child(name)->getBounds();
+        Ev e(Event::MOUSE_DOWN, b.x + b.width / 2, b.y + b.height / 2);
+        lang::Object* receiver = nullptr;
+        String command;
+        router.routePress(&e, receiver, command);
+        Ev up(Event::MOUSE_UP, e.x, e.y);
+        lang::Object* r2 = nullptr;
+        String c2;
+        router.routeRelease(&up, r2, c2);
+        if (receiver) receiver->release();
+        if (r2) r2->release();
+        return std::string(command.c_str());
+    };
+    EXPECT_EQ(route("MetaHint"), "");
+    EXPECT_EQ(meta_->getMatchedCount(), 1);
+    EXPECT_EQ(route("MetaSkip"), "");
+    EXPECT_EQ(meta_->getMatchedCount(), 0);
+    EXPECT_EQ(route("MetaMenu"), "MetaMenu");
+    for (int k = 0; k < 5; ++k) route("MetaHint");
+    ASSERT_TRUE(meta_->isSolvedShown());
+    EXPECT_EQ(route("MetaRaid"), "MetaRaid");
+    EXPECT_FALSE(store_.progress().hasOpenCase());
+    router.setSprites(nullptr, nullptr);
+    list->release();
 }
