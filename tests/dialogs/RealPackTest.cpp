@@ -4,6 +4,7 @@
 // inside their bubbles, panels and rows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -207,6 +208,43 @@ TEST_F(RealPackTest, InstructionPagesHaveTheirChildrenAndTheirTextsFit) {
         }
     }
     EXPECT_EQ(texts, 5 + 3 + 8 + 6);
+}
+
+TEST_F(RealPackTest, ItemPicturesSitLeftOfTheirTexts) {
+    auto* d = screen<InstructDialog>("Instructions", "InstructDialog");
+    ASSERT_NE(d, nullptr);
+    struct Page {
+        int page;
+        std::vector<const char*> items;  // left column, then right column
+        int rowHeight;
+        int iconW, iconH;  // the picture's place in each row, from (8, top + 8)
+    };
+    const Page pages[] = {
+        {4, {"plain", "gold", "double", "triple", "frozen", "sticky", "reverting", "pairsource"}, 80, 47, 60},
+        {5, {"crystal", "rainbow", "twocolour", "rock", "stopwatch", "fire"}, 106, 55, 76},
+    };
+    for (const Page& p : pages) {
+        Sprite* pageSprite = d->findChild(("pg" + std::to_string(p.page)).c_str());
+        Image* img = pageSprite->getImage();
+        ASSERT_NE(img, nullptr);
+        ASSERT_NE(img->getPixels(), nullptr);
+        EXPECT_EQ(img->getWidth(), 594);
+        EXPECT_EQ(img->getHeight(), 330);
+        const int perColumn = static_cast<int>(p.items.size()) / 2;
+        for (int i = 0; i < static_cast<int>(p.items.size()); ++i) {
+            const std::string name = "pg" + std::to_string(p.page) + "_" + p.items[i];
+            SCOPED_TRACE(name);
+            const int left = 300 * (i / perColumn) + 8, top = (i % perColumn) * p.rowHeight + 8;
+            int opaque = 0;
+            for (int y = top; y < top + p.iconH; ++y)
+                for (int x = left; x < left + p.iconW; ++x) opaque += (img->getPixels()[y * 594 + x] >> 24) > 200;
+            EXPECT_GT(opaque, p.iconW * p.iconH / 3) << "no picture in the item's place";
+            Sprite* text = d->findChild(name.c_str());
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->getBounds().x, pageSprite->getX() + left + p.iconW) << "the text overlaps the picture";
+            EXPECT_LT(std::abs(text->getBounds().y - (pageSprite->getY() + top)), 16) << "the text is off its row";
+        }
+    }
 }
 
 TEST_F(RealPackTest, ExitAndGameOverButtonsStartEnabledAndTextsFit) {
