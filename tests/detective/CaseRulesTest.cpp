@@ -280,5 +280,10 @@ TEST(RebuildAvailableClues, ReadsTheProfileAndFillsIntegers) {
     EXPECT_EQ(available->size(), int(availableClues({}, {5}).size()));
     rebuildAvailableClues(nullptr, lang::String(), available, random);
     EXPECT_EQ(available->size(), 15);
+    // The plain form gives the same numbers.
+    store.setList(saved::PASTCLUES, {1, 11});
+    std::vector<int> plain = rebuildAvailableClues(store.user(), lang::String(store.profile()), random);
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(plain, expected);
     available->release();
 }

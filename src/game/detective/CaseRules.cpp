@@ -173,8 +173,7 @@ int clearingClue(const std::vector<int>& clues, int suspect) {
     return -1;
 }
 
-void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vector* available, lang::Random& random) {
-    if (!available) return;
+std::vector<int> rebuildAvailableClues(User* store, const lang::String& profile, lang::Random& random) {
     std::vector<int> pastClues, pastSuspects;
     if (store) {
         SavedProgress progress(store);
@@ -185,6 +184,12 @@ void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vecto
     }
     std::vector<int> clues = availableClues(pastClues, pastSuspects);
     stir(clues, randOf(random));
+    return clues;
+}
+
+void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vector* available, lang::Random& random) {
+    if (!available) return;
+    const std::vector<int> clues = rebuildAvailableClues(store, profile, random);
     available->removeAllElements();
     for (int c : clues) {
         auto* n = new lang::Integer(c);

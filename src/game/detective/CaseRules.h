@@ -91,6 +91,8 @@ int clearingClue(const std::vector<int>& clues, int suspect);
 // available as lang::Integer values (emptied first). Reads "PASTCLUES" and
 // "PASTSUSPECTS" of the profile; with no store or profile both are empty.
 void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vector* available, lang::Random& random);
+// The same clues as plain numbers.
+std::vector<int> rebuildAvailableClues(User* store, const lang::String& profile, lang::Random& random);
 
 }  // namespace detective
 
