@@ -28,6 +28,11 @@ protected:
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         ResourceFile::addResourceFile(kPack.c_str());
         store_ = new User((dir_ / "settings.db").string());
+        if (withProfile()) {
+            SavedProgress p(store_);
+            ASSERT_TRUE(p.makeProfileCurrent(lang::String("TESTER")));
+            p.setLastProfile(lang::String("TESTER"));
+        }
         canvas_ = new SkeletonCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
@@ -40,6 +45,8 @@ protected:
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
+
+    virtual bool withProfile() const { return true; }
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) canvas_->tick();
@@ -66,14 +73,35 @@ protected:
     SkeletonCanvas* canvas_ = nullptr;
 };
 
-TEST_F(CanvasFlow, LoadingEndsInTheMenuWithAFirstProfile) {
+class CanvasFirstRun : public CanvasFlow {
+protected:
+    bool withProfile() const override { return false; }
+};
+
+TEST_F(CanvasFirstRun, LoadingEndsInTheMenuWithTheChooserForTheFirstPlayer) {
     EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
     EXPECT_EQ(canvas_->previousState(), flow::STATE_STARTUP);
-    EXPECT_GT(canvas_->profileName().length(), 0);
+    EXPECT_EQ(canvas_->profileName().length(), 0);
     EXPECT_TRUE(shown("MainMenu"));
     EXPECT_TRUE(shown("ChoosePlayer"));
     EXPECT_TRUE(shown("Dim"));
     EXPECT_FALSE(shown("Thief"));
+    // Typing a name and confirming it makes the first profile.
+    auto* chooser = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    for (char c : std::string("Ada")) chooser->onKey(c);
+    command("bEnterNewName");
+    EXPECT_STREQ(canvas_->profileName().c_str(), "ADA");
+    EXPECT_FALSE(shown("ChoosePlayer"));
+    EXPECT_TRUE(shown("MainMenu"));
+    SavedProgress p(store_);
+    EXPECT_STREQ(p.getLastProfile().c_str(), "ADA");
+}
+
+TEST_F(CanvasFlow, LoadingEndsInTheMenuOfTheLastProfile) {
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    EXPECT_STREQ(canvas_->profileName().c_str(), "TESTER");
+    EXPECT_TRUE(shown("MainMenu"));
+    EXPECT_FALSE(shown("ChoosePlayer"));
 }
 
 TEST_F(CanvasFlow, StartingPlaysTheFirstLevelAndTheThiefRuns) {

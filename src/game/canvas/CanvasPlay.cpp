@@ -58,7 +58,7 @@ void SkeletonCanvas::cloneSparkleBurst(int x, int y, int count) {
 // ---------------------------------------------------------------- level start
 
 void SkeletonCanvas::rebuildAvailableClues() {
-    clues_ = screens::availableClues(store(), profileName_);
+    clues_ = screens::availableClues(store(), profileName_, random_);
 }
 
 void SkeletonCanvas::setupLevel(int level, bool retry) {
@@ -75,7 +75,7 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
             vaultFlag_ = true;
             loadMusic("+musicFinger");
             resumeMusic();
-            screens::detectivePrepare(dialog("MetaDialog"), level);
+            screens::detectivePrepare(dialog("MetaDialog"), level, profileName_);
             show("MetaDialog", true);
             return;
         }

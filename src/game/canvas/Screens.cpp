@@ -6,6 +6,12 @@
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"
+#include "game/detective/CaseRules.h"
+#include "game/detective/MetaSprite.h"
+#include "game/menu/ChoosePlayer.h"
+#include "game/menu/MenuClasses.h"
+#include "game/menu/MenuSprite.h"
+#include "game/menu/OptionsSprite.h"
 #include "game/trophies/LevelComplete.h"
 #include "game/trophies/TrophyClasses.h"
 #include "game/trophies/TrophyRoom.h"
@@ -19,11 +25,18 @@ void registerGameClasses() {
     registerTextSpriteClasses();
     registerBoardClasses();
     registerTrophyClasses();
+    registerMenuClasses();
+    registerDetectiveClasses();
 }
 
 namespace screens {
 
 namespace {
+
+template <class T>
+T* as(DialogSprite* d, const char* className) {
+    return d && d->isInstanceOf(className) ? static_cast<T*>(d) : nullptr;
+}
 
 LevelComplete* levelComplete(DialogSprite* d) {
     return d && d->isInstanceOf("LevelComplete") ? static_cast<LevelComplete*>(d) : nullptr;
@@ -42,7 +55,6 @@ trophies::TrophyShelf* shelf(SkeletonCanvas& canvas) {
 }  // namespace
 
 void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
-    (void)music;
     auto dialog = [&](const char* name) -> DialogSprite* {
         Sprite* s = canvas.findSprite(String(name));
         return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
@@ -53,24 +65,76 @@ void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
         Sprite* score = canvas.findSprite(String("Score"));
         lc->setScoreDisplay(score && score->isInstanceOf("NumberSprite") ? static_cast<NumberSprite*>(score) : nullptr);
     }
+    if (MenuSprite* m = as<MenuSprite>(dialog("MainMenu"), "MenuSprite")) {
+        m->setCanvas(&canvas);
+        m->setStore(store);
+    }
+    if (ChoosePlayer* c = as<ChoosePlayer>(dialog("ChoosePlayer"), "ChoosePlayer")) {
+        c->setCanvas(&canvas);
+        c->setStore(store);
+    }
+    if (OptionsSprite* o = as<OptionsSprite>(dialog("Options"), "OptionsSprite")) {
+        o->setCanvas(&canvas);
+        o->setStore(store);
+        o->setClip(music);
+        o->setSample(canvas.getSound(0));
+        o->setFrame(canvas.getFrame());
+        o->refresh();
+    }
+    if (MetaSprite* m = as<MetaSprite>(dialog("MetaDialog"), "MetaSprite")) {
+        m->setCanvas(&canvas);
+        m->setStore(store);
+    }
     if (DialogSprite* room = dialog("TrophyRoom"); room && room->isInstanceOf("TrophyRoom")) {
         static_cast<TrophyRoom*>(room)->setCanvas(&canvas);
         static_cast<TrophyRoom*>(room)->setStore(store);
     }
 }
 
-void menuSetProfile(DialogSprite*, const String&) {}
-void menuAddSnow(DialogSprite*) {}
-void menuAmbient(DialogSprite*, bool) {}
+void menuSetProfile(DialogSprite* menu, const String& name) {
+    if (MenuSprite* m = as<MenuSprite>(menu, "MenuSprite")) m->setProfile(name);
+}
+void menuAddSnow(DialogSprite* menu) {
+    if (MenuSprite* m = as<MenuSprite>(menu, "MenuSprite")) m->addSnow();
+}
+void menuAmbient(DialogSprite* menu, bool on) {
+    if (MenuSprite* m = as<MenuSprite>(menu, "MenuSprite")) m->setAmbient(on);
+}
 
-String chooserSelectedName(DialogSprite*) { return String("PLAYER"); }
-void chooserFirstPlayer(DialogSprite*) {}
-void chooserList(DialogSprite*, const String&) {}
-bool chooserInListMode(DialogSprite*) { return true; }
+String chooserSelectedName(DialogSprite* chooser) {
+    ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer");
+    return c ? c->selectedName() : String();
+}
+void chooserFirstPlayer(DialogSprite* chooser) {
+    if (ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer")) c->setMode(ChoosePlayer::MODE_FIRST);
+}
+void chooserList(DialogSprite* chooser, const String& current) {
+    if (ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer")) {
+        c->setCurrent(current);
+        c->setMode(ChoosePlayer::MODE_LIST);
+    }
+}
+bool chooserInListMode(DialogSprite* chooser) {
+    ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer");
+    return !c || c->getMode() == ChoosePlayer::MODE_LIST;
+}
 
-void optionsReread(DialogSprite*) {}
-void optionsOpen(DialogSprite*, bool, const String&) {}
-void optionsCopyBack(DialogSprite*, bool&, int&, int&) {}
+void optionsReread(DialogSprite* options) {
+    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) o->refresh();
+}
+void optionsOpen(DialogSprite* options, bool fromGame, const String& profile) {
+    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) {
+        o->setInGame(fromGame);
+        o->setProfile(profile);
+    }
+}
+void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume) {
+    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) {
+        fullScreen = o->fullScreen();
+        musicVolume = o->musicVolume();
+        fxVolume = o->fxVolume();
+    }
+}
 
 void openExitDialog(DialogSprite* exit) {
     if (exit) exit->setVisible(true);
@@ -83,11 +147,24 @@ void tutorialClose(DialogSprite* tutorial) {
     if (tutorial) tutorial->setVisible(false);
 }
 
-std::vector<int> availableClues(User*, const String&) { return {}; }
-void detectivePrepare(DialogSprite*, int) {}
-bool detectiveClosing(DialogSprite*) { return false; }
+std::vector<int> availableClues(User* store, const String& profile, lang::Random& random) {
+    if (!store || profile.length() == 0) return {};
+    return detective::rebuildAvailableClues(store, profile, random);
+}
+void detectivePrepare(DialogSprite* meta, int level, const String& profile) {
+    if (MetaSprite* m = as<MetaSprite>(meta, "MetaSprite")) {
+        m->setProfile(profile);
+        m->prepareCase(level);
+    }
+}
+bool detectiveClosing(DialogSprite* meta) { return meta && meta->isClosing(); }
 void detectiveSaveAndClose(DialogSprite* meta) {
-    if (meta) meta->setVisible(false);
+    if (MetaSprite* m = as<MetaSprite>(meta, "MetaSprite")) {
+        m->saveCase();
+        m->close();
+    } else if (meta) {
+        meta->setVisible(false);
+    }
 }
 void capturePrepare(DialogSprite*, int) {}
 

@@ -12,6 +12,9 @@ class AudioClip;
 class DialogSprite;
 class SkeletonCanvas;
 class User;
+namespace lang {
+class Random;
+}
 
 namespace screens {
 
@@ -44,8 +47,8 @@ void tutorialShow(DialogSprite* tutorial, int step);
 void tutorialClose(DialogSprite* tutorial);
 
 // Detective screen and capture screen.
-std::vector<int> availableClues(User* store, const lang::String& profile);
-void detectivePrepare(DialogSprite* meta, int level);
+std::vector<int> availableClues(User* store, const lang::String& profile, lang::Random& random);
+void detectivePrepare(DialogSprite* meta, int level, const lang::String& profile);
 bool detectiveClosing(DialogSprite* meta);
 void detectiveSaveAndClose(DialogSprite* meta);
 void capturePrepare(DialogSprite* capture, int level);

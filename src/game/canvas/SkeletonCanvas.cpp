@@ -645,7 +645,7 @@ void SkeletonCanvas::continueLevel() {
         show("TopTen", false);
         loadMusic(DETECTIVE_MUSIC);
         resumeMusic();
-        screens::detectivePrepare(meta, n);
+        screens::detectivePrepare(meta, n, profileName_);
         meta->setVisible(true);
         vaultFlag_ = true;
         return;
