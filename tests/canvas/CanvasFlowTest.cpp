@@ -11,6 +11,7 @@
 #include "game/trophies/TrophyShelf.h"
 #include "lang/Object.h"
 #include "media/ResourceFile.h"
+#include "shell/Event.h"
 #include "shell/User.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/Sprite.h"
@@ -61,11 +62,38 @@ protected:
         if (!p.setProfile(canvas_->profileName())) return def;
         return p.readInt(name, def, true, INT32_MIN, INT32_MAX);
     }
-    // Plays the level start through its intro.
+    // A click as the input thread delivers it: routed, then its command run.
+    void click(int x, int y) {
+        for (int id : {Event::MOUSE_DOWN, Event::MOUSE_UP}) {
+            lang::ScopedRef<Event> e(new Event(id, x, y, 0, 0, 1, 0, nullptr, nullptr));
+            lang::Object* receiver = nullptr;
+            lang::String name;
+            const bool produced = id == Event::MOUSE_DOWN ? canvas_->routePress(e.get(), receiver, name)
+                                                          : canvas_->routeRelease(e.get(), receiver, name);
+            if (produced) canvas_->handleCommand(receiver, name);
+            if (receiver) receiver->release();
+        }
+    }
+    // Clicks a dialog's child button at its centre.
+    void clickChild(const char* dialogName, const char* child) {
+        auto* d = static_cast<DialogSprite*>(canvas_->findSprite(lang::String(dialogName)));
+        ASSERT_NE(d, nullptr);
+        Sprite* b = d->findChild(child);
+        ASSERT_NE(b, nullptr) << child;
+        const lang::Rectangle r = b->getBounds();
+        click(d->getX() + r.x + r.width / 2, d->getY() + r.y + r.height / 2);
+    }
+    // Plays the level start through its intro; on the first level the
+    // opening comic (two pages) is closed.
     void startGame() {
         command("bstart1");  // any case but "ShowFalse"
         ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
         ticks(80);
+        for (int page = 0; page < 2 && shown("Tutorial"); ++page) {
+            clickChild("Tutorial", "CloseTutorial");
+            ticks(15);
+        }
+        ASSERT_FALSE(shown("Tutorial"));
     }
 
     std::filesystem::path dir_;
@@ -111,6 +139,10 @@ TEST_F(CanvasFlow, StartingPlaysTheFirstLevelAndTheThiefRuns) {
     EXPECT_TRUE(shown("Thief"));
     EXPECT_TRUE(shown("bgOverlay"));
     EXPECT_STREQ(canvas_->musicName().c_str(), "+music1");
+    // Closing the opening comic showed the board.
+    int shownTiles = 0;
+    for (int cell = 0; cell < board::CELL_COUNT; ++cell) shownTiles += canvas_->board().isTileVisible(cell);
+    EXPECT_GT(shownTiles, 20);
     const int before = canvas_->race().timeLeft();
     ticks(200);
     EXPECT_LT(canvas_->race().timeLeft(), before);

@@ -7,6 +7,12 @@
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"
 #include "game/detective/CaseRules.h"
+#include "game/dialogs/DialogParts.h"
+#include "game/dialogs/ExitDlgSprite.h"
+#include "game/dialogs/GameOverDialog.h"
+#include "game/dialogs/InstructDialog.h"
+#include "game/dialogs/TopTenSprite.h"
+#include "game/dialogs/TutorialSprite.h"
 #include "game/detective/MetaSprite.h"
 #include "game/menu/ChoosePlayer.h"
 #include "game/menu/MenuClasses.h"
@@ -27,6 +33,7 @@ void registerGameClasses() {
     registerTrophyClasses();
     registerMenuClasses();
     registerDetectiveClasses();
+    registerDialogScreenClasses();
 }
 
 namespace screens {
@@ -85,6 +92,17 @@ void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
         m->setCanvas(&canvas);
         m->setStore(store);
     }
+    for (const char* name : {"Tutorial", "Instructions", "ExitDialog", "GameOver"}) {
+        DialogSprite* d = dialog(name);
+        if (d && d->isInstanceOf("TutorialSprite")) static_cast<TutorialSprite*>(d)->setCanvas(&canvas);
+        if (d && d->isInstanceOf("InstructDialog")) static_cast<InstructDialog*>(d)->setCanvas(&canvas);
+        if (d && d->isInstanceOf("ExitDlgSprite")) static_cast<ExitDlgSprite*>(d)->setCanvas(&canvas);
+        if (d && d->isInstanceOf("GameOverDialog")) static_cast<GameOverDialog*>(d)->setCanvas(&canvas);
+    }
+    if (TopTenSprite* t = as<TopTenSprite>(dialog("TopTen"), "TopTenSprite")) {
+        t->setCanvas(&canvas);
+        t->setStore(store);
+    }
     if (DialogSprite* room = dialog("TrophyRoom"); room && room->isInstanceOf("TrophyRoom")) {
         static_cast<TrophyRoom*>(room)->setCanvas(&canvas);
         static_cast<TrophyRoom*>(room)->setStore(store);
@@ -137,14 +155,21 @@ void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, 
 }
 
 void openExitDialog(DialogSprite* exit) {
-    if (exit) exit->setVisible(true);
+    if (exit) exit->open();
 }
-void gameOverShow(DialogSprite*) {}
+void gameOverShow(DialogSprite* gameOver) {
+    if (gameOver) gameOver->setVisible(true);
+}
 
-int tutorialStep(DialogSprite*) { return -1; }
-void tutorialShow(DialogSprite*, int) {}
+int tutorialStep(DialogSprite* tutorial) {
+    TutorialSprite* t = as<TutorialSprite>(tutorial, "TutorialSprite");
+    return t ? t->getStep() : -1;
+}
+void tutorialShow(DialogSprite* tutorial, int step) {
+    if (TutorialSprite* t = as<TutorialSprite>(tutorial, "TutorialSprite")) t->show(step);
+}
 void tutorialClose(DialogSprite* tutorial) {
-    if (tutorial) tutorial->setVisible(false);
+    if (TutorialSprite* t = as<TutorialSprite>(tutorial, "TutorialSprite")) t->closeTip();
 }
 
 std::vector<int> availableClues(User* store, const String& profile, lang::Random& random) {
@@ -166,7 +191,12 @@ void detectiveSaveAndClose(DialogSprite* meta) {
         meta->setVisible(false);
     }
 }
-void capturePrepare(DialogSprite*, int) {}
+void capturePrepare(DialogSprite* capture, int level, const String& profile) {
+    if (TopTenSprite* t = as<TopTenSprite>(capture, "TopTenSprite")) {
+        t->setProfile(profile);
+        t->prepare(level);
+    }
+}
 
 
 void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,

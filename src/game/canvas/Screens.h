@@ -51,7 +51,7 @@ std::vector<int> availableClues(User* store, const lang::String& profile, lang::
 void detectivePrepare(DialogSprite* meta, int level, const lang::String& profile);
 bool detectiveClosing(DialogSprite* meta);
 void detectiveSaveAndClose(DialogSprite* meta);
-void capturePrepare(DialogSprite* capture, int level);
+void capturePrepare(DialogSprite* capture, int level, const lang::String& profile);
 
 // Level complete.
 void levelCompleteStart(DialogSprite* complete, const lang::String& profile, const lang::String& longest,

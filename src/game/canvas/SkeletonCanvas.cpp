@@ -653,7 +653,7 @@ void SkeletonCanvas::continueLevel() {
     if ((n + 1) % 6 == 0 && capture && !capture->isVisible() && !screens::detectiveClosing(meta)) {
         show("LevelComplete", false);
         show("MetaDialog", false);
-        screens::capturePrepare(capture, n);
+        screens::capturePrepare(capture, n, profileName_);
         capture->setVisible(true);
         vaultFlag_ = false;
         return;
