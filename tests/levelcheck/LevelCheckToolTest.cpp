@@ -46,10 +46,11 @@ std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::istringstream l(line);
-        std::string f;
-        while (std::getline(l, f, '\t')) fields.push_back(f);
+        std::vector<std::string> fields(1);
+        for (char ch : line) {
+            if (ch == '\t') fields.emplace_back();
+            else fields.back() += ch;
+        }
         rows.push_back(fields);
     }
     return rows;
@@ -123,14 +124,25 @@ TEST(LevelCheckTool, ReadsAModdedBoardsFolder) {
         std::ofstream life(dir / "life.dat");
         for (int level = 0; level < 60; ++level) life << (level == 3 ? 99999 : 100) << "\n";
     }
-    Output o = runTool("--tsv -s 2 --boards " + dir.string() + " 2-3");
+    // Damaged board files: the level plays on what was read, and the report says so.
+    {
+        std::ofstream(dir / "board4.txt") << "1 1 1 x 1 1\n";
+        std::ofstream(dir / "board6.txt") << "";
+    }
+    Output o = runTool("--tsv -s 2 --boards " + dir.string() + " 2-4,6");
+    Output table = runTool("-s 1 --boards " + dir.string() + " 4");
     fs::remove_all(dir);
     EXPECT_EQ(o.status, 1) << o.text;
     auto rows = tsvRows(o.text);
-    ASSERT_EQ(rows.size(), 3u) << o.text;
+    ASSERT_EQ(rows.size(), 5u) << o.text;
     EXPECT_EQ(rows[1][15], "100") << "goal of level 2";
     EXPECT_EQ(rows[2][15], "99999") << "goal of level 3";
     EXPECT_EQ(rows[2][4], "0.000");
+    ASSERT_EQ(rows[1].size(), rows[0].size());
+    ASSERT_EQ(rows[3].size(), rows[0].size());
+    EXPECT_EQ(rows[3][17], "board file holds 5 of 170 numbers");
+    EXPECT_EQ(rows[4][17], "board file holds 0 of 170 numbers");
+    EXPECT_NE(table.text.find("board file holds 5 of 170 numbers"), std::string::npos) << table.text;
 }
 
 TEST(LevelRun, SameSeedSameGameAndTheRunAddsUp) {

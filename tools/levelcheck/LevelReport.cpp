@@ -55,7 +55,10 @@ LevelSummary summarise(int level, const std::vector<RunResult>& runs) {
             if (cell >= 0 && cell < 170) ++leftCount[cell];
     for (int cell = 0; cell < 170; ++cell)
         if (s.runs && 4 * leftCount[cell] >= s.runs) s.oftenLeft.push_back(cell);
-    if (!runs.empty()) s.shutCells = runs.front().shutCells;
+    if (!runs.empty()) {
+        s.shutCells = runs.front().shutCells;
+        s.fileProblem = runs.front().fileProblem;
+    }
     s.winRate = s.runs ? static_cast<double>(s.wins) / s.runs : 0;
     s.timeShare = median(share);
     s.chains = median(chains);
@@ -99,6 +102,7 @@ void printTable(std::ostream& out, const std::vector<LevelSummary>& levels) {
                       fixed(s.crystals, 0).c_str(), fixed(s.shuffles, 0).c_str(), meter.c_str(), s.goal,
                       s.inBand ? "ok" : (s.winRate < s.band.minWin ? "TOO HARD" : "TOO EASY"));
         out << line;
+        if (!s.fileProblem.empty()) out << "      " << s.fileProblem << "\n";
         if (!s.shutCells.empty()) {
             out << "      never refilled:";
             for (int cell : s.shutCells) out << " (" << cell / 17 << "," << cell % 17 << ")";
@@ -117,13 +121,13 @@ void printTable(std::ostream& out, const std::vector<LevelSummary>& levels) {
 
 void printTsv(std::ostream& out, const std::vector<LevelSummary>& levels) {
     out << "level\tvault\truns\twins\twin_rate\tband_min\tband_max\tin_band\ttime_share\tchains\tlongest\t"
-           "longest_max\tcrystals\tshuffles\tmeter\tgoal\ttiles_left\n";
+           "longest_max\tcrystals\tshuffles\tmeter\tgoal\ttiles_left\tproblem\n";
     for (const LevelSummary& s : levels) {
         out << s.level << '\t' << (s.vault ? 1 : 0) << '\t' << s.runs << '\t' << s.wins << '\t' << fixed(s.winRate, 3)
             << '\t' << fixed(s.band.minWin, 2) << '\t' << fixed(s.band.maxWin, 2) << '\t' << (s.inBand ? 1 : 0)
             << '\t' << fixed(s.timeShare, 3) << '\t' << fixed(s.chains, 1) << '\t' << fixed(s.longest, 1) << '\t'
             << s.longestMax << '\t' << fixed(s.crystals, 1) << '\t' << fixed(s.shuffles, 1) << '\t'
-            << fixed(s.meter, 1) << '\t' << s.goal << '\t' << fixed(s.tilesLeft, 1) << '\n';
+            << fixed(s.meter, 1) << '\t' << s.goal << '\t' << fixed(s.tilesLeft, 1) << '\t' << s.fileProblem << '\n';
     }
 }
 
@@ -140,7 +144,8 @@ void printJson(std::ostream& out, const std::vector<LevelSummary>& levels, int s
             << ", \"chains\": " << fixed(s.chains, 1) << ", \"longest\": " << fixed(s.longest, 1)
             << ", \"longest_max\": " << s.longestMax << ", \"crystals\": " << fixed(s.crystals, 1)
             << ", \"shuffles\": " << fixed(s.shuffles, 1) << ", \"meter\": " << fixed(s.meter, 1)
-            << ", \"goal\": " << s.goal << ", \"tiles_left\": " << fixed(s.tilesLeft, 1) << "}";
+            << ", \"goal\": " << s.goal << ", \"tiles_left\": " << fixed(s.tilesLeft, 1) << ", \"problem\": \""
+            << s.fileProblem << "\"}";
     }
     out << "\n  ]\n}\n";
 }

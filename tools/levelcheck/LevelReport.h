@@ -41,6 +41,7 @@ struct LevelSummary {
     double tilesLeft = 0;  // vault level: median tiles left to turn
     std::vector<int> oftenLeft;  // vault level: cells left unturned in a quarter of the runs or more
     std::vector<int> shutCells;  // cells gravity never refills
+    std::string fileProblem;     // from the first run
     int goal = 0;
     Band band;
     bool inBand = true;

@@ -76,7 +76,7 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
     host.race = &race;
 
     race.startLevel(level, 0);
-    board.setupLevel(level, false);
+    BoardFileResult file = board.setupLevel(level, false);
     if (level == 0) board.revealBoard();  // the opening comic is closed at once
     race.setGameState(flow::STATE_PLAYING);
     std::vector<int> shut = cellsNeverRefilled(board);
@@ -167,6 +167,11 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
     r.tilesLeft = static_cast<int>(r.leftCells.size());
     r.slowThiefJewels = host.slowThiefJewels;
     r.shutCells = std::move(shut);
+    if (file.damaged) r.fileProblem = "board file unreadable part-way";
+    else if (!file.complete) r.fileProblem = "board file holds " + std::to_string(file.numbersRead) + " of 170 numbers";
+    else if (file.badCodes) r.fileProblem = "board file holds codes outside 0..13 (read as no cell)";
+    else if (file.tileCount == 0) r.fileProblem = "board file holds no tile";
+    else if (!board.isVault() && board.meterGoalOf(level) <= 0) r.fileProblem = "life.dat gives no meter goal";
     return r;
 }
 

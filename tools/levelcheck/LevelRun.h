@@ -35,6 +35,7 @@ struct RunResult {
     int tilesLeft = 0;       // vault level: tiles still to turn at the end
     std::vector<int> leftCells;  // ... and their cells
     std::vector<int> shutCells;  // cells no jewel falls or drops into at the start
+    std::string fileProblem;     // what is wrong with the level's files, "" when nothing
     int slowThiefJewels = 0;
 };
 
