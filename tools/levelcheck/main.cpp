@@ -90,41 +90,41 @@ int main(int argc, char** argv) {
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
+        // The option's value: the next argument, or an error message.
+        std::string problem;
+        auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            problem = a + " needs a value";
+            return nullptr;
         };
         auto intOption = [&](int lo, int hi, int& out) {
-            const char* v = value(a.c_str());
-            if (!v) return usageError(a + " needs a value") == 0;
-            if (!toInt(v, lo, hi, out))
-                return usageError(a + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi)) ==
-                       0;
-            return true;
+            const char* v = value();
+            if (v && !toInt(v, lo, hi, out))
+                problem = a + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            return problem.empty();
         };
         if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
         } else if (a == "-s" || a == "--seeds") {
-            if (!intOption(1, 100000, seeds)) return 2;
+            if (!intOption(1, 100000, seeds)) return usageError(problem);
         } else if (a == "--first-seed") {
-            if (!intOption(0, 1 << 30, firstSeed)) return 2;
+            if (!intOption(0, 1 << 30, firstSeed)) return usageError(problem);
         } else if (a == "-j" || a == "--jobs") {
-            if (!intOption(1, 256, jobs)) return 2;
+            if (!intOption(1, 256, jobs)) return usageError(problem);
         } else if (a == "--goal") {
-            if (!intOption(1, 1 << 30, options.goal)) return 2;
+            if (!intOption(1, 1 << 30, options.goal)) return usageError(problem);
         } else if (a == "--think") {
-            if (!intOption(1, 10000, options.player.thinkTicks)) return 2;
+            if (!intOption(1, 10000, options.player.thinkTicks)) return usageError(problem);
         } else if (a == "--per-jewel") {
-            if (!intOption(1, 1000, options.player.ticksPerJewel)) return 2;
+            if (!intOption(1, 1000, options.player.ticksPerJewel)) return usageError(problem);
         } else if (a == "--max-length") {
-            if (!intOption(2, 100, options.player.maxLength)) return 2;
+            if (!intOption(2, 100, options.player.maxLength)) return usageError(problem);
         } else if (a == "--budget") {
-            if (!intOption(1, 100000000, options.player.searchBudget)) return 2;
+            if (!intOption(1, 100000000, options.player.searchBudget)) return usageError(problem);
         } else if (a == "--boards" || a == "--pack") {
-            const char* v = value(a.c_str());
-            if (!v) return usageError(a + " needs a value");
+            const char* v = value();
+            if (!v) return usageError(problem);
             (a == "--boards" ? boardsDir : packFile) = v;
         } else if (a == "--tsv") {
             format = TSV;
