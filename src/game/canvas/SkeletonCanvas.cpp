@@ -261,6 +261,12 @@ void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
     show("LightningGlow", false);
     show("Lightning", false);
     if (Sprite* dim = sprite("Dim")) dim->setColour(80, 128, 128, 128);
+    // The meter shows only inside the side bar's window, never below it.
+    if (Sprite* bar = sprite("sidebar")) {
+        const lang::Rectangle window(0, flow::METER_TOP - 4, bar->getWidth(), flow::METER_TRAVEL + 8);
+        for (const char* name : {"TreasureMeter", "TreasureMeterGhost", "TreasurePulse"})
+            if (Sprite* s = sprite(name)) s->setClip(&window);
+    }
     resourcesReady_ = true;
     setGameState(flow::STATE_MENU);
 }
