@@ -14,6 +14,7 @@
 #include "shell/Event.h"
 #include "shell/User.h"
 #include "sprites/DialogSprite.h"
+#include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -205,6 +206,120 @@ TEST_F(CanvasFlow, TeardownWritesTheSettings) {
     canvas_ = nullptr;
     SavedProgress p(store_);
     EXPECT_EQ(p.getNormalExit(0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct ContinueCase {
+    int finished;           // the level just won
+    const char* opens;      // the screen "ContinueLevel" shows, or "" for the next level
+};
+
+class CanvasContinue : public CanvasFlow, public ::testing::WithParamInterface<ContinueCase> {};
+
+TEST_P(CanvasContinue, LeadsToTheDetectiveTheCaptureScreenOrTheNextLevel) {
+    const ContinueCase& c = GetParam();
+    canvas_->setupLevel(c.finished, false);
+    command("ContinueLevel");
+    if (*c.opens) {
+        EXPECT_TRUE(shown(c.opens));
+        EXPECT_EQ(canvas_->level(), c.finished);
+    } else {
+        EXPECT_EQ(canvas_->level(), c.finished + 1);
+        EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+        EXPECT_FALSE(shown("MetaDialog"));
+        EXPECT_FALSE(shown("TopTen"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CanvasContinue,
+                         ::testing::Values(ContinueCase{4, "MetaDialog"}, ContinueCase{5, "TopTen"},
+                                           ContinueCase{6, ""}, ContinueCase{10, "MetaDialog"},
+                                           ContinueCase{11, "TopTen"}, ContinueCase{0, ""}));
+
+TEST_F(CanvasFlow, TheLevelNumberSkipsVaultLevels) {
+    for (auto [level, shownNumber] : {std::pair{0, 1}, {6, 6}, {12, 11}, {58, 50}}) {
+        canvas_->setupLevel(level, true);
+        auto* n = static_cast<NumberSprite*>(canvas_->findSprite(lang::String("Level")));
+        EXPECT_EQ(n->getValue(), shownNumber) << "level " << level;
+        EXPECT_TRUE(n->isVisible());
+    }
+    canvas_->setupLevel(11, true);
+    EXPECT_FALSE(shown("Level"));
+    EXPECT_TRUE(shown("WantedPoster"));
+    EXPECT_STREQ(canvas_->musicName().c_str(), "+musicBoss");
+}
+
+TEST_F(CanvasFlow, StartingKeepsTheBestScoreOnlyForAResumedOrCompletedGame) {
+    struct Case {
+        int lastCompleted, completedGame, expectedScore, expectedLevel;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{0, 1, 5000, 0}, Case{3, 0, 5000, 3}}) {
+        {
+            SavedProgress p(store_);
+            ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+            p.setBestScore(5000, 2);
+            p.setLastCompletedLevel(c.lastCompleted);
+            p.writeInt(saved::COMPLETEDGAME, c.completedGame, true);
+        }
+        command("EndGame");
+        command("bStart1");
+        EXPECT_EQ(canvas_->score(), c.expectedScore) << c.lastCompleted << "/" << c.completedGame;
+        EXPECT_EQ(canvas_->level(), c.expectedLevel);
+    }
+}
+
+TEST_F(CanvasFlow, StartingAfterTheLastLevelEndsTheGame) {
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        p.setLastCompletedLevel(60);
+        p.appendPastClue(3);
+        p.addBeatGame();
+    }
+    command("bStart1");
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    EXPECT_TRUE(shown("MainMenu"));
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 0);
+    EXPECT_EQ(saved(saved::BEATGAME, -1), 1);
+    SavedProgress p(store_);
+    ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+    EXPECT_TRUE(p.getPastClues().empty());
+}
+
+TEST_F(CanvasFlow, AVaultLevelWithACaseOpenStartsOnTheDetectiveScreen) {
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        p.saveCase({1, 2, 3, 4, 5}, {2, 4, 6, 8, 10, 13}, 2);
+    }
+    canvas_->setupLevel(11, true);
+    EXPECT_TRUE(shown("MetaDialog"));
+    EXPECT_NE(canvas_->gameState(), flow::STATE_PLAYING);
+    EXPECT_STREQ(canvas_->musicName().c_str(), "+musicFinger");
+}
+
+TEST_F(CanvasFlow, APauseRequestWhileTheLevelIsWonWaitsForTheNextState) {
+    startGame();
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    canvas_->windowDeactivated();
+    ticks(3);
+    EXPECT_TRUE(canvas_->isPauseRequested());
+    canvas_->windowActivated();
+    EXPECT_FALSE(canvas_->isPauseRequested());
+}
+
+TEST_F(CanvasFlow, AShuffleCostsTimeAndNeedsThePlayingState) {
+    command("Shuffle");  // in the menu: nothing
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    startGame();
+    const int before = canvas_->race().timeLeft();
+    command("shuffle");
+    EXPECT_EQ(canvas_->race().timeLeft(), before - flow::SHUFFLE_COST);
 }
 
 }  // namespace
