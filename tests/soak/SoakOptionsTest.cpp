@@ -42,9 +42,10 @@ TEST(SoakOptions, ReadsRangesAndNumbers) {
 TEST(SoakOptions, SwitchesAndName) {
     SoakOptions o;
     std::string error;
-    ASSERT_TRUE(soak::parseSoakOptions({"-q", "--no-assist", "--name", "Ada7", "--think", "0"}, o, error)) << error;
+    ASSERT_TRUE(soak::parseSoakOptions({"-q", "--no-assist", "--frame-skipping", "--name", "Ada7", "--think", "0"}, o, error)) << error;
     EXPECT_EQ(o.verbosity, 0);
     EXPECT_FALSE(o.assist);
+    EXPECT_TRUE(o.frameSkipping);
     EXPECT_EQ(o.name, "Ada7");
     EXPECT_EQ(o.thinkTicks, 0);
     ASSERT_TRUE(soak::parseSoakOptions({"-v"}, o, error));

@@ -171,6 +171,7 @@ bool SoakDriver::setUp(std::ostream& out) {
         return false;
     }
     canvas_->setTickTime(o_.tickMs);
+    canvas_->setFrameSkipping(o_.frameSkipping);
     static_cast<GameCanvas*>(canvas_)->show(true);
     canvas_->startThreads();
     return true;

@@ -43,6 +43,7 @@ const char* soakUsage() {
            "  --pack FILE        the data pack (default Brisklane.bin beside the program)\n"
            "  --name NAME        the profile's name (default SOAK)\n"
            "  --keep-data        keep the temporary settings folder\n"
+           "  --frame-skipping   let the render thread skip drawing when it falls behind\n"
            "  -v, --verbose      print every action;  -q, --quiet  totals only\n";
 }
 
@@ -68,6 +69,8 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std:
             o.assist = false;
         } else if (a == "--keep-data") {
             o.keepData = true;
+        } else if (a == "--frame-skipping") {
+            o.frameSkipping = true;
         } else if (a == "--levels") {
             if (!value(v)) return false;
             const size_t dash = v.find('-');

@@ -21,6 +21,7 @@ struct SoakOptions {
     int verbosity = 1;        // 0 totals only, 1 one line per level, 2 every action
     bool assist = true;       // after three losses of a level, fill the meter on the next try
     bool keepData = false;    // keep the temporary settings folder
+    bool frameSkipping = false;  // let the render thread skip drawing when behind
     std::string pack;         // the data pack; empty: Brisklane.bin beside the program
     std::string name = "SOAK";
     bool help = false;
