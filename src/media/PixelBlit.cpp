@@ -10,6 +10,14 @@
 #define PIXEL_HAVE_SSE2 0
 #endif
 
+// AVX2 loops are built on any x86 with GCC or Clang and chosen at run time.
+#if PIXEL_HAVE_SSE2 && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIXEL_HAVE_AVX2 1
+#else
+#define PIXEL_HAVE_AVX2 0
+#endif
+
 namespace pixel {
 namespace {
 
@@ -87,6 +95,18 @@ inline void blendPixel128(std::uint32_t& d, std::uint32_t s) {
         static_cast<std::uint32_t>(b);
 }
 
+// Scalar form of the blend onto a destination with alpha.
+inline void blendPixelAlpha128(std::uint32_t& d, std::uint32_t s) {
+    const int a = chA(s);
+    if (a == 0) return;
+    if (a == 255 || chA(d) == 0) {
+        d = s;
+        return;
+    }
+    d = pack(chR(d) + ((a * (chR(s) - chR(d))) >> 8), chG(d) + ((a * (chG(s) - chG(d))) >> 8),
+             chB(d) + ((a * (chB(s) - chB(d))) >> 8));
+}
+
 }  // namespace
 
 
@@ -119,10 +139,26 @@ void blendRow128Portable(std::uint32_t* d, const std::uint32_t* s, int n) {
     for (int i = 0; i < n; ++i) blendPixel128(d[i], s[i]);
 }
 
-#if PIXEL_HAVE_SSE2
+void blendRowAlpha128Portable(std::uint32_t* d, const std::uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) blendPixelAlpha128(d[i], s[i]);
+}
+
 namespace {
 
-// Four pixels of the common blend, one channel per 16-bit lane.
+// A row loop and the loop over the rows of a span built on it.
+using RowFn = void (*)(std::uint32_t*, const std::uint32_t*, int);
+using RowsFn = void (*)(const Span&);
+
+template <RowFn Row>
+void portableRows(const Span& sp) {
+    std::uint32_t* d = sp.d;
+    const std::uint32_t* s = sp.s;
+    for (int row = 0; row < sp.height; ++row, d += sp.dStride, s += sp.sStride) Row(d, s, sp.width);
+}
+
+#if PIXEL_HAVE_SSE2
+
+// Four pixels of the opaque-destination blend, one channel per 16-bit lane.
 inline __m128i blend4(__m128i sv, __m128i dv) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
@@ -144,56 +180,260 @@ inline __m128i blend4(__m128i sv, __m128i dv) {
     return _mm_or_si128(_mm_and_si128(isClear, dv), _mm_andnot_si128(isClear, r));
 }
 
+// Four pixels of the blend onto a destination with alpha. The high half of
+// (2 (c - D)) * (A << 7) is floor(A (c - D) / 256) exactly: both factors fit a
+// signed 16-bit lane and the product is taken in 32 bits.
+inline __m128i blendAlpha4(__m128i sv, __m128i dv) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i am = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    const __m128i sa = _mm_srli_epi32(sv, 24);
+    const __m128i isClear = _mm_cmpeq_epi32(sa, zero);
+    const __m128i takeSource =
+        _mm_or_si128(_mm_cmpeq_epi32(sa, _mm_set1_epi32(255)), _mm_cmpeq_epi32(_mm_and_si128(dv, am), zero));
+    const __m128i sLo = _mm_unpacklo_epi8(sv, zero);
+    const __m128i sHi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(dv, zero);
+    const __m128i dHi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i aLo = _mm_slli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF), 7);
+    const __m128i aHi = _mm_slli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF), 7);
+    const __m128i rLo = _mm_add_epi16(dLo, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sLo, dLo), 1), aLo));
+    const __m128i rHi = _mm_add_epi16(dHi, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sHi, dHi), 1), aHi));
+    __m128i r = _mm_or_si128(_mm_packus_epi16(rLo, rHi), am);
+    r = _mm_or_si128(_mm_and_si128(takeSource, sv), _mm_andnot_si128(takeSource, r));
+    return _mm_or_si128(_mm_and_si128(isClear, dv), _mm_andnot_si128(isClear, r));
+}
+
 inline bool allAlpha(__m128i v, __m128i want) {
     const __m128i am = _mm_set1_epi32(static_cast<int>(kAlphaMask));
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, am), want)) == 0xFFFF;
 }
 
-}  // namespace
+inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n) {
+// Both blends of a row, four pixels a step. Eight clear or eight opaque
+// pixels cost one test; a fully opaque source pixel is always copied and a
+// clear one always skipped, whatever the destination.
+template <bool DstAlpha>
+inline __m128i blend(__m128i sv, __m128i dv) {
+    if constexpr (DstAlpha)
+        return blendAlpha4(sv, dv);
+    else
+        return blend4(sv, dv);
+}
+
+template <bool DstAlpha>
+inline void rowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i am = _mm_set1_epi32(static_cast<int>(kAlphaMask));
     int i = 0;
-    // Sixteen opaque pixels are copied after one test.
-    while (i + 16 <= n) {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
-        const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
-        const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 12));
-        if (!allAlpha(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), am)) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), s0);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), s1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), s2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), s3);
-        i += 16;
-    }
-    // Eight pixels a step: runs of clear or opaque pixels cost one test each.
     for (; i + 8 <= n; i += 8) {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        const __m128i s0 = load4(s + i);
+        const __m128i s1 = load4(s + i + 4);
         if (allAlpha(_mm_or_si128(s0, s1), zero)) continue;
         if (allAlpha(_mm_and_si128(s0, s1), am)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), s0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), s1);
+            store4(d + i, s0);
+            store4(d + i + 4, s1);
             continue;
         }
-        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend4(s0, d0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), blend4(s1, d1));
+        store4(d + i, blend<DstAlpha>(s0, load4(d + i)));
+        store4(d + i + 4, blend<DstAlpha>(s1, load4(d + i + 4)));
     }
     if (i + 4 <= n) {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend4(s0, d0));
+        store4(d + i, blend<DstAlpha>(load4(s + i), load4(d + i)));
         i += 4;
     }
-    for (; i < n; ++i) blendPixel128(d[i], s[i]);
+    for (; i < n; ++i) {
+        if (DstAlpha)
+            blendPixelAlpha128(d[i], s[i]);
+        else
+            blendPixel128(d[i], s[i]);
+    }
 }
-#else
-void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n) { blendRow128Portable(d, s, n); }
+
+void rowSse2Opaque(std::uint32_t* d, const std::uint32_t* s, int n) { rowSse2<false>(d, s, n); }
+void rowSse2Alpha(std::uint32_t* d, const std::uint32_t* s, int n) { rowSse2<true>(d, s, n); }
+
+#endif  // PIXEL_HAVE_SSE2
+
+#if PIXEL_HAVE_AVX2
+#define PIXEL_AVX2 __attribute__((target("avx2")))
+
+// The same blends eight pixels at a time. unpack and pack work within each
+// 128-bit half, so the halves go through untouched and come back in order.
+PIXEL_AVX2 inline __m256i spreadLo(__m256i v) {
+    // Byte 0 of pixels 0, 1 (and 4, 5) into all four words of each.
+    const __m256i idx = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,  //
+                                         0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    return _mm256_shuffle_epi8(v, idx);
+}
+
+PIXEL_AVX2 inline __m256i spreadHi(__m256i v) {
+    const __m256i idx = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,  //
+                                         8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    return _mm256_shuffle_epi8(v, idx);
+}
+
+PIXEL_AVX2 inline __m256i blend8(__m256i sv, __m256i dv) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sa = _mm256_srli_epi32(sv, 24);
+    const __m256i h = _mm256_srli_epi32(sv, 25);
+    const __m256i sLo = _mm256_unpacklo_epi8(sv, zero);
+    const __m256i sHi = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dLo = _mm256_unpacklo_epi8(dv, zero);
+    const __m256i dHi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i rLo =
+        _mm256_add_epi16(dLo, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sLo, dLo), spreadLo(h)), 7));
+    const __m256i rHi =
+        _mm256_add_epi16(dHi, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sHi, dHi), spreadHi(h)), 7));
+    __m256i r = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), _mm256_set1_epi32(static_cast<int>(kAlphaMask)));
+    r = _mm256_blendv_epi8(r, sv, _mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255)));
+    return _mm256_blendv_epi8(r, dv, _mm256_cmpeq_epi32(sa, zero));
+}
+
+PIXEL_AVX2 inline __m256i blendAlpha8(__m256i sv, __m256i dv) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i am = _mm256_set1_epi32(static_cast<int>(kAlphaMask));
+    const __m256i sa = _mm256_srli_epi32(sv, 24);
+    const __m256i sLo = _mm256_unpacklo_epi8(sv, zero);
+    const __m256i sHi = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dLo = _mm256_unpacklo_epi8(dv, zero);
+    const __m256i dHi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i aLo = _mm256_slli_epi16(spreadLo(sa), 7);
+    const __m256i aHi = _mm256_slli_epi16(spreadHi(sa), 7);
+    const __m256i rLo = _mm256_add_epi16(
+        dLo, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sLo, dLo), 1), aLo));
+    const __m256i rHi = _mm256_add_epi16(
+        dHi, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sHi, dHi), 1), aHi));
+    __m256i r = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), am);
+    const __m256i takeSource = _mm256_or_si256(_mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255)),
+                                               _mm256_cmpeq_epi32(_mm256_and_si256(dv, am), zero));
+    r = _mm256_blendv_epi8(r, sv, takeSource);
+    return _mm256_blendv_epi8(r, dv, _mm256_cmpeq_epi32(sa, zero));
+}
+
+PIXEL_AVX2 inline __m256i load8(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+PIXEL_AVX2 inline void store8(std::uint32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Eight pixels a step; eight clear or opaque pixels cost one test. A row
+// whose length is not a multiple of eight ends with the last eight pixels,
+// blended from the destination as it was before the row and stored after it:
+// where they overlap the step before they give the same words.
+template <bool DstAlpha>
+PIXEL_AVX2 inline __m256i blend(__m256i sv, __m256i dv) {
+    if constexpr (DstAlpha)
+        return blendAlpha8(sv, dv);
+    else
+        return blend8(sv, dv);
+}
+
+template <bool DstAlpha>
+PIXEL_AVX2 inline void rowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+    if (n < 8) {
+        rowSse2<DstAlpha>(d, s, n);
+        return;
+    }
+    const __m256i am = _mm256_set1_epi32(static_cast<int>(kAlphaMask));
+    const int body = n & ~7;
+    __m256i tail = _mm256_setzero_si256();
+    if (body != n) tail = blend<DstAlpha>(load8(s + n - 8), load8(d + n - 8));
+    for (int i = 0; i < body; i += 8) {
+        const __m256i sv = load8(s + i);
+        if (_mm256_testz_si256(sv, am)) continue;
+        if (_mm256_testc_si256(sv, am)) {
+            store8(d + i, sv);
+            continue;
+        }
+        store8(d + i, blend<DstAlpha>(sv, load8(d + i)));
+    }
+    if (body != n) store8(d + n - 8, tail);
+}
+
+PIXEL_AVX2 void rowAvx2Opaque(std::uint32_t* d, const std::uint32_t* s, int n) { rowAvx2<false>(d, s, n); }
+PIXEL_AVX2 void rowAvx2Alpha(std::uint32_t* d, const std::uint32_t* s, int n) { rowAvx2<true>(d, s, n); }
+
+template <bool DstAlpha>
+PIXEL_AVX2 void rowsAvx2(const Span& sp) {
+    std::uint32_t* d = sp.d;
+    const std::uint32_t* s = sp.s;
+    for (int row = 0; row < sp.height; ++row, d += sp.dStride, s += sp.sStride) rowAvx2<DstAlpha>(d, s, sp.width);
+}
+
+#endif  // PIXEL_HAVE_AVX2
+
+struct Kernels {
+    RowFn opaqueRow;
+    RowFn alphaRow;
+    RowsFn opaqueRows;
+    RowsFn alphaRows;
+};
+
+const Kernels kPortable{blendRow128Portable, blendRowAlpha128Portable, portableRows<blendRow128Portable>,
+                        portableRows<blendRowAlpha128Portable>};
+#if PIXEL_HAVE_SSE2
+const Kernels kSse2{rowSse2Opaque, rowSse2Alpha, portableRows<rowSse2Opaque>, portableRows<rowSse2Alpha>};
 #endif
+#if PIXEL_HAVE_AVX2
+const Kernels kAvx2{rowAvx2Opaque, rowAvx2Alpha, rowsAvx2<false>, rowsAvx2<true>};
+#endif
+
+RowIsa detectRowIsa() {
+#if PIXEL_HAVE_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return RowIsa::Avx2;
+#endif
+#if PIXEL_HAVE_SSE2
+    return RowIsa::Sse2;
+#else
+    return RowIsa::Portable;
+#endif
+}
+
+const Kernels& kernels(RowIsa isa) {
+    if (!rowIsaAvailable(isa)) isa = RowIsa::Portable;
+    switch (isa) {
+#if PIXEL_HAVE_AVX2
+    case RowIsa::Avx2: return kAvx2;
+#endif
+#if PIXEL_HAVE_SSE2
+    case RowIsa::Sse2: return kSse2;
+#endif
+    default: return kPortable;
+    }
+}
+
+const Kernels& bestKernels() {
+    static const Kernels& k = kernels(bestRowIsa());
+    return k;
+}
+
+}  // namespace
+
+bool rowIsaAvailable(RowIsa isa) {
+    switch (isa) {
+    case RowIsa::Portable: return true;
+    case RowIsa::Sse2: return PIXEL_HAVE_SSE2 != 0;
+    case RowIsa::Avx2: return bestRowIsa() == RowIsa::Avx2;
+    }
+    return false;
+}
+
+RowIsa bestRowIsa() {
+    static const RowIsa best = detectRowIsa();
+    return best;
+}
+
+void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n) { bestKernels().opaqueRow(d, s, n); }
+
+void blendRow128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n) { kernels(isa).opaqueRow(d, s, n); }
+
+void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n) {
+    kernels(isa).alphaRow(d, s, n);
+}
 
 void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
                 const Box& clip, const Modulators& m) {
@@ -206,16 +446,9 @@ void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, 
     switch (which) {
     case BlitCase::Nothing:
         return;
-    case BlitCase::OpaqueBlend128: {
-        std::uint32_t* d = sp.d;
-        const std::uint32_t* s = sp.s;
-        for (int row = 0; row < sp.height; ++row) {
-            blendRow128(d, s, sp.width);
-            d += sp.dStride;
-            s += sp.sStride;
-        }
+    case BlitCase::OpaqueBlend128:
+        bestKernels().opaqueRows(sp);
         return;
-    }
     case BlitCase::OpaqueBlend:
         forEachPixel(sp, [ma](std::uint32_t& d, std::uint32_t s) {
             const int e = chA(s) * ma;
@@ -244,16 +477,7 @@ void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, 
         });
         return;
     case BlitCase::AlphaBlend128:
-        forEachPixel(sp, [](std::uint32_t& d, std::uint32_t s) {
-            const int a = chA(s);
-            if (a == 0) return;
-            if (a == 255 || chA(d) == 0) {
-                d = s;
-                return;
-            }
-            d = pack(chR(d) + ((a * (chR(s) - chR(d))) >> 8), chG(d) + ((a * (chG(s) - chG(d))) >> 8),
-                     chB(d) + ((a * (chB(s) - chB(d))) >> 8));
-        });
+        bestKernels().alphaRows(sp);
         return;
     case BlitCase::AlphaBlend:
         forEachPixel(sp, [ma](std::uint32_t& d, std::uint32_t s) {

@@ -81,11 +81,23 @@ void fillBlend(const Target& dst, const Box& box, std::uint32_t argb);
 // Single pixel blend; coordinates outside the target are ignored.
 void blendPixel(const Target& dst, int x, int y, std::uint32_t argb);
 
-// The row loop of the common case (opaque destination, not modulated, alphaMod
-// 128) in its vector form and its portable form. Both give identical results;
-// exposed so tests can hold them against each other.
-void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n);
+// The row loops of the unmodulated alphaMod-128 blend come in one form per
+// instruction set; every form gives the same words. Blits use the best form
+// the processor has (AVX2 chosen at run time, SSE2 on any x86-64, portable
+// elsewhere). Exposed so tests can hold the forms against each other.
+enum class RowIsa { Portable, Sse2, Avx2 };
+bool rowIsaAvailable(RowIsa isa);
+RowIsa bestRowIsa();
+
+// Opaque destination (BlitCase::OpaqueBlend128). An unavailable isa runs the
+// portable form.
+void blendRow128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n);
+void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n);  // best form
 void blendRow128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
+
+// Destination with alpha (BlitCase::AlphaBlend128).
+void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n);
+void blendRowAlpha128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
 
 // Plain copy of the source at (x, y), clipped, ignoring alpha (images without
 // an alpha channel).

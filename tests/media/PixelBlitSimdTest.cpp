@@ -1,0 +1,192 @@
+// The vector row loops of the unmodulated blend against the scalar loops,
+// bit for bit, for every instruction set this processor has.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "media/PixelBlit.h"
+
+namespace {
+
+using u32 = std::uint32_t;
+using pixel::RowIsa;
+
+struct RowForm {
+    const char* name;
+    void (*blend)(RowIsa, u32*, const u32*, int);
+    void (*portable)(u32*, const u32*, int);
+};
+
+const RowForm kForms[] = {
+    {"opaque destination", pixel::blendRow128, pixel::blendRow128Portable},
+    {"alpha destination", pixel::blendRowAlpha128, pixel::blendRowAlpha128Portable},
+};
+
+std::vector<RowIsa> vectorIsas() {
+    std::vector<RowIsa> out;
+    for (RowIsa isa : {RowIsa::Sse2, RowIsa::Avx2})
+        if (pixel::rowIsaAvailable(isa)) out.push_back(isa);
+    return out;
+}
+
+std::string isaName(RowIsa isa) { return isa == RowIsa::Avx2 ? "avx2" : isa == RowIsa::Sse2 ? "sse2" : "portable"; }
+
+// The two blends written out per channel: c source, dc destination, a source
+// alpha, da destination alpha. Returns the new destination word.
+u32 plainBlend(bool dstAlpha, u32 s, u32 d) {
+    const int a = static_cast<int>(s >> 24);
+    if (a == 0) return d;
+    if (a == 255 || (dstAlpha && (d >> 24) == 0)) return s;
+    u32 out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int c = static_cast<int>((s >> shift) & 0xFF), dc = static_cast<int>((d >> shift) & 0xFF);
+        const int v = dstAlpha ? dc + ((a * (c - dc)) >> 8) : dc + (((c - dc) * (a >> 1)) >> 7);
+        out |= static_cast<u32>(v) << shift;
+    }
+    return out;
+}
+
+// Sprite-like pixels: runs of clear and of opaque pixels between soft ones,
+// destination alpha sometimes zero.
+u32 randomSource(std::mt19937& rng, int& run, u32& runAlpha) {
+    if (run == 0) {
+        run = 1 + static_cast<int>(rng() % 20);
+        const u32 pick = rng() % 3;
+        runAlpha = pick == 0 ? 0u : pick == 1 ? 0xFFu : 0x100u;  // 0x100: random
+    }
+    --run;
+    const u32 a = runAlpha == 0x100u ? rng() & 0xFFu : runAlpha;
+    return a << 24 | (rng() & 0xFFFFFFu);
+}
+
+u32 randomDestination(std::mt19937& rng) {
+    const u32 p = rng();
+    return rng() % 5 == 0 ? p & 0xFFFFFFu : p;
+}
+
+}  // namespace
+
+TEST(PixelBlitSimd, EveryChannelValueFollowsThePlainFormulasInEveryForm) {
+    // Every (alpha, source channel, destination channel): the three channels
+    // of a pixel run through all values in different orders, and the
+    // destination alpha (zero for some) changes with them.
+    std::vector<u32> rgbS, rgbD;
+    for (u32 c = 0; c < 256; ++c)
+        for (u32 dc = 0; dc < 256; ++dc) {
+            rgbS.push_back(c << 16 | (255 - c) << 8 | (c ^ 0xA5));
+            rgbD.push_back(dc << 16 | (255 - dc) << 8 | (dc ^ 0x3C));
+        }
+    const int n = static_cast<int>(rgbS.size());
+    std::vector<u32> s(n), d(n), want(n), got(n);
+    for (const RowForm& form : kForms) {
+        const bool dstAlpha = form.portable == pixel::blendRowAlpha128Portable;
+        for (u32 a = 0; a < 256; ++a) {
+            for (int i = 0; i < n; ++i) {
+                s[i] = a << 24 | rgbS[i];
+                d[i] = ((static_cast<u32>(i) * 3 + a) & 0xFF) << 24 | rgbD[i];
+            }
+            want = d;
+            form.portable(want.data(), s.data(), n);
+            for (int i = 0; i < n; ++i) {
+                if (want[i] != plainBlend(dstAlpha, s[i], d[i]))
+                    FAIL() << form.name << ", portable: source " << std::hex << s[i] << " destination " << d[i]
+                           << " gives " << want[i] << ", not " << plainBlend(dstAlpha, s[i], d[i]);
+            }
+            for (RowIsa isa : vectorIsas()) {
+                got = d;
+                form.blend(isa, got.data(), s.data(), n);
+                for (int i = 0; i < n; ++i) {
+                    if (got[i] != want[i])
+                        FAIL() << form.name << ", " << isaName(isa) << ": source " << std::hex << s[i]
+                               << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, VectorRowsEqualPortableRowsAtEveryLengthAndAlignment) {
+    // Rows of 0..67 pixels at every offset within a 32-byte block for source
+    // and destination, with guard words either side that must stay untouched.
+    constexpr int kGuard = 8;
+    constexpr u32 kCanary = 0x5EC0DE11u;
+    std::mt19937 rng(2024);
+    for (RowIsa isa : vectorIsas()) {
+        for (const RowForm& form : kForms) {
+            for (int n = 0; n <= 67; ++n) {
+                for (int sOff = 0; sOff < 8; ++sOff) {
+                    for (int dOff = 0; dOff < 8; ++dOff) {
+                        std::vector<u32> s(kGuard + sOff + n + kGuard), d(kGuard + dOff + n + kGuard, kCanary);
+                        int run = 0;
+                        u32 runAlpha = 0;
+                        for (u32& p : s) p = randomSource(rng, run, runAlpha);
+                        for (int i = 0; i < n; ++i) d[kGuard + dOff + i] = randomDestination(rng);
+                        std::vector<u32> want = d, got = d;
+                        form.portable(want.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                        form.blend(isa, got.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                        ASSERT_EQ(got, want) << isaName(isa) << ", " << form.name << ", n " << n << ", offsets "
+                                             << sOff << "/" << dOff;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, BlitsOfBothDestinationKindsMatchThePortableRows) {
+    // Whole blits, clipped on every side, against the portable row loop over
+    // the visible part.
+    std::mt19937 rng(77);
+    const int sw = 45, sh = 13, dw = 64, dh = 20;
+    struct Place {
+        int x, y;
+    };
+    const Place places[] = {{0, 0}, {3, 2}, {-7, -4}, {30, 10}, {-44, 0}, {63, 19}};
+    for (bool dstAlpha : {false, true}) {
+        for (const Place& at : places) {
+            std::vector<u32> s(sw * sh), d(dw * dh);
+            int run = 0;
+            u32 runAlpha = 0;
+            for (u32& p : s) p = randomSource(rng, run, runAlpha);
+            for (u32& p : d) p = randomDestination(rng);
+            std::vector<u32> want = d;
+            pixel::blitNormal(pixel::Target{d.data(), dw, dh, dw}, dstAlpha, pixel::Source{s.data(), sw, sh, sw},
+                              at.x, at.y, pixel::Box{0, 0, dw, dh}, pixel::Modulators{});
+            const int x0 = std::max(0, at.x), x1 = std::min(dw, at.x + sw);
+            for (int y = std::max(0, at.y); y < std::min(dh, at.y + sh) && x1 > x0; ++y) {
+                u32* row = want.data() + y * dw + x0;
+                const u32* src = s.data() + (y - at.y) * sw + (x0 - at.x);
+                if (dstAlpha)
+                    pixel::blendRowAlpha128Portable(row, src, x1 - x0);
+                else
+                    pixel::blendRow128Portable(row, src, x1 - x0);
+            }
+            ASSERT_EQ(d, want) << "alpha destination " << dstAlpha << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST(PixelBlitSimd, BestFormIsAvailableAndUnavailableFormsFallBack) {
+    EXPECT_TRUE(pixel::rowIsaAvailable(RowIsa::Portable));
+    EXPECT_TRUE(pixel::rowIsaAvailable(pixel::bestRowIsa()));
+#if defined(__x86_64__)
+    EXPECT_TRUE(pixel::rowIsaAvailable(RowIsa::Sse2));
+    EXPECT_NE(pixel::bestRowIsa(), RowIsa::Portable);
+#endif
+    // Asking for any form gives the blend, available or not.
+    for (RowIsa isa : {RowIsa::Portable, RowIsa::Sse2, RowIsa::Avx2}) {
+        u32 d[9] = {0xFF102030u, 0xFF102030u, 0x00102030u, 0xFF000000u, 0, 0, 0, 0, 0xFF808080u};
+        const u32 s[9] = {0x80FFFFFFu, 0x00FFFFFFu, 0x80FFFFFFu, 0xFF123456u, 0, 0, 0, 0, 0x02000000u};
+        pixel::blendRowAlpha128(isa, d, s, 9);
+        EXPECT_EQ(d[0], 0xFF878F97u) << isaName(isa);
+        EXPECT_EQ(d[1], 0xFF102030u) << isaName(isa);
+        EXPECT_EQ(d[2], 0x80FFFFFFu) << isaName(isa);  // clear destination takes the source
+        EXPECT_EQ(d[3], 0xFF123456u) << isaName(isa);
+        EXPECT_EQ(d[8], 0xFF7F7F7Fu) << isaName(isa);
+    }
+}
