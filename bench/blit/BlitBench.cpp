@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "media/PixelBlit.h"
 
 namespace {
@@ -142,6 +144,21 @@ void BM_BlendNoisyAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendNoisyAlpha);
 
+// The same sprite onto a destination that keeps an alpha channel.
+void BM_BlendAlphaTarget(benchmark::State& state) {
+    const auto t = target();
+    const auto s = sprite(data().shaped);
+    tiles(state, [&](int x, int y) { pixel::blitNormal(t, true, s, x, y, kClip, pixel::Modulators{}); });
+}
+BENCHMARK(BM_BlendAlphaTarget);
+
+void BM_BlendAlphaTargetNoisyAlpha(benchmark::State& state) {
+    const auto t = target();
+    const auto s = sprite(data().noisy);
+    tiles(state, [&](int x, int y) { pixel::blitNormal(t, true, s, x, y, kClip, pixel::Modulators{}); });
+}
+BENCHMARK(BM_BlendAlphaTargetNoisyAlpha);
+
 void BM_BlendPortable(benchmark::State& state) {
     std::uint32_t* d = data().dst.data();
     const std::uint32_t* s = data().shaped.data();
@@ -150,6 +167,26 @@ void BM_BlendPortable(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BlendPortable);
+
+// Each instruction set's form of the row loop on its own (the best one is
+// what BM_Blend runs through blitNormal).
+void BM_BlendRowForm(benchmark::State& state) {
+    const auto isa = static_cast<pixel::RowIsa>(state.range(0));
+    if (!pixel::rowIsaAvailable(isa)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    std::uint32_t* d = data().dst.data();
+    const std::uint32_t* s = data().shaped.data();
+    tiles(state, [&](int x, int y) {
+        for (int row = 0; row < kSH; ++row) pixel::blendRow128(isa, d + (y + row) * kW + x, s + row * kSW, kSW);
+    });
+}
+BENCHMARK(BM_BlendRowForm)
+    ->ArgName("isa")
+    ->Arg(static_cast<int>(pixel::RowIsa::Portable))
+    ->Arg(static_cast<int>(pixel::RowIsa::Sse2))
+    ->Arg(static_cast<int>(pixel::RowIsa::Avx2));
 
 void BM_Modulated(benchmark::State& state) {
     const auto t = target();
@@ -232,6 +269,8 @@ BENCHMARK(BM_MixedFrame)->Unit(benchmark::kMicrosecond);
 // Keeps each run's pixel rate so the ratios can be printed at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so piped output stays plain text.
+    RateReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     std::map<std::string, double> rates;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
