@@ -35,6 +35,9 @@ String fromNative(const std::string& path) {
 ResourceFileHeader::ResourceFileHeader(const String& path) : input_(new FileInputStream(path)) {
     fileSize_ = input_->size();
     pack::Directory dir = pack::readDirectory(streamReader(input_), std::uint64_t(fileSize_));
+    complete_ = !dir.truncated && dir.declaredCount >= 0;
+    for (const pack::Entry& e : dir.entries)
+        if (e.offset < 0 || e.size < 0 || std::int64_t(e.offset) + e.size > fileSize_) complete_ = false;
     preambleLength_ = static_cast<int>(dir.preamble.size());
     preamble_ = new unsigned char[dir.preamble.size() + 1];
     std::copy(dir.preamble.begin(), dir.preamble.end(), preamble_);

@@ -63,6 +63,9 @@ class ResourceFileHeader : public lang::Object {
     ResourceItem* getItem(const lang::String& name, bool cache);
 
     int getItemCount() const { return static_cast<int>(directory_.size()); }
+    // The whole directory was read and every item lies inside the file (a
+    // pack cut short by a broken download or a full disk is not).
+    bool isComplete() const { return complete_; }
     const unsigned char* getPreamble() const { return preamble_; }
     int getPreambleLength() const { return preambleLength_; }
 
@@ -71,6 +74,7 @@ private:
 
     FileInputStream* input_ = nullptr;
     unsigned char* preamble_ = nullptr;
+    bool complete_ = true;
     int preambleLength_ = 0;
     long long fileSize_ = 0;
     std::unordered_map<std::string, FileItem*> directory_;

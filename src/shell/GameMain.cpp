@@ -19,6 +19,13 @@ int gameMain(const String& packName) {
     }
     try {
         ResourceFile::addResourceFile(packName);
+        ResourceFile* pack = ResourceFile::getFirst();
+        if (pack && pack->getHeader() && !pack->getHeader()->isComplete()) {
+            platform::showMessageBox("Error", std::string("The data file ") + ResourceFile::locate(packName).c_str() +
+                                                  " is damaged (cut short). Please install the game again.");
+            ResourceFile::releaseAll();
+            return 1;
+        }
     } catch (lang::Exception* e) {
         platform::showMessageBox("Error", e->getMessage().c_str());
         e->release();

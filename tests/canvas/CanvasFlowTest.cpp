@@ -323,3 +323,58 @@ TEST_F(CanvasFlow, AShuffleCostsTimeAndNeedsThePlayingState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every character a profile name may hold, in names of at most eight.
+std::vector<std::string> allowedNames() {
+    std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -.";
+    for (int c = 192; c <= 255; ++c) chars += static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(c)));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < chars.size(); i += 8) names.push_back("X" + chars.substr(i, 7));
+    return names;
+}
+
+TEST_F(CanvasFlow, ProfilesNamedWithEveryAllowedCharacterKeepTheirProgress) {
+    for (const std::string& n : allowedNames()) {
+        const lang::String name(n.c_str());
+        SCOPED_TRACE(n);
+        {
+            SavedProgress p(store_);
+            ASSERT_TRUE(p.makeProfileCurrent(name));
+            p.setLastProfile(name);
+        }
+        canvas_->release();
+        canvas_ = new SkeletonCanvas();
+        canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
+        ASSERT_TRUE(canvas_->prepare());
+        ASSERT_TRUE(canvas_->loadResources());
+        ASSERT_TRUE(canvas_->profileName().equals(name));
+        command("bStart1");
+        canvas_->setScore(1234);
+        command("Quit");  // the pause dialog records the best score
+        command("EndGame");
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(name));
+        EXPECT_EQ(p.getBestScore(), 1234);
+    }
+    SavedProgress p(store_);
+    std::string listed;
+    for (const lang::String& s : p.listProfiles()) listed += std::string(s.c_str()) + "|";
+    for (const std::string& n : allowedNames()) EXPECT_NE(listed.find(n + "|"), std::string::npos) << n;
+}
+
+TEST_F(CanvasFlow, AWonLevelIsStoredAtOnceSoAKilledGameKeepsIt) {
+    startGame();
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    // Another connection to the same file sees it while the game still runs,
+    // as a new process would after this one was killed.
+    lang::ScopedRef<User> other(new User((dir_ / "settings.db").string()));
+    SavedProgress p(other.get());
+    ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+    EXPECT_EQ(p.getLastCompletedLevel(), 1);
+}
+
+}  // namespace

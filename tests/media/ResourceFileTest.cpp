@@ -202,12 +202,26 @@ TEST(PackDamage, DamagedPacksKeepWhatCanBeRead) {
         packtest::writeBytes(dir.file("bad.bin"), c.bytes);
         auto* header = new ResourceFileHeader(dir.file("bad.bin").c_str());
         EXPECT_EQ(header->getItemCount(), int(c.items.size()));
+        EXPECT_FALSE(header->isComplete());
         for (const auto& [name, bytes] : c.items) {
             ResourceItem* item = header->getItem(name.c_str(), false);
             ASSERT_NE(item, nullptr) << name;
             EXPECT_EQ(text(item), bytes) << name;
             item->release();
         }
+        header->release();
+    }
+}
+
+TEST(PackDamage, AWholePackIsCompleteAndACutOneIsNot) {
+    TempDir dir;
+    std::vector<std::uint8_t> whole =
+        packtest::makePack({{"a", packtest::bytesOf("first")}, {"b", packtest::bytesOf("second")}});
+    for (std::size_t keep : {whole.size(), whole.size() - 1, whole.size() / 2}) {
+        SCOPED_TRACE(keep);
+        packtest::writeBytes(dir.file("p.bin"), std::vector<std::uint8_t>(whole.begin(), whole.begin() + keep));
+        auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
+        EXPECT_EQ(header->isComplete(), keep == whole.size());
         header->release();
     }
 }

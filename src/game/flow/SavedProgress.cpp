@@ -68,8 +68,12 @@ String formatList(const std::vector<int>& values) {
 
 bool isValidProfileName(const String& name) {
     if (name.length() == 0 || name.length() > 64) return false;
-    for (int i = 0; i < name.length(); ++i)
-        if (!lang::isNameChar(name.charAt(i))) return false;
+    // Upper-casing a typed name can leave the name characters (y with
+    // diaeresis becomes 0x9F), so a character counts by its lower case too.
+    for (int i = 0; i < name.length(); ++i) {
+        const auto c = static_cast<unsigned char>(name.charAt(i));
+        if (!lang::isNameChar(c) && !lang::isNameChar(lang::toLowerCp1252(c))) return false;
+    }
     return true;
 }
 
