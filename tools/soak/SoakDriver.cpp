@@ -56,8 +56,9 @@ void collectButtons(std::vector<Button>& out, const std::string& owner, lang::Ha
         if (!o || !o->isInstanceOf("ButtonSprite")) continue;
         auto* b = static_cast<ButtonSprite*>(o);
         if (!b->isVisible() || b->getState() == ButtonSprite::STATE_DISABLED) continue;
-        const lang::Rectangle r = b->getBounds();
-        out.push_back({owner, static_cast<lang::String*>(key)->c_str(), dx + r.x + r.width / 2, dy + r.y + r.height / 2});
+        // Plain fields only: getBounds() also writes the sprite's cached bounds.
+        out.push_back({owner, static_cast<lang::String*>(key)->c_str(), dx + b->getX() + b->getWidth() / 2,
+                       dy + b->getY() + b->getHeight() / 2});
     }
 }
 
@@ -142,8 +143,6 @@ bool SoakDriver::setUp(std::ostream& out) {
         e->release();
         return false;
     }
-    soundStarted_ = initSound(-1, false, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
-    if (!soundStarted_ && o_.verbosity > 0) out << "no sound device: playing silent\n";
 
     frame_ = new Frame();
     frame_->setClientSize(800, 600);
@@ -151,6 +150,9 @@ bool SoakDriver::setUp(std::ostream& out) {
         fail("the window does not open");
         return false;
     }
+    // Sound starts after the window, as in the game.
+    soundStarted_ = initSound(-1, false, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+    if (!soundStarted_ && o_.verbosity > 0) out << "no sound device: playing silent\n";
     store_ = new User((std::filesystem::path(dataDir_) / "settings.db").string());
     canvas_ = new SkeletonCanvas();
     if (!canvas_->init(frame_, lang::Rectangle(0, 0, 800, 600))) {
@@ -223,17 +225,18 @@ int SoakDriver::run(std::ostream& out) {
         for (const std::string& b : boxes_) errors_.push_back("message box: " + b);
     }
 
-    int won = 0, lost = 0, assisted = 0, chains = 0, shuffles = 0;
+    int won = 0, lost = 0, assisted = 0, chains = 0, refused = 0, shuffles = 0;
     long long ticks = 0;
     for (const LevelResult& r : results_) {
         (r.won ? won : lost) += 1;
         assisted += r.assisted;
         chains += r.chains;
+        refused += r.refused;
         shuffles += r.shuffles;
         ticks += r.ticks;
     }
     out << "totals: " << results_.size() << " tries, " << won << " won (" << assisted << " assisted), " << lost
-        << " lost, " << chains << " chains, " << shuffles << " shuffles, " << ticks << " ticks\n";
+        << " lost, " << chains << " chains (" << refused << " more not taken), " << shuffles << " shuffles, " << ticks << " ticks\n";
     out << "run time: " << std::fixed << std::setprecision(1) << elapsed() << " s\n";
     for (const std::string& e : errors_) out << "error: " << e << "\n";
     const bool ok = clean && errors_.empty();
@@ -378,6 +381,7 @@ void SoakDriver::track(const Snapshot& s, std::ostream& out) {
     if (o_.verbosity > 0) {
         out << "level " << std::setw(2) << attempt_.level << (attempt_.won ? " won " : " lost") << "  ticks "
             << std::setw(5) << attempt_.ticks << "  chains " << std::setw(3) << attempt_.chains;
+        if (attempt_.refused) out << "  not taken " << attempt_.refused;
         if (attempt_.shuffles) out << "  shuffles " << attempt_.shuffles;
         if (attempt_.assisted) out << "  (meter filled by the driver after three losses)";
         out << "  [" << std::fixed << std::setprecision(1) << elapsed() << " s]\n";
@@ -490,7 +494,8 @@ bool SoakDriver::step(const Snapshot& s, std::ostream& out) {
             lang::Rectangle r;
             {
                 lang::Synchronized guard(canvas_, true);
-                if (Sprite* t = canvas_->findSprite(lang::String("Tutorial"))) r = t->getBounds();
+                if (Sprite* t = canvas_->findSprite(lang::String("Tutorial")))
+                    r = lang::Rectangle(t->getX(), t->getY(), t->getWidth(), t->getHeight());
             }
             if (o_.verbosity > 1) out << "  closing a tip\n";
             click(r.x + r.width / 2, r.y + r.height / 2);
@@ -567,6 +572,7 @@ void SoakDriver::playChain(std::ostream& out) {
     waitTicks(o_.thinkTicks);
     std::vector<std::pair<int, int>> points;
     int scoreBefore = 0;
+    int usedBefore = 0;
     {
         lang::Synchronized guard(canvas_, true);
         if (canvas_->gameState() != flow::STATE_PLAYING || canvas_->board().isSettling() ||
@@ -583,6 +589,7 @@ void SoakDriver::playChain(std::ostream& out) {
             points.emplace_back(g.cellX(board::cellRow(cell), board::cellCol(cell)) + g.tileWidth / 2,
                                 g.cellY(board::cellRow(cell), board::cellCol(cell)) + g.tileHeight / 2);
         scoreBefore = canvas_->score();
+        usedBefore = canvas_->board().jewelsUsed();
     }
     if (points.size() < 2) {
         if (++stuckTries_ >= 3) {
@@ -600,15 +607,16 @@ void SoakDriver::playChain(std::ostream& out) {
         if (o_.ticksPerJewel > 0) waitTicks(o_.ticksPerJewel);
     }
     click(points.back().first, points.back().second);  // the last jewel again submits
-    ++attempt_.chains;
     waitUntil([&] { return canvas_->board().chainLength() == 0 || canvas_->gameState() != flow::STATE_PLAYING; },
               100);
     waitTicks(2);
     waitUntil([&] { return !canvas_->board().isSettling() || canvas_->gameState() != flow::STATE_PLAYING; }, 1000);
-    if (o_.verbosity > 1) {
-        lang::Synchronized guard(canvas_, true);
-        out << "    score " << scoreBefore << " -> " << canvas_->score() << "\n";
-    }
+    lang::Synchronized guard(canvas_, true);
+    const bool taken = canvas_->board().jewelsUsed() > usedBefore;
+    ++(taken ? attempt_.chains : attempt_.refused);
+    if (o_.verbosity > 1)
+        out << "    " << (taken ? "taken" : "not taken") << ", score " << scoreBefore << " -> " << canvas_->score()
+            << "\n";
 }
 
 }  // namespace soak

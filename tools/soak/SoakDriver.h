@@ -57,7 +57,8 @@ struct LevelResult {
     bool won = false;
     bool assisted = false;
     int ticks = 0;
-    int chains = 0;
+    int chains = 0;   // chains the board took
+    int refused = 0;  // chains clicked that the board did not take
     int shuffles = 0;
 };
 

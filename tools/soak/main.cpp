@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         std::cout << soak::soakUsage();
         return 0;
     }
+    if (options.verbosity > 1) std::cout << std::unitbuf;
     soak::SoakDriver driver(options);
     return driver.run(std::cout);
 }
