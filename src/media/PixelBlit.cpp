@@ -147,10 +147,10 @@ namespace {
 
 // A row loop and the loop over the rows of a span built on it.
 using RowFn = void (*)(std::uint32_t*, const std::uint32_t*, int);
-using RowsFn = void (*)(const Span&);
+using RowsFn = void (*)(Span);
 
 template <RowFn Row>
-void portableRows(const Span& sp) {
+void eachRow(Span sp) {
     std::uint32_t* d = sp.d;
     const std::uint32_t* s = sp.s;
     for (int row = 0; row < sp.height; ++row, d += sp.dStride, s += sp.sStride) Row(d, s, sp.width);
@@ -341,7 +341,19 @@ PIXEL_AVX2 inline void rowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) 
     const int body = n & ~7;
     __m256i tail = _mm256_setzero_si256();
     if (body != n) tail = blend<DstAlpha>(load8(s + n - 8), load8(d + n - 8));
-    for (int i = 0; i < body; i += 8) {
+    int i = 0;
+    // Rows of opaque images: thirty-two pixels copied after one test.
+    while (i + 32 <= body) {
+        const __m256i s0 = load8(s + i), s1 = load8(s + i + 8);
+        const __m256i s2 = load8(s + i + 16), s3 = load8(s + i + 24);
+        if (!_mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(s0, s1), _mm256_and_si256(s2, s3)), am)) break;
+        store8(d + i, s0);
+        store8(d + i + 8, s1);
+        store8(d + i + 16, s2);
+        store8(d + i + 24, s3);
+        i += 32;
+    }
+    for (; i < body; i += 8) {
         const __m256i sv = load8(s + i);
         if (_mm256_testz_si256(sv, am)) continue;
         if (_mm256_testc_si256(sv, am)) {
@@ -357,7 +369,7 @@ PIXEL_AVX2 void rowAvx2Opaque(std::uint32_t* d, const std::uint32_t* s, int n) {
 PIXEL_AVX2 void rowAvx2Alpha(std::uint32_t* d, const std::uint32_t* s, int n) { rowAvx2<true>(d, s, n); }
 
 template <bool DstAlpha>
-PIXEL_AVX2 void rowsAvx2(const Span& sp) {
+PIXEL_AVX2 void rowsAvx2(Span sp) {
     std::uint32_t* d = sp.d;
     const std::uint32_t* s = sp.s;
     for (int row = 0; row < sp.height; ++row, d += sp.dStride, s += sp.sStride) rowAvx2<DstAlpha>(d, s, sp.width);
@@ -372,10 +384,10 @@ struct Kernels {
     RowsFn alphaRows;
 };
 
-const Kernels kPortable{blendRow128Portable, blendRowAlpha128Portable, portableRows<blendRow128Portable>,
-                        portableRows<blendRowAlpha128Portable>};
+const Kernels kPortable{blendRow128Portable, blendRowAlpha128Portable, eachRow<blendRow128Portable>,
+                        eachRow<blendRowAlpha128Portable>};
 #if PIXEL_HAVE_SSE2
-const Kernels kSse2{rowSse2Opaque, rowSse2Alpha, portableRows<rowSse2Opaque>, portableRows<rowSse2Alpha>};
+const Kernels kSse2{rowSse2Opaque, rowSse2Alpha, eachRow<rowSse2Opaque>, eachRow<rowSse2Alpha>};
 #endif
 #if PIXEL_HAVE_AVX2
 const Kernels kAvx2{rowAvx2Opaque, rowAvx2Alpha, rowsAvx2<false>, rowsAvx2<true>};

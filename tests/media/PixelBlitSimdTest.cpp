@@ -121,16 +121,23 @@ TEST(PixelBlitSimd, VectorRowsEqualPortableRowsAtEveryLengthAndAlignment) {
             for (int n = 0; n <= 67; ++n) {
                 for (int sOff = 0; sOff < 8; ++sOff) {
                     for (int dOff = 0; dOff < 8; ++dOff) {
-                        std::vector<u32> s(kGuard + sOff + n + kGuard), d(kGuard + dOff + n + kGuard, kCanary);
-                        int run = 0;
-                        u32 runAlpha = 0;
-                        for (u32& p : s) p = randomSource(rng, run, runAlpha);
-                        for (int i = 0; i < n; ++i) d[kGuard + dOff + i] = randomDestination(rng);
-                        std::vector<u32> want = d, got = d;
-                        form.portable(want.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
-                        form.blend(isa, got.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
-                        ASSERT_EQ(got, want) << isaName(isa) << ", " << form.name << ", n " << n << ", offsets "
-                                             << sOff << "/" << dOff;
+                        // Sources: runs of every kind; opaque but for one soft
+                        // pixel (a long opaque run cut short); wholly opaque.
+                        for (int pattern = 0; pattern < 3; ++pattern) {
+                            std::vector<u32> s(kGuard + sOff + n + kGuard), d(kGuard + dOff + n + kGuard, kCanary);
+                            int run = 0;
+                            u32 runAlpha = 0;
+                            for (u32& p : s) p = randomSource(rng, run, runAlpha);
+                            if (pattern > 0)
+                                for (u32& p : s) p |= 0xFF000000u;
+                            if (pattern == 1 && n > 0) s[kGuard + sOff + rng() % n] &= 0x7FFFFFFFu;
+                            for (int i = 0; i < n; ++i) d[kGuard + dOff + i] = randomDestination(rng);
+                            std::vector<u32> want = d, got = d;
+                            form.portable(want.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                            form.blend(isa, got.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                            ASSERT_EQ(got, want) << isaName(isa) << ", " << form.name << ", n " << n << ", offsets "
+                                                 << sOff << "/" << dOff << ", pattern " << pattern;
+                        }
                     }
                 }
             }
