@@ -12,6 +12,10 @@
 //   Playing/Present       render + hand-over of the dirty area to the window
 //   Load/Resources        setup, prepare and loadResources of a new canvas
 //
+// Benchmarks with manual time (Tick, Load) time the calling thread's CPU,
+// as does render_us, so that other work on the machine does not count;
+// Load leaves out the loader's helpers (SDL, fontconfig threads).
+//
 // Counters: effects = effect sprites alive, dirty_px = pixels drawn per frame,
 // render_us = the render share of a Frame iteration.
 //
@@ -20,7 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,14 +47,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: other work on the machine does not count.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
 
 const std::string kPack = std::string(BRISKLANE_BUILD_DIR) + "/Brisklane.bin";
 
 // The level played: past the opening comic of the first level.
 constexpr int kLevel = 2;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long long regionArea(const lang::Region& r) {
     long long a = 0;
@@ -187,6 +194,8 @@ public:
         b.clearSearch();
         return false;
     }
+    // Set once the full-frame scene (a few chains) has been played.
+    bool chainsPlayed = false;
     int effects() const { return canvas_->effectCount(); }
     long long dirtyArea() const { return regionArea(canvas_->getDirtyRegion()); }
 
@@ -268,9 +277,9 @@ void Playing_Tick(benchmark::State& state) {
     g->settle();
     g->render();
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
+        const double t0 = cpuSeconds();
         g->tick();
-        state.SetIterationTime(seconds(Clock::now() - t0));
+        state.SetIterationTime(cpuSeconds() - t0);
         // Untimed: what a real frame does after the tick, so the dirty
         // region does not grow from one tick to the next.
         g->render();
@@ -288,7 +297,9 @@ BENCHMARK(Playing_Tick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void Playing_RenderFull(benchmark::State& state) {
     Game* g = scene(Scene::Playing, state);
     if (!g) return;
-    playSomeChains(*g, 4);
+    // The same picture for every repetition: the chains are played once.
+    if (!g->chainsPlayed) playSomeChains(*g, 4);
+    g->chainsPlayed = true;
     g->render();
     const int effects = g->effects();
     for (auto _ : state) {
@@ -320,9 +331,9 @@ void Playing_Frame(benchmark::State& state) {
         }
         g->tick();
         area += g->dirtyArea();
-        const Clock::time_point t0 = Clock::now();
+        const double t0 = cpuSeconds();
         g->render();
-        renderSeconds += seconds(Clock::now() - t0);
+        renderSeconds += cpuSeconds() - t0;
     }
     state.counters["dirty_px"] = benchmark::Counter(static_cast<double>(area), benchmark::Counter::kAvgIterations);
     state.counters["render_us"] =
@@ -357,9 +368,9 @@ void Load_Resources(benchmark::State& state) {
     }
     for (auto _ : state) {
         // Timed: the frame, the canvas and its loading; not the teardown.
-        const Clock::time_point t0 = Clock::now();
+        const double t0 = cpuSeconds();
         auto g = std::make_unique<Game>();
-        state.SetIterationTime(seconds(Clock::now() - t0));
+        state.SetIterationTime(cpuSeconds() - t0);
         if (!g->loaded()) {
             state.SkipWithError("the canvas did not load");
             break;

@@ -144,6 +144,7 @@ if [ "${1:-}" = "--run" ]; then
     "$game" > "$dir/game.log" 2>&1 &
     pid=$!
     win=$(xdotool search --sync --name "^Brisklane\$" | head -n 1)
+    result window_ms $(($(now_ms) - t0))
     # The loading screen as it first shows (its corner stays the same while
     # the bar fills).
     sleep 0.2
@@ -237,7 +238,7 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 [ -z "$driver" ] || export SDL_RENDER_DRIVER="$driver"
 export SDL_AUDIODRIVER=dummy
 
-fields="ready_ms ready_cpu_ms menu_ms menu_cpu_pct menu_xvfb_pct menu_nostate_cpu_pct play_idle_cpu_pct play_idle_xvfb_pct play_chains_cpu_pct play_chains_xvfb_pct chains menu_hwm_kb play_hwm_kb menu_nostate_hwm_kb"
+fields="window_ms ready_ms ready_cpu_ms menu_ms menu_cpu_pct menu_xvfb_pct menu_nostate_cpu_pct play_idle_cpu_pct play_idle_xvfb_pct play_chains_cpu_pct play_chains_xvfb_pct chains menu_hwm_kb play_hwm_kb menu_nostate_hwm_kb"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   runs: $runs   window: ${secs}s   renderer: ${driver:-default}   out: $out"
 r=1
 failed=0
