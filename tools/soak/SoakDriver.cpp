@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,10 @@
 namespace soak {
 
 namespace {
+
+// Ctrl-C or a termination request ends the run through the ordinary teardown.
+std::atomic<bool> gInterrupted{false};
+extern "C" void onStopSignal(int) { gInterrupted = true; }
 
 const char* stateName(int state) {
     switch (state) {
@@ -116,6 +123,11 @@ bool SoakDriver::setUp(std::ostream& out) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    // Without a message loop nobody would see SDL's quit event: the driver
+    // takes the signals itself.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     std::string tmpl = (std::filesystem::temp_directory_path() / "brisklane-soak-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         fail("cannot make a temporary settings folder");
@@ -273,7 +285,7 @@ void SoakDriver::waitTicks(int n) {
     const int until = canvas_->getTickCount() + n;
     const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (canvas_->getTickCount() < until && std::chrono::steady_clock::now() < give)
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(o_.tickMs, 2)));
 }
 
 bool SoakDriver::waitUntil(const std::function<bool()>& pred, int maxTicks) {
@@ -285,7 +297,7 @@ bool SoakDriver::waitUntil(const std::function<bool()>& pred, int maxTicks) {
             if (pred()) return true;
         }
         if (canvas_->getTickCount() >= until || std::chrono::steady_clock::now() > give) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(o_.tickMs, 2)));
     }
 }
 
@@ -320,6 +332,10 @@ Snapshot SoakDriver::snapshot() {
 
 bool SoakDriver::play(std::ostream& out) {
     for (;;) {
+        if (gInterrupted) {
+            fail("interrupted");
+            return false;
+        }
         if (o_.timeLimit > 0 && elapsed() > o_.timeLimit) {
             fail("time limit of " + std::to_string(static_cast<int>(o_.timeLimit)) + " s reached");
             return false;
@@ -502,7 +518,7 @@ bool SoakDriver::step(const Snapshot& s, std::ostream& out) {
             waitTicks(10);
             return true;
         }
-        waitTicks(2);
+        waitTicks(5);
         return true;
     }
     if (s.shows("MainMenu")) {
@@ -525,7 +541,12 @@ bool SoakDriver::step(const Snapshot& s, std::ostream& out) {
     }
     if (s.state == flow::STATE_PLAYING) {
         if (s.intro > 0 || s.settling) {
-            waitTicks(2);
+            waitUntil(
+                [&] {
+                    return canvas_->gameState() != flow::STATE_PLAYING ||
+                           (canvas_->race().introCountdown() <= 0 && !canvas_->board().isSettling());
+                },
+                300);
             return true;
         }
         if (s.chainLength > 0) {
