@@ -10,7 +10,7 @@
 #define PIXEL_HAVE_SSE2 0
 #endif
 
-// AVX2 loops are built on any x86 with GCC or Clang and chosen at run time.
+// AVX2 loops are built on any x86 with SSE2 (GCC or Clang) and chosen at run time.
 #if PIXEL_HAVE_SSE2 && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 #define PIXEL_HAVE_AVX2 1
