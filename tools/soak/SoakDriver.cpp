@@ -623,10 +623,17 @@ void SoakDriver::playChain(std::ostream& out) {
     }
     stuckTries_ = 0;
     if (o_.verbosity > 1) out << "  chain of " << points.size() << "\n";
+    int firstMissed = -1;
     for (size_t i = 0; i < points.size(); ++i) {
         click(points[i].first, points[i].second);
         if (o_.ticksPerJewel > 0) waitTicks(o_.ticksPerJewel);
+        // Verbose runs also say which jewel the board did not take.
+        const int want = static_cast<int>(i) + 1;
+        if (o_.verbosity > 1 && firstMissed < 0 &&
+            !waitUntil([&] { return canvas_->board().chainLength() >= want; }, 30))
+            firstMissed = want - 1;
     }
+    if (firstMissed >= 0) out << "    jewel " << firstMissed << " of the chain was not taken\n";
     click(points.back().first, points.back().second);  // the last jewel again submits
     waitUntil([&] { return canvas_->board().chainLength() == 0 || canvas_->gameState() != flow::STATE_PLAYING; },
               100);
