@@ -237,7 +237,10 @@ TEST_P(CanvasContinue, LeadsToTheDetectiveTheCaptureScreenOrTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, CanvasContinue,
                          ::testing::Values(ContinueCase{4, "MetaDialog"}, ContinueCase{5, "TopTen"},
                                            ContinueCase{6, ""}, ContinueCase{10, "MetaDialog"},
-                                           ContinueCase{11, "TopTen"}, ContinueCase{0, ""}));
+                                           ContinueCase{11, "TopTen"}, ContinueCase{0, ""}),
+                         [](const ::testing::TestParamInfo<ContinueCase>& info) {
+                             return "AfterLevel" + std::to_string(info.param.finished);
+                         });
 
 TEST_F(CanvasFlow, TheLevelNumberSkipsVaultLevels) {
     for (auto [level, shownNumber] : {std::pair{0, 1}, {6, 6}, {12, 11}, {58, 50}}) {
