@@ -143,7 +143,13 @@ if [ "${1:-}" = "--run" ]; then
     t0=$(now_ms)
     "$game" > "$dir/game.log" 2>&1 &
     pid=$!
-    win=$(xdotool search --sync --name "^Brisklane\$" | head -n 1)
+    # Polled here: search --sync looks only every half second.
+    win= i=0
+    while [ -z "$win" ]; do
+        i=$((i + 1)); [ $i -le 600 ] || fail "no window"
+        win=$(xdotool search --name "^Brisklane\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$win" ] || sleep 0.05
+    done
     result window_ms $(($(now_ms) - t0))
     # The loading screen as it first shows (its corner stays the same while
     # the bar fills).
