@@ -148,6 +148,25 @@ struct Window::Impl {
     }
 };
 
+namespace {
+
+// An OpenGL renderer drawn by a software rasteriser (no graphics card, a
+// virtual display): presenting through it costs several times what SDL's own
+// software renderer does, for a game that composes its frames itself.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* error) {
     auto fail = [&](const char* what) -> std::unique_ptr<Window> {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -181,6 +200,12 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     }
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    if (impl->renderer && !std::getenv("SDL_RENDER_DRIVER") && isSoftwareGl(impl->renderer)) {
+        SDL_DestroyRenderer(impl->renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    }
     if (impl->renderer) {
         SDL_RenderSetLogicalSize(impl->renderer, o.canvasWidth, o.canvasHeight);
         impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
