@@ -253,6 +253,7 @@ int SoakDriver::run(std::ostream& out) {
     for (const std::string& e : errors_) out << "error: " << e << "\n";
     const bool ok = clean && errors_.empty();
     out << (ok ? "soak passed" : "soak FAILED") << "\n";
+    out.flush();  // a leak report at exit ends the process without flushing
     return ok ? 0 : 1;
 }
 
