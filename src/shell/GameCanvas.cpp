@@ -43,7 +43,13 @@ void InputThread::run() {
     while (!stop_.load()) {
         try {
             canvas_->takeNextEvent();
-            canvas_->processEvent();
+            {
+                // Routing changes the sprites the render thread ticks and
+                // paints under the same monitor (which it takes before the
+                // drawing lock, as the render thread does).
+                Synchronized guard(canvas_, true);
+                canvas_->processEvent();
+            }
             canvas_->dropCurrentEvent();
             canvas_->waitForEvent(this);
         } catch (lang::Exception* e) {

@@ -201,8 +201,10 @@ void SkeletonCanvas::alarm(int shakeFrames, int fadeFrames) {
         return;
     }
     board_.startShake(shakeFrames);
-    if (Sprite* f = sprite("FootPrints"))
-        if (lang::Rectangle* clip = f->getClip()) red->setClip(clip);
+    if (Sprite* f = sprite("FootPrints")) {
+        lang::ScopedRef<lang::Rectangle> clip(f->getClip());
+        if (clip.get()) red->setClip(clip.get());
+    }
     red->setColour(128, 128, 128, 128);
     red->fadeTo(0, fadeFrames);
     red->setVisible(true);
