@@ -175,9 +175,8 @@ TEST(LevelReport, BandsFollowTheCurve) {
     EXPECT_GE(targetBand(0).minWin, 0.95);
     EXPECT_GT(targetBand(7).minWin, targetBand(58).minWin) << "later levels are harder";
     EXPECT_GT(targetBand(12).minWin, targetBand(10).minWin) << "breather after a vault level";
-    EXPECT_LT(targetBand(50).maxWin, 1.0) << "late levels are lost now and then";
     for (int level = 0; level < 60; ++level) {
-        EXPECT_GE(targetBand(level).minWin, 0.5) << level;
+        EXPECT_GE(targetBand(level).minWin, 0.9) << level;
         EXPECT_LE(targetBand(level).minWin, targetBand(level).maxWin) << level;
     }
     // 19 wins of 20 meet a 95 % floor.

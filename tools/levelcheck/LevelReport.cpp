@@ -11,16 +11,16 @@ namespace levelcheck {
 
 Band targetBand(int level) {
     Band b;
+    // Every level is won in at least 90 % of runs; the first eighteen and the
+    // breather after each vault level ask more.
+    b.maxWin = 1.0;
     if (flow::isVaultLevel(level)) {
-        int k = level / 6;  // 0 for the first vault level
-        b.minWin = std::max(0.50, 0.90 - 0.05 * k);
-        b.maxWin = 1.0;
+        b.minWin = 0.90;
         return b;
     }
-    int stage = level / 6;
-    b.minWin = std::max(0.50, 0.95 - 0.05 * stage);
-    if (level > 0 && level % 6 == 0) b.minWin = std::min(0.95, b.minWin + 0.10);
-    b.maxWin = level >= 24 ? std::min(1.0, b.minWin + 0.40) : 1.0;
+    const int stage = level / 6;
+    b.minWin = stage < 3 ? 0.95 : stage < 6 ? 0.92 : 0.90;
+    if (level > 0 && level % 6 == 0) b.minWin = std::min(0.98, b.minWin + 0.03);
     return b;
 }
 

@@ -563,10 +563,11 @@ def rough_goal(level):
 def band_min(level):
     """Lowest share of runs won that the level checker accepts (its target band)."""
     if is_vault(level):
-        return max(0.50, 0.90 - 0.05 * (level // 6))
-    m = max(0.50, 0.95 - 0.05 * (level // 6))
+        return 0.90
+    stage = level // 6
+    m = 0.95 if stage < 3 else 0.92 if stage < 6 else 0.90
     if level > 0 and level % 6 == 0:
-        m = min(0.95, m + 0.10)
+        m = min(0.98, m + 0.03)
     return m
 
 
