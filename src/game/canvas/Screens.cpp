@@ -2,18 +2,14 @@
 
 #include "game/board/BoardClasses.h"
 #include "game/canvas/SkeletonCanvas.h"
-#include "sprites/DialogSprite.h"
-#include "sprites/NumberSprite.h"
-#include "sprites/Sprite.h"
-#include "sprites/TextSpriteClasses.h"
 #include "game/detective/CaseRules.h"
+#include "game/detective/MetaSprite.h"
 #include "game/dialogs/DialogParts.h"
 #include "game/dialogs/ExitDlgSprite.h"
 #include "game/dialogs/GameOverDialog.h"
 #include "game/dialogs/InstructDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
-#include "game/detective/MetaSprite.h"
 #include "game/menu/ChoosePlayer.h"
 #include "game/menu/MenuClasses.h"
 #include "game/menu/MenuSprite.h"
@@ -22,6 +18,10 @@
 #include "game/trophies/TrophyClasses.h"
 #include "game/trophies/TrophyRoom.h"
 #include "game/trophies/TrophyShelf.h"
+#include "sprites/DialogSprite.h"
+#include "sprites/NumberSprite.h"
+#include "sprites/Sprite.h"
+#include "sprites/TextSpriteClasses.h"
 
 using lang::String;
 

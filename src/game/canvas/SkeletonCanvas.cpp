@@ -637,7 +637,6 @@ void SkeletonCanvas::startLevelFromMenu() {
         hints_ = shuffles_ = 5;
         score_ = 0;
     }
-    shownScore_ = score_;
     if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(score_);
     setupLevel(start, true);
 }

@@ -36,10 +36,6 @@ class Sprite;
 class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     LANG_CLASS(SkeletonCanvas, GameCanvas2)
 
-    // Board origin and the period of the falling pass.
-    static constexpr int BOARD_X = 173;
-    static constexpr int BOARD_Y = 74;
-
     SkeletonCanvas();
     ~SkeletonCanvas() override;
 
@@ -197,12 +193,10 @@ private:
     bool vaultFlag_ = false;
     int score_ = 0;
     int levelStartScore_ = 0;
-    int shownScore_ = 0;
     int hints_ = 5;
     int shuffles_ = -1;
     int sparkleTimer_ = 70;
     std::vector<int> clues_;
-    int lastSuspect_ = -1;
     bool resourcesReady_ = false;
 
     lang::Vector effects_{16};
