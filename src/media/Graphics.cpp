@@ -105,28 +105,25 @@ void Graphics::dispose() {
     detach();
 }
 
-std::vector<Rectangle> Graphics::contextClipRects() const {
+std::vector<Rectangle> Graphics::contextClipRects(const Rectangle* within) const {
     std::vector<Rectangle> out;
     if (!dc) return out;
-    const Rectangle all(0, 0, dc->getWidth(), dc->getHeight());
+    Rectangle area(0, 0, dc->getWidth(), dc->getHeight());
+    if (within) area = intersect(area, *within);
+    if (area.isEmpty()) return out;
     if (!hasContextClip) {
-        if (!all.isEmpty()) out.push_back(all);
+        out.push_back(area);
         return out;
     }
     for (const Rectangle& r : contextClip) {
-        const Rectangle c = intersect(r, all);
+        const Rectangle c = intersect(r, area);
         if (!c.isEmpty()) out.push_back(c);
     }
     return out;
 }
 
 void Graphics::intersectContextClip(const Rectangle& r) {
-    std::vector<Rectangle> out;
-    for (const Rectangle& c : contextClipRects()) {
-        const Rectangle i = intersect(c, r);
-        if (!i.isEmpty()) out.push_back(i);
-    }
-    contextClip = std::move(out);
+    contextClip = contextClipRects(&r);
     hasContextClip = true;
 }
 
@@ -293,7 +290,8 @@ bool GraphicsW::drawImage(Image* image, int x, int y) {
     if (!dc || !dc->getPixels()) return true;
     const pixel::Target t{dc->getPixels(), dc->getWidth(), dc->getHeight(), dc->getStride()};
     const pixel::Source s{image->pixelData(), image->getWidth(), image->getHeight(), image->getStride() / 4};
-    for (const Rectangle& r : contextClipRects()) pixel::copyOpaque(t, s, x + translateX, y + translateY, boxOf(r));
+    const Rectangle box(x + translateX, y + translateY, s.width, s.height);
+    for (const Rectangle& r : contextClipRects(&box)) pixel::copyOpaque(t, s, box.x, box.y, boxOf(r));
     return true;
 }
 
@@ -347,8 +345,7 @@ void GraphicsW::fillRect(const Rectangle& r, const Color& colour) {
     if (!dc || !dc->getPixels()) return;
     const pixel::Target t{dc->getPixels(), dc->getWidth(), dc->getHeight(), dc->getStride()};
     const Rectangle area(r.x + translateX, r.y + translateY, r.width, r.height);
-    for (const Rectangle& c : contextClipRects())
-        pixel::fillSolid(t, boxOf(intersect(c, area)), 0xFF000000u | rgbOf(colour));
+    for (const Rectangle& c : contextClipRects(&area)) pixel::fillSolid(t, boxOf(c), 0xFF000000u | rgbOf(colour));
 }
 
 // ---------------------------------------------------------------- GraphicsI
@@ -384,11 +381,12 @@ void GraphicsI::prepare() {
     intersectContextClip(clip);
 }
 
-std::vector<Rectangle> GraphicsI::softwareClip() {
-    if (dc) return contextClipRects();
+std::vector<Rectangle> GraphicsI::softwareClip(const Rectangle* within) {
+    if (dc) return contextClipRects(within);
     std::vector<Rectangle> out;
     if (image) {
-        const Rectangle c = intersect(clip, Rectangle(0, 0, image->getWidth(), image->getHeight()));
+        Rectangle c = intersect(clip, Rectangle(0, 0, image->getWidth(), image->getHeight()));
+        if (within) c = intersect(c, *within);
         if (!c.isEmpty()) out.push_back(c);
     }
     return out;
@@ -396,7 +394,9 @@ std::vector<Rectangle> GraphicsI::softwareClip() {
 
 bool GraphicsI::inClip(int x, int y) const {
     if (!dc) return clip.contains(x, y);
-    for (const Rectangle& r : contextClipRects())
+    if (x < 0 || y < 0 || x >= dc->getWidth() || y >= dc->getHeight()) return false;
+    if (!hasContextClip) return true;
+    for (const Rectangle& r : contextClip)
         if (r.contains(x, y)) return true;
     return false;
 }
@@ -412,12 +412,13 @@ bool GraphicsI::drawImage(Image* src, int x, int y) {
     const pixel::Source s{src->pixelData(), src->getWidth(), src->getHeight(), src->getStride() / 4};
     const bool plain = f->alphaMod == 128 && f->redMod == 128 && f->greenMod == 128 && f->blueMod == 128 &&
                        !f->shadow && mode != 1;
+    const Rectangle box(dx, dy, s.width, s.height);
     if (!src->hasAlpha() && plain) {
-        for (const Rectangle& r : softwareClip()) pixel::copyOpaque(t, s, dx, dy, boxOf(r));
+        for (const Rectangle& r : softwareClip(&box)) pixel::copyOpaque(t, s, dx, dy, boxOf(r));
         return true;
     }
     f->setSource(s.pixels, s.width, s.height, s.stride);
-    for (const Rectangle& r : softwareClip()) f->blit(t, image->hasAlpha(), dx, dy, boxOf(r), mode);
+    for (const Rectangle& r : softwareClip(&box)) f->blit(t, image->hasAlpha(), dx, dy, boxOf(r), mode);
     return true;
 }
 
@@ -508,12 +509,12 @@ void GraphicsI::fillRect(const Rectangle& r) {
     const std::uint32_t word = getFancyHelper()->modulate(color.getRed(), color.getGreen(), color.getBlue());
     const Rectangle area(r.x + translateX, r.y + translateY, r.width, r.height);
     const pixel::Target t = targetOf(image);
-    for (const Rectangle& c : softwareClip()) pixel::fillSolid(t, boxOf(intersect(c, area)), word);
+    for (const Rectangle& c : softwareClip(&area)) pixel::fillSolid(t, boxOf(c), word);
 }
 
 void GraphicsI::fillRect(const Rectangle& r, const Color& colour) {
     if (!image || !image->getPixels()) return;
     const Rectangle area(r.x + translateX, r.y + translateY, r.width, r.height);
     const pixel::Target t = targetOf(image);
-    for (const Rectangle& c : softwareClip()) pixel::fillBlend(t, boxOf(intersect(c, area)), colour.getValue());
+    for (const Rectangle& c : softwareClip(&area)) pixel::fillBlend(t, boxOf(c), colour.getValue());
 }

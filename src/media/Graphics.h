@@ -146,8 +146,9 @@ protected:
     // Lets go of the context and forgets its clip.
     void detach();
 
-    // The context's clip as this surface sees it (none: the whole buffer).
-    std::vector<lang::Rectangle> contextClipRects() const;
+    // The context's clip as this surface sees it (none: the whole buffer),
+    // only the parts inside `within` when one is given.
+    std::vector<lang::Rectangle> contextClipRects(const lang::Rectangle* within = nullptr) const;
     void intersectContextClip(const lang::Rectangle& r);
     void excludeContextClip(const lang::Rectangle& r);
     void selectContextClip(const lang::Region* region);
@@ -224,8 +225,9 @@ class GraphicsI : public GraphicsW {
     const lang::Rectangle& getClipRect() const { return clip; }
 
 private:
-    // The rectangles a software operation is clipped to, in image pixels.
-    std::vector<lang::Rectangle> softwareClip();
+    // The rectangles a software operation is clipped to, in image pixels,
+    // only the parts inside `within` when one is given.
+    std::vector<lang::Rectangle> softwareClip(const lang::Rectangle* within = nullptr);
     bool inClip(int x, int y) const;
 
     Image* image = nullptr;

@@ -394,8 +394,9 @@ void GameCanvas::render() {
     if (dirtyRect_.width > 0) {
         g->clipRect(dirtyRect_);
         g->setClip(&dirtyRegion_);
-        // Areas no sprite covers show the background, not an old frame.
-        for (const Rectangle& r : dirtyRegion_.getRects()) g->fillRect(r);
+        // Areas no sprite covers show the background, not an old frame; the
+        // clip is the dirty region, so one fill of its bounds covers it.
+        g->fillRect(dirtyRegion_.getBounds());
     }
     paintSprites(g.get());
     dirtyRect_ = Rectangle();

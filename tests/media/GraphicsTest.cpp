@@ -130,6 +130,27 @@ TEST(GraphicsI, ClipRegionsAndExcludedRectangles) {
     EXPECT_EQ(at(target.get(), 5, 9), 0xFFFE0000u);  // alpha 255 blends by 255/256
 }
 
+TEST(GraphicsI, TranslatedDrawingMeetsOnlyTheRegionPartsUnderIt) {
+    ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
+    ScopedRef<Image> sprite(filled(4, 4, 0xFFFFFFFFu));
+    ScopedRef<Graphics> g(target->getGraphics());
+    lang::Region region;
+    region.addRect(0, 0, 5, 5);
+    region.addRect(6, 6, 4, 4);
+    region.addRect(9, 0, 1, 1);  // far from the picture
+    g->setClip(&region);
+    g->translate(3, 3);
+    g->drawImage(sprite.get(), 0, 0);  // covers 3..6 on both axes
+    EXPECT_EQ(countOf(target.get(), 0xFFFFFFFFu), 5);
+    EXPECT_EQ(at(target.get(), 4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(at(target.get(), 6, 6), 0xFFFFFFFFu);
+    EXPECT_EQ(at(target.get(), 5, 5), 0xFF000000u);
+    g->setColor(Color(0xFF00FF00u));
+    g->fillRect(Rectangle(3, -3, 4, 4));  // 6..9 x 0..3 on the target
+    EXPECT_EQ(countOf(target.get(), 0xFF00FF00u), 1);
+    EXPECT_EQ(at(target.get(), 9, 0), 0xFF00FF00u);
+}
+
 TEST(GraphicsI, LineExcludesItsLastPointAndCurvesEndAtTheLastControlPoint) {
     ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
     ScopedRef<Graphics> g(target->getGraphics());
