@@ -249,6 +249,11 @@ int SoakDriver::run(std::ostream& out) {
     }
     out << "totals: " << results_.size() << " tries, " << won << " won (" << assisted << " assisted), " << lost
         << " lost, " << chains << " chains (" << refused << " more not taken), " << shuffles << " shuffles, " << ticks << " ticks\n";
+    if (!screenOpenings_.empty()) {
+        out << "screens opened:";
+        for (const auto& [screen, count] : screenOpenings_) out << " " << screen << " " << count;
+        out << "\n";
+    }
     out << "run time: " << std::fixed << std::setprecision(1) << elapsed() << " s\n";
     for (const std::string& e : errors_) out << "error: " << e << "\n";
     const bool ok = clean && errors_.empty();
@@ -370,6 +375,10 @@ bool SoakDriver::play(std::ostream& out) {
 
 // Level tries: begin on entering play, end on a win or a loss.
 void SoakDriver::track(const Snapshot& s, std::ostream& out) {
+    for (const std::string& screen : s.screens)
+        if (std::find(shownScreens_.begin(), shownScreens_.end(), screen) == shownScreens_.end())
+            ++screenOpenings_[screen];
+    shownScreens_ = s.screens;
     if (!attemptActive_ && s.state == flow::STATE_PLAYING && s.level >= 0) {
         attemptActive_ = true;
         attempt_ = LevelResult();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -137,6 +138,9 @@ private:
     std::chrono::steady_clock::time_point lastChange_;
     std::vector<LevelResult> results_;
     std::vector<std::string> errors_;
+    // How often each dialog came up, for the totals.
+    std::vector<std::string> shownScreens_;
+    std::map<std::string, int> screenOpenings_;
 };
 
 }  // namespace soak
