@@ -254,3 +254,21 @@ TEST(PlayerModel, OnAVaultLevelTurnsTilesBeforeMakingLength) {
 }
 
 }  // namespace
+
+TEST(PlayerModel, OnAVaultLevelShufflesRatherThanPlayAShortChainThatTurnsNothing) {
+    // Every tile already gold: a pair is not worth playing, six in a row are.
+    Fixture f(5);
+    f.load({"gggggg", "gggggg", "gggggg"}, {"aa????", "??????", "??????"});
+    PlayerModel player;
+    EXPECT_EQ(player.chooseChain(f.b).size(), 2u);
+    EXPECT_TRUE(player.chooseMove(f.b).empty());
+
+    Fixture g(5);
+    g.load({"gggggg", "gggggg", "gggggg"}, {"aaaaaa", "??????", "??????"});
+    EXPECT_EQ(player.chooseMove(g.b).size(), 6u);
+
+    // On a normal level the pair is played.
+    Fixture n;
+    n.load({"oooooo", "oooooo", "oooooo"}, {"aa????", "??????", "??????"});
+    EXPECT_EQ(player.chooseMove(n.b).size(), 2u);
+}

@@ -115,10 +115,7 @@ RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options) {
         case Phase::Thinking:
             if (board.isSettling()) break;  // eyes on the falling jewels
             if (--thinkLeft > 0) break;
-            chain = player.chooseChain(board);
-            // On a vault level a short chain that turns nothing is worth less
-            // than a shuffle; a long one still makes crystals on unturned tiles.
-            if (board.isVault() && player.lastWork() == 0 && chain.size() < 6) chain.clear();
+            chain = player.chooseMove(board);
             if (chain.empty()) {
                 if (race.introCountdown() <= SHUFFLE_FROM_INTRO) {
                     race.spendTime(flow::SHUFFLE_COST);

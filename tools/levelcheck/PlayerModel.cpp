@@ -168,4 +168,10 @@ std::vector<int> PlayerModel::chooseChain(const Board& b) {
     return best_;
 }
 
+std::vector<int> PlayerModel::chooseMove(const Board& b) {
+    std::vector<int> chain = chooseChain(b);
+    if (vault_ && bestWork_ == 0 && chain.size() < 6) chain.clear();
+    return chain;
+}
+
 }  // namespace levelcheck

@@ -8,7 +8,7 @@
 // Crystals, rainbows and two-colour jewels join chains by the game's rules.
 //
 //   levelcheck::PlayerModel player(params);
-//   std::vector<int> cells = player.chooseChain(board);   // empty: stuck
+//   std::vector<int> cells = player.chooseMove(board);    // empty: shuffle
 //   int ticks = player.chainTicks(cells.size());          // time it takes
 
 #include <cstdint>
@@ -56,6 +56,10 @@ public:
     // The chain the player would build on this board, as cell indices in
     // order; empty when it sees no chain of two jewels or more.
     std::vector<int> chooseChain(const board::Board& b);
+    // The move the player makes: that chain, or empty when it would rather
+    // shuffle (no chain at all, or on a vault level a short chain that turns
+    // no tile; a long one still makes crystals on unturned tiles).
+    std::vector<int> chooseMove(const board::Board& b);
     // Ticks from the board coming to rest to the chain's release.
     int chainTicks(int length) const { return p_.thinkTicks + p_.ticksPerJewel * length; }
     // What the last chooseChain weighed its chain at, and how many cells it looked at.

@@ -614,7 +614,7 @@ void SoakDriver::playChain(std::ostream& out) {
         params.ticksPerJewel = o_.ticksPerJewel;
         levelcheck::PlayerModel model(params);
         const board::Board& b = canvas_->board();
-        const std::vector<int> cells = model.chooseChain(b);
+        const std::vector<int> cells = model.chooseMove(b);
         const board::BoardGeometry& g = b.geometry();
         for (int cell : cells)
             points.emplace_back(g.cellX(board::cellRow(cell), board::cellCol(cell)) + g.tileWidth / 2,
