@@ -130,33 +130,20 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_Blend(benchmark::State& state) {
+// A sprite blended onto an opaque destination or one that keeps an alpha channel.
+void blend(benchmark::State& state, const std::vector<std::uint32_t>& pixels, bool targetAlpha) {
     const auto t = target();
-    const auto s = sprite(data().shaped);
-    tiles(state, [&](int x, int y) { pixel::blitNormal(t, false, s, x, y, kClip, pixel::Modulators{}); });
+    const auto s = sprite(pixels);
+    tiles(state, [&](int x, int y) { pixel::blitNormal(t, targetAlpha, s, x, y, kClip, pixel::Modulators{}); });
 }
+
+void BM_Blend(benchmark::State& state) { blend(state, data().shaped, false); }
 BENCHMARK(BM_Blend);
-
-void BM_BlendNoisyAlpha(benchmark::State& state) {
-    const auto t = target();
-    const auto s = sprite(data().noisy);
-    tiles(state, [&](int x, int y) { pixel::blitNormal(t, false, s, x, y, kClip, pixel::Modulators{}); });
-}
+void BM_BlendNoisyAlpha(benchmark::State& state) { blend(state, data().noisy, false); }
 BENCHMARK(BM_BlendNoisyAlpha);
-
-// The same sprite onto a destination that keeps an alpha channel.
-void BM_BlendAlphaTarget(benchmark::State& state) {
-    const auto t = target();
-    const auto s = sprite(data().shaped);
-    tiles(state, [&](int x, int y) { pixel::blitNormal(t, true, s, x, y, kClip, pixel::Modulators{}); });
-}
+void BM_BlendAlphaTarget(benchmark::State& state) { blend(state, data().shaped, true); }
 BENCHMARK(BM_BlendAlphaTarget);
-
-void BM_BlendAlphaTargetNoisyAlpha(benchmark::State& state) {
-    const auto t = target();
-    const auto s = sprite(data().noisy);
-    tiles(state, [&](int x, int y) { pixel::blitNormal(t, true, s, x, y, kClip, pixel::Modulators{}); });
-}
+void BM_BlendAlphaTargetNoisyAlpha(benchmark::State& state) { blend(state, data().noisy, true); }
 BENCHMARK(BM_BlendAlphaTargetNoisyAlpha);
 
 void BM_BlendPortable(benchmark::State& state) {

@@ -9,6 +9,7 @@
 set -eu
 game=$1
 out=$2
+drive=$(cd "$(dirname "$0")/../../scripts" && pwd)/statedrive.sh
 rm -rf "$out"
 mkdir -p "$out/data"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
@@ -22,31 +23,7 @@ game=$1 out=$2 state=$out/state.txt
 log() { echo "$*" >> "$out/steps.log"; }
 fail() { log "FAILED: $*"; cp "$state" "$out/state-at-failure.txt" 2>/dev/null || true; shot failure; kill $pid 2>/dev/null || true; exit 1; }
 shot() { /usr/bin/import -window "$win" "$out/$1.png" 2>/dev/null || /usr/bin/import -window root "$out/$1.png"; }
-# Waits (up to $2 s) for a line of the state file matching $1.
-waitfor() {
-    i=0
-    while ! grep -q "$1" "$state" 2>/dev/null; do
-        i=$((i + 1)); [ $i -le $(( ${2:-20} * 10 )) ] || fail "waited for: $1"; sleep 0.1
-    done
-}
-# Centre of a button ("owner/name") from the state file.
-where() { grep "^button $1 " "$state" | head -n 1 | cut -d" " -f3,4; }
-click() { xdotool mousemove --window "$win" $1 $2 click 1; sleep 0.25; }
-press() {
-    waitfor "^button $1 " ${2:-20}
-    set -- $(where "$1"); click "$1" "$2"
-}
-# Presses a button until the state file shows $2 (a dialog may still be
-# fading in or out when the first press comes).
-pressuntil() {
-    n=0
-    while :; do
-        press "$1" 10
-        i=0
-        while [ $i -lt 25 ]; do grep -q "$2" "$state" && return 0; i=$((i + 1)); sleep 0.1; done
-        n=$((n + 1)); [ $n -lt 4 ] || fail "pressed $1 but never saw: $2"
-    done
-}
+. "$3"
 
 "$game" > "$out/game.log" 2>&1 &
 pid=$!
@@ -118,7 +95,7 @@ rc=0
 wait $pid || rc=$?
 echo "$rc" > "$out/exit.txt"
 log "exit status $rc"
-' sh "$game" "$out" || { cat "$out/steps.log" 2>/dev/null; echo "--- state"; cat "$out/state-at-failure.txt" 2>/dev/null; echo "--- game log"; tail -n 30 "$out/game.log"; exit 1; }
+' sh "$game" "$out" "$drive" || { cat "$out/steps.log" 2>/dev/null; echo "--- state"; cat "$out/state-at-failure.txt" 2>/dev/null; echo "--- game log"; tail -n 30 "$out/game.log"; exit 1; }
 
 fail=0
 [ "$(cat "$out/exit.txt")" = 0 ] || { echo "the game exited with status $(cat "$out/exit.txt")"; tail -n 30 "$out/game.log"; fail=1; }

@@ -52,29 +52,7 @@ if [ "${1:-}" = "--run" ]; then
         [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
         exit 1
     }
-    # Waits up to $2 s for a line of the state file matching $1.
-    waitfor() {
-        i=0
-        while ! grep -q "$1" "$state" 2>/dev/null; do
-            i=$((i + 1)); [ $i -le $((${2:-20} * 20)) ] || fail "waited for: $1"; sleep 0.05
-        done
-    }
-    where() { grep "^button $1 " "$state" | head -n 1 | cut -d" " -f3,4; }
-    click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.25; }
-    press() {
-        waitfor "^button $1 " "${2:-20}"
-        set -- $(where "$1")
-        click "$1" "$2"
-    }
-    pressuntil() {
-        n=0
-        while :; do
-            press "$1" 10
-            i=0
-            while [ $i -lt 25 ]; do grep -q "$2" "$state" && return 0; i=$((i + 1)); sleep 0.1; done
-            n=$((n + 1)); [ $n -lt 4 ] || fail "pressed $1 but never saw: $2"
-        done
-    }
+    . "$(dirname "$0")/../../scripts/statedrive.sh"
     # A signature of the window's top-left corner, which the loading screen
     # and the menu paint differently.
     corner() {
