@@ -46,9 +46,11 @@ void InputThread::run() {
             {
                 // Routing changes the sprites the render thread ticks and
                 // paints under the same monitor (which it takes before the
-                // drawing lock, as the render thread does).
+                // drawing lock, as the render thread does). Once stopping is
+                // asked for, queued events are dropped so the stop gets the
+                // monitor at once.
                 Synchronized guard(canvas_, true);
-                canvas_->processEvent();
+                if (!canvas_->isStopping()) canvas_->processEvent();
             }
             canvas_->dropCurrentEvent();
             canvas_->waitForEvent(this);
@@ -155,6 +157,9 @@ void GameCanvas::startThreads() {
 void GameCanvas::stopThreads() {
     InputThread* input;
     RenderThread* render;
+    // Said before waiting for the monitor, which the input thread would
+    // otherwise take again for every queued event.
+    stopping_ = true;
     {
         Synchronized guard(this, true);
         input = inputThread_;
