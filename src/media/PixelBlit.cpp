@@ -1,5 +1,7 @@
 #include "media/PixelBlit.h"
 
+#include "media/PixelKernels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,14 +40,7 @@ inline int chG(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
 inline int chB(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
 
 // Where a clipped blit reads and writes.
-struct Span {
-    std::uint32_t* d;
-    const std::uint32_t* s;
-    int width;
-    int height;
-    int dStride;
-    int sStride;
-};
+using Span = Rows;
 
 bool clipBlit(const Target& dst, const Source& src, int x, int y, const Box& clip, Span& span) {
     if (!dst.pixels || !src.pixels || src.width <= 0 || src.height <= 0) return false;
@@ -58,25 +53,6 @@ bool clipBlit(const Target& dst, const Source& src, int x, int y, const Box& cli
     span.dStride = dst.stride;
     span.sStride = src.stride;
     return true;
-}
-
-// Runs op(d, s) for every pixel of the span. One instantiation per case, so
-// the case is fixed for the whole loop.
-template <class Op>
-inline void forEachPixel(const Span& sp, Op op) {
-    std::uint32_t* d = sp.d;
-    const std::uint32_t* s = sp.s;
-    for (int row = 0; row < sp.height; ++row) {
-        for (int i = 0; i < sp.width; ++i) op(d[i], s[i]);
-        d += sp.dStride;
-        s += sp.sStride;
-    }
-}
-
-inline std::uint32_t modulatedFull(std::uint32_t p, const Modulators& m) {
-    return kAlphaMask | static_cast<std::uint32_t>(sat(chR(p) * m.red)) << 16 |
-           static_cast<std::uint32_t>(sat(chG(p) * m.green)) << 8 |
-           static_cast<std::uint32_t>(sat(chB(p) * m.blue));
 }
 
 // Scalar form of the common blend; the reference for the vector form.
@@ -447,82 +423,55 @@ void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int 
     kernels(isa).alphaRow(d, s, n);
 }
 
+namespace {
+
+const ModKernels& modKernels(RowIsa isa) {
+    if (!rowIsaAvailable(isa)) isa = RowIsa::Portable;
+#if PIXEL_HAVE_SSE2
+    static constexpr ModKernels kSse2Mod = kern::VectorKernels<kern::V128>::table;
+#endif
+    switch (isa) {
+    case RowIsa::Avx2:
+        if (const ModKernels* k = avx2ModKernels()) return *k;
+        [[fallthrough]];
+#if PIXEL_HAVE_SSE2
+    case RowIsa::Sse2: return kSse2Mod;
+#endif
+    default: return kern::kScalarModKernels;
+    }
+}
+
+const ModKernels& bestModKernels() {
+    static const ModKernels& k = modKernels(bestRowIsa());
+    return k;
+}
+
+// The rows of one normal blit case in the given kernels.
+void normalRows(const Kernels& plain, const ModKernels& mod, BlitCase which, const Rows& r, const Modulators& m) {
+    switch (which) {
+    case BlitCase::Nothing: return;
+    case BlitCase::OpaqueBlend128: plain.opaqueRows(r); return;
+    case BlitCase::AlphaBlend128: plain.alphaRows(r); return;
+    case BlitCase::OpaqueBlend: mod.fade[0](r, m); return;
+    case BlitCase::AlphaBlend: mod.fade[1](r, m); return;
+    case BlitCase::OpaqueModulated: mod.tint[0](r, m); return;
+    case BlitCase::AlphaModulated: mod.tint[1](r, m); return;
+    }
+}
+
+bool modulated(const Modulators& m) { return m.red != 128 || m.green != 128 || m.blue != 128; }
+
+Rows oneRow(std::uint32_t* d, const std::uint32_t* s, int n) { return Rows{d, s, n < 0 ? 0 : n, 1, 0, 0}; }
+
+}  // namespace
+
 void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
                 const Box& clip, const Modulators& m) {
     const BlitCase which = chooseBlitCase(m, destinationHasAlpha);
     if (which == BlitCase::Nothing) return;
     Span sp;
     if (!clipBlit(dst, src, x, y, clip, sp)) return;
-    const int ma = m.alpha;
-
-    switch (which) {
-    case BlitCase::Nothing:
-        return;
-    case BlitCase::OpaqueBlend128:
-        bestKernels().opaqueRows(sp);
-        return;
-    case BlitCase::OpaqueBlend:
-        forEachPixel(sp, [ma](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (e >= kFull) {
-                d = s;
-                return;
-            }
-            const int k = e >> 7;
-            d = pack(chR(d) + ((k * (chR(s) - chR(d))) >> 8), chG(d) + ((k * (chG(s) - chG(d))) >> 8),
-                     chB(d) + ((k * (chB(s) - chB(d))) >> 8));
-        });
-        return;
-    case BlitCase::OpaqueModulated:
-        forEachPixel(sp, [&m, ma](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (e >= kFull) {
-                d = modulatedFull(s, m);
-                return;
-            }
-            const int k = e / 128;
-            d = pack(chR(d) + ((k * (chR(s) * m.red / 128 - chR(d))) >> 8),
-                     chG(d) + ((k * (chG(s) * m.green / 128 - chG(d))) >> 8),
-                     chB(d) + ((k * (chB(s) * m.blue / 128 - chB(d))) >> 8));
-        });
-        return;
-    case BlitCase::AlphaBlend128:
-        bestKernels().alphaRows(sp);
-        return;
-    case BlitCase::AlphaBlend:
-        forEachPixel(sp, [ma](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (e >= kFull || chA(d) == 0) {
-                d = s;
-                return;
-            }
-            const int k = e >> 7;
-            d = pack(chR(d) + ((k * (chR(s) - chR(d))) >> 8), chG(d) + ((k * (chG(s) - chG(d))) >> 8),
-                     chB(d) + ((k * (chB(s) - chB(d))) >> 8));
-        });
-        return;
-    case BlitCase::AlphaModulated:
-        forEachPixel(sp, [&m, ma](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (e >= kFull) {
-                d = modulatedFull(s, m);
-                return;
-            }
-            if (chA(d) == 0) {
-                d = s;
-                return;
-            }
-            const int k = e >> 7;
-            d = pack(sat(m.red * (chR(d) + ((k * (chR(s) - chR(d))) >> 8))),
-                     sat(m.green * (chG(d) + ((k * (chG(s) - chG(d))) >> 8))),
-                     sat(m.blue * (chB(d) + ((k * (chB(s) - chB(d))) >> 8))));
-        });
-        return;
-    }
+    normalRows(bestKernels(), bestModKernels(), which, sp, m);
 }
 
 void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
@@ -530,48 +479,29 @@ void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src
     if (m.alpha <= 0) return;
     Span sp;
     if (!clipBlit(dst, src, x, y, clip, sp)) return;
-    const int ma = m.alpha;
-    const bool modulated = m.red != 128 || m.green != 128 || m.blue != 128;
-
-    auto added = [](int c, int e) { return e >= kFull ? c : (((e / 128) * c) >> 8); };
-    if (!modulated) {
-        forEachPixel(sp, [=](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (destinationHasAlpha && chA(d) == 0) {
-                d = s;
-                return;
-            }
-            d = pack(std::min(255, chR(d) + added(chR(s), e)), std::min(255, chG(d) + added(chG(s), e)),
-                     std::min(255, chB(d) + added(chB(s), e)));
-        });
-    } else {
-        forEachPixel(sp, [=, &m](std::uint32_t& d, std::uint32_t s) {
-            const int e = chA(s) * ma;
-            if (e < kVisible) return;
-            if (destinationHasAlpha && chA(d) == 0) {
-                d = s;
-                return;
-            }
-            d = pack(std::min(255, chR(d) + std::max(0, added(chR(s), e) * m.red / 128)),
-                     std::min(255, chG(d) + std::max(0, added(chG(s), e) * m.green / 128)),
-                     std::min(255, chB(d) + std::max(0, added(chB(s), e) * m.blue / 128)));
-        });
-    }
+    bestModKernels().add[destinationHasAlpha][modulated(m)](sp, m);
 }
 
 void blitShadow(const Target& dst, const Source& src, int x, int y, const Box& clip, int alphaMod) {
     if (alphaMod <= 0) return;
     Span sp;
     if (!clipBlit(dst, src, x, y, clip, sp)) return;
-    forEachPixel(sp, [alphaMod](std::uint32_t& d, std::uint32_t s) {
-        const int h = chA(s) * alphaMod;
-        if (h < 256) return;
-        const int keep = 256 - std::min(256, h >> 8);
-        d = kAlphaMask | static_cast<std::uint32_t>((chR(d) * keep) >> 8) << 16 |
-            static_cast<std::uint32_t>((chG(d) * keep) >> 8) << 8 |
-            static_cast<std::uint32_t>((chB(d) * keep) >> 8);
-    });
+    bestModKernels().shadow(sp, Modulators{alphaMod, 128, 128, 128});
+}
+
+void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, const std::uint32_t* s, int n) {
+    normalRows(kernels(isa), modKernels(isa), which, oneRow(d, s, n), m);
+}
+
+void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
+                 const std::uint32_t* s, int n) {
+    if (m.alpha <= 0) return;
+    modKernels(isa).add[destinationHasAlpha][modulated(m)](oneRow(d, s, n), m);
+}
+
+void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n) {
+    if (alphaMod <= 0) return;
+    modKernels(isa).shadow(oneRow(d, s, n), Modulators{alphaMod, 128, 128, 128});
 }
 
 void copyOpaque(const Target& dst, const Source& src, int x, int y, const Box& clip) {

@@ -81,8 +81,8 @@ void fillBlend(const Target& dst, const Box& box, std::uint32_t argb);
 // Single pixel blend; coordinates outside the target are ignored.
 void blendPixel(const Target& dst, int x, int y, std::uint32_t argb);
 
-// The row loops of the unmodulated alphaMod-128 blend come in one form per
-// instruction set; every form gives the same words. Blits use the best form
+// The row loops come in one form per instruction set; every form gives the
+// same words. Blits use the best form
 // the processor has (AVX2 chosen at run time, SSE2 on any x86-64, portable
 // elsewhere). Exposed so tests can hold the forms against each other.
 enum class RowIsa { Portable, Sse2, Avx2 };
@@ -98,6 +98,15 @@ void blendRow128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
 // Destination with alpha (BlitCase::AlphaBlend128).
 void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n);
 void blendRowAlpha128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
+
+// One row of a blit case, of an additive blit or of a shadow in the given
+// form; an unavailable isa runs the portable form. The blits above run the
+// same rows in the best form. Modulators the vector forms cannot take (a
+// colour outside 0..256, alpha above 256) use the portable rows in every form.
+void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, const std::uint32_t* s, int n);
+void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
+                 const std::uint32_t* s, int n);
+void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n);
 
 // Plain copy of the source at (x, y), clipped, ignoring alpha (images without
 // an alpha channel).

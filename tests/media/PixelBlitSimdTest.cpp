@@ -1,5 +1,5 @@
-// The vector row loops of the unmodulated blend against the scalar loops,
-// bit for bit, for every instruction set this processor has.
+// The vector row loops of every blit against the scalar loops, bit for bit,
+// for every instruction set this processor has.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,41 @@ u32 randomDestination(std::mt19937& rng) {
     const u32 p = rng();
     return rng() % 5 == 0 ? p & 0xFFFFFFu : p;
 }
+
+// The faded, tinted, additive and shadow rows, each with the modulators
+// that drive it hardest: a strong alpha that makes some pixels full, colours
+// at the ends of the vector range and beside 128.
+struct ModRow {
+    const char* name;
+    void (*run)(RowIsa, const pixel::Modulators&, u32*, const u32*, int);
+    pixel::Modulators hard;
+    bool colours;  // whether the colour modulators matter
+};
+
+template <pixel::BlitCase Case>
+void normalRow(RowIsa isa, const pixel::Modulators& m, u32* d, const u32* s, int n) {
+    pixel::blitRow(isa, Case, m, d, s, n);
+}
+template <bool DstAlpha>
+void addRow(RowIsa isa, const pixel::Modulators& m, u32* d, const u32* s, int n) {
+    pixel::additiveRow(isa, DstAlpha, m, d, s, n);
+}
+void shadowRow(RowIsa isa, const pixel::Modulators& m, u32* d, const u32* s, int n) {
+    pixel::shadowRow(isa, m.alpha, d, s, n);
+}
+
+using pixel::BlitCase;
+const ModRow kModRows[] = {
+    {"faded, opaque destination", normalRow<BlitCase::OpaqueBlend>, {200, 128, 128, 128}, false},
+    {"faded, alpha destination", normalRow<BlitCase::AlphaBlend>, {200, 128, 128, 128}, false},
+    {"tinted, opaque destination", normalRow<BlitCase::OpaqueModulated>, {200, 256, 0, 129}, true},
+    {"tinted, alpha destination", normalRow<BlitCase::AlphaModulated>, {200, 256, 0, 129}, true},
+    {"additive, opaque destination", addRow<false>, {200, 128, 128, 128}, false},
+    {"additive, alpha destination", addRow<true>, {200, 128, 128, 128}, false},
+    {"additive tinted, opaque destination", addRow<false>, {200, 256, 3, 127}, true},
+    {"additive tinted, alpha destination", addRow<true>, {200, 256, 3, 127}, true},
+    {"shadow", shadowRow, {200, 128, 128, 128}, false},
+};
 
 }  // namespace
 
@@ -174,6 +209,143 @@ TEST(PixelBlitSimd, BlitsOfBothDestinationKindsMatchThePortableRows) {
                     pixel::blendRow128Portable(row, src, x1 - x0);
             }
             ASSERT_EQ(d, want) << "alpha destination " << dstAlpha << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST(PixelBlitSimd, EveryChannelValueOfTheModulatedRowsIsTheSameInEveryForm) {
+    // As above, every (alpha, source channel, destination channel), for each
+    // row with its hardest modulators, against the portable row (whose
+    // values the FancyHelper tests hold against the formulas).
+    std::vector<u32> rgbS, rgbD;
+    for (u32 c = 0; c < 256; ++c)
+        for (u32 dc = 0; dc < 256; ++dc) {
+            rgbS.push_back(c << 16 | (c ^ 0x5A) << 8 | (255 - c));
+            rgbD.push_back(dc << 16 | (dc ^ 0xC3) << 8 | (255 - dc));
+        }
+    const int n = static_cast<int>(rgbS.size());
+    std::vector<u32> s(n), d(n), want(n), got(n);
+    for (const ModRow& row : kModRows) {
+        for (u32 a = 0; a < 256; ++a) {
+            for (int i = 0; i < n; ++i) {
+                s[i] = a << 24 | rgbS[i];
+                d[i] = ((static_cast<u32>(i) * 5 + a) & 0xFF) << 24 | rgbD[i];
+            }
+            want = d;
+            row.run(RowIsa::Portable, row.hard, want.data(), s.data(), n);
+            for (RowIsa isa : vectorIsas()) {
+                got = d;
+                row.run(isa, row.hard, got.data(), s.data(), n);
+                for (int i = 0; i < n; ++i) {
+                    if (got[i] != want[i])
+                        FAIL() << row.name << ", " << isaName(isa) << ": source " << std::hex << s[i]
+                               << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, ModulatedRowsAgreeForEveryModulatorValue) {
+    // Every alpha modulator from 0 to 300 (beyond 256 the vector forms hand
+    // over to the portable rows) with every source alpha, and colour
+    // modulators across and beyond their range, on random pixels.
+    std::mt19937 rng(4711);
+    std::vector<int> colourMods;
+    for (int v = -2; v <= 300; v += 7) colourMods.push_back(v);
+    colourMods.insert(colourMods.end(), {0, 1, 127, 128, 129, 255, 256, 257});
+    constexpr int kPerAlpha = 16;
+    const int n = 256 * kPerAlpha;
+    std::vector<u32> s(n), d(n), want(n), got(n);
+    for (const ModRow& row : kModRows) {
+        for (int ma = 0; ma <= 300; ++ma) {
+            pixel::Modulators m = row.hard;
+            m.alpha = ma;
+            if (row.colours) {
+                m.red = colourMods[rng() % colourMods.size()];
+                m.green = colourMods[rng() % colourMods.size()];
+                m.blue = colourMods[rng() % colourMods.size()];
+                if (m.red == 128 && m.green == 128 && m.blue == 128) m.blue = 0;
+            }
+            for (int i = 0; i < n; ++i) {
+                s[i] = static_cast<u32>(i / kPerAlpha) << 24 | (rng() & 0xFFFFFFu);
+                d[i] = randomDestination(rng);
+            }
+            want = d;
+            row.run(RowIsa::Portable, m, want.data(), s.data(), n);
+            for (RowIsa isa : vectorIsas()) {
+                got = d;
+                row.run(isa, m, got.data(), s.data(), n);
+                ASSERT_EQ(got, want) << row.name << ", " << isaName(isa) << ", modulators " << m.alpha << " "
+                                     << m.red << " " << m.green << " " << m.blue;
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, ModulatedRowsOfEveryLengthAndAlignmentLeaveTheirNeighboursAlone) {
+    constexpr int kGuard = 8;
+    constexpr u32 kCanary = 0x5EC0DE11u;
+    std::mt19937 rng(99);
+    for (RowIsa isa : vectorIsas()) {
+        for (const ModRow& row : kModRows) {
+            for (int n = 0; n <= 35; ++n) {
+                for (int sOff = 0; sOff < 8; ++sOff) {
+                    for (int dOff = 0; dOff < 8; dOff += 3) {
+                        std::vector<u32> s(kGuard + sOff + n + kGuard), d(kGuard + dOff + n + kGuard, kCanary);
+                        int run = 0;
+                        u32 runAlpha = 0;
+                        for (u32& p : s) p = randomSource(rng, run, runAlpha);
+                        for (int i = 0; i < n; ++i) d[kGuard + dOff + i] = randomDestination(rng);
+                        std::vector<u32> want = d, got = d;
+                        row.run(RowIsa::Portable, row.hard, want.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                        row.run(isa, row.hard, got.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
+                        ASSERT_EQ(got, want) << isaName(isa) << ", " << row.name << ", n " << n << ", offsets "
+                                             << sOff << "/" << dOff;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, BlitsRunTheRowsOfTheirCase) {
+    // Whole clipped blits of every case against the portable rows over the
+    // visible part.
+    std::mt19937 rng(5);
+    const int sw = 37, sh = 9, dw = 50, dh = 16;
+    const pixel::Modulators fade{90, 128, 128, 128}, tint{160, 200, 64, 128};
+    for (bool dstAlpha : {false, true}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            std::vector<u32> s(sw * sh), d(dw * dh);
+            int run = 0;
+            u32 runAlpha = 0;
+            for (u32& p : s) p = randomSource(rng, run, runAlpha);
+            for (u32& p : d) p = randomDestination(rng);
+            std::vector<u32> want = d;
+            const int x = -5 + kind * 7, y = -3 + kind * 3;
+            const pixel::Target t{d.data(), dw, dh, dw};
+            const pixel::Source src{s.data(), sw, sh, sw};
+            const pixel::Box clip{1, 1, dw - 2, dh - 2};
+            const pixel::Modulators& m = kind % 2 ? tint : fade;
+            if (kind < 2)
+                pixel::blitNormal(t, dstAlpha, src, x, y, clip, m);
+            else if (kind == 2)
+                pixel::blitAdditive(t, dstAlpha, src, x, y, clip, m);
+            else
+                pixel::blitShadow(t, src, x, y, clip, m.alpha);
+            const int x0 = std::max(1, x), x1 = std::min(dw - 1, x + sw);
+            for (int row = std::max(1, y); row < std::min(dh - 1, y + sh); ++row) {
+                u32* out = want.data() + row * dw + x0;
+                const u32* in = s.data() + (row - y) * sw + (x0 - x);
+                if (kind < 2)
+                    pixel::blitRow(RowIsa::Portable, pixel::chooseBlitCase(m, dstAlpha), m, out, in, x1 - x0);
+                else if (kind == 2)
+                    pixel::additiveRow(RowIsa::Portable, dstAlpha, m, out, in, x1 - x0);
+                else
+                    pixel::shadowRow(RowIsa::Portable, m.alpha, out, in, x1 - x0);
+            }
+            ASSERT_EQ(d, want) << "kind " << kind << ", alpha destination " << dstAlpha;
         }
     }
 }
