@@ -3,9 +3,15 @@
 //
 // Every "tile" benchmark covers the whole destination with a grid of 40x50
 // sprites (20 x 12 = 240 blits, 480 000 pixels) per iteration and reports
-// pixels per second. After the run two lines give the ratios:
+// pixels per second. The scaling benchmarks make zoomed copies of a 128x128
+// sprite as the magnifier does (nearest when growing, area average when
+// shrinking) next to pixman's nearest and bilinear transforms to the same
+// sizes. After the run five lines give the ratios (above 1: ours is faster):
 //   ratio blend/pixman-over X.XX
 //   ratio copy/memcpy X.XX
+//   ratio modulated/pixman-over-mask X.XX   faded blit, OVER with a solid mask
+//   ratio additive/pixman-add X.XX
+//   ratio scale/pixman-scale X.XX           both scalings together
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -15,11 +21,14 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "media/BitmapScaler.h"
+#include "media/Image.h"
 #include "media/PixelBlit.h"
 
 namespace {
@@ -197,6 +206,101 @@ void BM_Shadow(benchmark::State& state) {
 }
 BENCHMARK(BM_Shadow);
 
+// Alpha modulator alone (a sprite fading in or out): pixman's equivalent is
+// OVER through a solid mask of the same alpha.
+constexpr int kFade = 90;
+void BM_Faded(benchmark::State& state) {
+    const auto t = target();
+    const auto s = sprite(data().shaped);
+    tiles(state, [&](int x, int y) {
+        pixel::blitNormal(t, false, s, x, y, kClip, pixel::Modulators{kFade, 128, 128, 128});
+    });
+}
+BENCHMARK(BM_Faded);
+
+void BM_PixmanOverMask(benchmark::State& state) {
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, data().dst.data(), kW * 4);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSW, kSH, data().shapedPre.data(), kSW * 4);
+    const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(kFade * 255 / 128 * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&alpha);
+    tiles(state, [&](int x, int y) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x, y, kSW, kSH);
+    });
+    pixman_image_unref(mask);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanOverMask);
+
+void BM_PixmanAdd(benchmark::State& state) {
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, data().dst.data(), kW * 4);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSW, kSH, data().shapedPre.data(), kSW * 4);
+    tiles(state, [&](int x, int y) {
+        pixman_image_composite32(PIXMAN_OP_ADD, src, nullptr, dst, 0, 0, 0, 0, x, y, kSW, kSH);
+    });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanAdd);
+
+// Scaling: a 128x128 sprite grown to 176x176 with nearest and shrunk to
+// 96x96 with area average, as the magnifier zooms; pixman transforms the
+// same sprite to the same sizes (nearest, bilinear) into a result of its own.
+constexpr int kZoomSrc = 128, kZoomUp = 176, kZoomDown = 96;
+
+Image* zoomSource() {
+    static Image* image = [] {
+        auto* im = new Image(kZoomSrc, kZoomSrc, 0);
+        std::mt19937 rng(7);
+        std::uint32_t* p = im->pixelData();
+        for (int y = 0; y < kZoomSrc; ++y)
+            for (int x = 0; x < kZoomSrc; ++x) {
+                const int dx = x - kZoomSrc / 2, dy = y - kZoomSrc / 2;
+                const std::uint32_t a = dx * dx + dy * dy < 60 * 60 ? 255u : 0u;
+                p[y * kZoomSrc + x] = a == 0 ? 0u : a << 24 | (static_cast<std::uint32_t>(rng()) & 0xFFFFFFu);
+            }
+        im->setHasAlpha(true);
+        return im;
+    }();
+    return image;
+}
+
+void scaler(benchmark::State& state, int size, int mode) {
+    BitmapScaler s(zoomSource());
+    for (auto _ : state) {
+        Image* out = s.scale(size, size, nullptr, mode);
+        benchmark::DoNotOptimize(out->pixelData());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+void BM_ScaleNearest(benchmark::State& state) { scaler(state, kZoomUp, BitmapScaler::NEAREST); }
+BENCHMARK(BM_ScaleNearest);
+void BM_ScaleArea(benchmark::State& state) { scaler(state, kZoomDown, BitmapScaler::AREA_AVERAGE); }
+BENCHMARK(BM_ScaleArea);
+
+void pixmanScale(benchmark::State& state, int size, pixman_filter_t filter) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * size);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kZoomSrc, kZoomSrc,
+                                                   zoomSource()->pixelData(), kZoomSrc * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, out.data(), size * 4);
+    pixman_transform_t tr;
+    pixman_transform_init_scale(&tr, pixman_int_to_fixed(kZoomSrc) / size, pixman_int_to_fixed(kZoomSrc) / size);
+    pixman_image_set_transform(src, &tr);
+    pixman_image_set_filter(src, filter, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, size, size);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(dst);
+    pixman_image_unref(src);
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+void BM_PixmanScaleNearest(benchmark::State& state) { pixmanScale(state, kZoomUp, PIXMAN_FILTER_NEAREST); }
+BENCHMARK(BM_PixmanScaleNearest);
+void BM_PixmanScaleBilinear(benchmark::State& state) { pixmanScale(state, kZoomDown, PIXMAN_FILTER_BILINEAR); }
+BENCHMARK(BM_PixmanScaleBilinear);
+
 template <const std::vector<std::uint32_t> Data::*Pre>
 void pixmanOver(benchmark::State& state) {
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, data().dst.data(), kW * 4);
@@ -253,17 +357,29 @@ void BM_MixedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MixedFrame)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's pixel rate so the ratios can be printed at the end.
+// Keeps each benchmark's pixel rate so the ratios can be printed at the end:
+// the median when the run is repeated (--benchmark_repetitions), otherwise the
+// one run.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     // Colour only on a terminal, so piped output stays plain text.
     RateReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     std::map<std::string, double> rates;
+    std::set<std::string> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end()) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    rates[name] = it->second.value;
+                    medians.insert(name);
+                }
+            } else if (!medians.count(name)) {
+                rates[name] = it->second.value;
+            }
         }
     }
 };
@@ -283,5 +399,14 @@ int main(int argc, char** argv) {
     };
     std::printf("ratio blend/pixman-over %.2f\n", ratio("BM_Blend", "BM_PixmanOver"));
     std::printf("ratio copy/memcpy %.2f\n", ratio("BM_OpaqueCopy", "BM_Memcpy"));
+    std::printf("ratio modulated/pixman-over-mask %.2f\n", ratio("BM_Faded", "BM_PixmanOverMask"));
+    std::printf("ratio additive/pixman-add %.2f\n", ratio("BM_Additive", "BM_PixmanAdd"));
+    // Time of both scalings, pixman's over ours.
+    auto seconds = [&](const char* name, int size) {
+        return reporter.rates.count(name) && reporter.rates[name] > 0 ? size * size / reporter.rates[name] : 0.0;
+    };
+    const double ours = seconds("BM_ScaleNearest", kZoomUp) + seconds("BM_ScaleArea", kZoomDown);
+    const double theirs = seconds("BM_PixmanScaleNearest", kZoomUp) + seconds("BM_PixmanScaleBilinear", kZoomDown);
+    std::printf("ratio scale/pixman-scale %.2f\n", ours > 0 ? theirs / ours : 0.0);
     return 0;
 }

@@ -211,7 +211,25 @@ struct V128 {
     static T and_(T a, T b) { return _mm_and_si128(a, b); }
     static T or_(T a, T b) { return _mm_or_si128(a, b); }
     static T select(T mask, T a, T b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+    static T addSat8(T a, T b) { return _mm_adds_epu8(a, b); }
+    static T shr32_24(T a) { return _mm_srli_epi32(a, 24); }
+    static T shl32_16(T a) { return _mm_slli_epi32(a, 16); }
+    static T min16(T a, T b) { return _mm_min_epi16(a, b); }
+    static T shr32_7(T a) { return _mm_srli_epi32(a, 7); }
+    static T gt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
+    // A 32-bit value per pixel (below 32768) into the four 16-bit lanes of
+    // that pixel, for the pixels of wideLo and of wideHi.
+    static T spreadLo(T v) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi32(v, v), 0), 0);
+    }
+    static T spreadHi(T v) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpackhi_epi32(v, v), 0), 0);
+    }
     static bool allClear(T s) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, set32(kAlphaMask)), zero())) == 0xFFFF; }
+    static bool allOpaque(T s) {
+        const T am = set32(kAlphaMask);
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, am), am)) == 0xFFFF;
+    }
 };
 #endif
 
@@ -254,7 +272,22 @@ struct V256 {
     static T and_(T a, T b) { return _mm256_and_si256(a, b); }
     static T or_(T a, T b) { return _mm256_or_si256(a, b); }
     static T select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
+    static T addSat8(T a, T b) { return _mm256_adds_epu8(a, b); }
+    static T shr32_24(T a) { return _mm256_srli_epi32(a, 24); }
+    static T shl32_16(T a) { return _mm256_slli_epi32(a, 16); }
+    static T min16(T a, T b) { return _mm256_min_epi16(a, b); }
+    static T shr32_7(T a) { return _mm256_srli_epi32(a, 7); }
+    static T gt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
+    static T spreadLo(T v) {
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
+                                                       0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    }
+    static T spreadHi(T v) {
+        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                                                       8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    }
     static bool allClear(T s) { return _mm256_testz_si256(s, set32(kAlphaMask)) != 0; }
+    static bool allOpaque(T s) { return _mm256_testc_si256(s, set32(kAlphaMask)) != 0; }
 };
 #endif
 
@@ -265,7 +298,8 @@ inline bool vectorModulators(const Modulators& m, bool colours) {
 }
 
 // Runs op over the rows, a vector of pixels a step; all-clear vectors are
-// skipped. A row whose length is not a multiple of the vector ends with its
+// skipped, and all-opaque ones take op.opaque() when op.opaqueFast says that
+// opaque source pixels are full. A row whose length is not a multiple of the vector ends with its
 // last whole vector, worked from the destination as it was before the row
 // and stored after it: where it overlaps the step before it gives the same
 // words. Rows shorter than a vector go pixel by pixel.
@@ -287,6 +321,10 @@ inline void vectorRows(const Rows& r, const Op& op) {
         for (int i = 0; i < body; i += P) {
             const T sv = V::load(s + i);
             if (V::allClear(sv)) continue;
+            if (op.opaqueFast && V::allOpaque(sv)) {
+                V::store(d + i, op.opaque(sv, d + i));
+                continue;
+            }
             V::store(d + i, op.vec(sv, V::load(d + i)));
         }
         if (body != n) V::store(d + n - P, tail);
@@ -312,7 +350,9 @@ struct FadeOp {
     using T = typename V::T;
     const Modulators& m;
     T ma = V::set16(m.alpha), am = V::set32(kAlphaMask), full = V::set16(254), none = V::zero();
+    bool opaqueFast = m.alpha >= 128;  // 255 * alphaMod >= 32640
     void pixel(u32& d, u32 s) const { fadePixel<DstAlpha>(d, s, m); }
+    T opaque(T s, const u32*) const { return s; }
     T vec(T s, T d) const {
         const T sl = V::wideLo(s), sh = V::wideHi(s), dl = V::wideLo(d), dh = V::wideHi(d);
         const T kl = strength<V>(sl, ma), kh = strength<V>(sh, ma);
@@ -331,11 +371,16 @@ struct TintOp {
     const Modulators& m;
     T ma = V::set16(m.alpha), mc = V::setBgra(m.blue, m.green, m.red, 0), am = V::set32(kAlphaMask),
       full = V::set16(254), none = V::zero();
+    bool opaqueFast = m.alpha >= 128;
     void pixel(u32& d, u32 s) const { tintPixel<DstAlpha>(d, s, m); }
+    // c * M / 128, at most 510; saturated by the narrowing it is sat(c * M).
+    T opaque(T s, const u32*) const {
+        return V::or_(V::narrow(V::template shr<7>(V::mul(V::wideLo(s), mc)), V::template shr<7>(V::mul(V::wideHi(s), mc))),
+                      am);
+    }
     T vec(T s, T d) const {
         const T sl = V::wideLo(s), sh = V::wideHi(s), dl = V::wideLo(d), dh = V::wideHi(d);
         const T kl = strength<V>(sl, ma), kh = strength<V>(sh, ma);
-        // c * M / 128, at most 510; saturated by the narrowing it is sat(c * M).
         const T cl = V::template shr<7>(V::mul(sl, mc)), ch = V::template shr<7>(V::mul(sh, mc));
         const T solid = V::or_(V::narrow(cl, ch), am);
         T r;
@@ -358,23 +403,54 @@ template <class V, bool DstAlpha, bool Modulated>
 struct AddOp {
     using T = typename V::T;
     const Modulators& m;
-    T ma = V::set16(m.alpha), mc = V::setBgra(m.blue, m.green, m.red, 0), am = V::set32(kAlphaMask),
-      full = V::set16(254), whole = V::set16(256), none = V::zero();
+    T am = V::set32(kAlphaMask), none = V::zero();
+    bool opaqueFast = !Modulated && m.alpha >= 128;
     void pixel(u32& d, u32 s) const { addPixel<DstAlpha, Modulated>(d, s, m); }
-    // What one half adds: c for a full pixel, (k * c) >> 8 otherwise, then
-    // times M / 128 when modulated.
-    T addend(T sw, T k) const {
-        const T kk = V::select(V::gt16(k, full), whole, k);
-        T a = V::template shr<8>(V::mul(kk, sw));
-        if constexpr (Modulated) a = V::template shr<7>(V::mul(a, mc));
+    // Full and not modulated: every channel adds with saturation.
+    T opaque(T s, const u32* at) const {
+        const T d = V::load(at);
+        const T r = V::or_(V::addSat8(d, s), am);
+        if constexpr (DstAlpha) return V::select(V::eq32(V::and_(d, am), none), s, r);
+        return r;
+    }
+    T ma32 = V::set32(static_cast<u32>(m.alpha)), full32 = V::set32(254), whole32 = V::set32(256),
+      lowBytes = V::set32(0x00FF00FFu), ff = V::set32(255), ff16 = V::set16(255);
+    // The colour modulators in the lanes of the blue-red and green-alpha pairs.
+    T mBr = V::set32(static_cast<u32>(m.blue & 0xFFFF) | static_cast<u32>(m.red & 0xFFFF) << 16),
+      mGa = V::set32(static_cast<u32>(m.green & 0xFFFF));
+    bool plain = m.alpha == 128;  // k is the source alpha itself
+    // What one pair of channels adds, each in its 16-bit lane: c for a full
+    // pixel, (k * c) >> 8 otherwise, times M / 128 when modulated.
+    T addend(T c, T kk, T mods) const {
+        T a = V::template shr<8>(V::mul(kk, c));
+        if constexpr (Modulated) a = V::template shr<7>(V::mul(a, mods));
         return a;
     }
     T vec(T s, T d) const {
-        const T sl = V::wideLo(s), sh = V::wideHi(s);
-        const T kl = strength<V>(sl, ma), kh = strength<V>(sh, ma);
-        T r = V::or_(V::narrow(V::add(V::wideLo(d), addend(sl, kl)), V::add(V::wideHi(d), addend(sh, kh))), am);
+        // k = (A * alphaMod) >> 7 per pixel (the product fits the low 16-bit
+        // lane); a full pixel adds with 256.
+        const T a = V::shr32_24(s);
+        T k, kk;
+        if (plain) {
+            k = a;
+            kk = V::sub(a, V::eq32(a, ff));
+        } else {
+            k = V::shr32_7(V::mul(a, ma32));
+            kk = V::select(V::gt32(k, full32), whole32, k);
+        }
+        kk = V::or_(kk, V::shl32_16(kk));
+        // Blue and red in the low bytes of the 16-bit lanes, green and alpha
+        // moved down into them; both come back saturated to a byte.
+        T br = addend(V::and_(s, lowBytes), kk, mBr);
+        T ga = addend(V::template shr<8>(s), kk, mGa);
+        if constexpr (Modulated) {
+            br = V::min16(br, ff16);
+            ga = V::min16(ga, ff16);
+        }
+        const T add = V::or_(br, V::template shl<8>(ga));
+        T r = V::or_(V::addSat8(d, add), am);
         if constexpr (DstAlpha) r = V::select(V::eq32(V::and_(d, am), none), s, r);
-        return V::select(V::narrowMask(V::eq16(kl, none), V::eq16(kh, none)), d, r);
+        return V::select(V::eq32(k, none), d, r);
     }
 };
 
@@ -383,7 +459,9 @@ struct ShadowOp {
     using T = typename V::T;
     const Modulators& m;
     T ma = V::set16(m.alpha), am = V::set32(kAlphaMask), whole = V::set16(256), none = V::zero();
+    bool opaqueFast = false;
     void pixel(u32& d, u32 s) const { shadowPixel(d, s, m); }
+    T opaque(T, const u32* at) const { return V::load(at); }
     T vec(T s, T d) const {
         // l = (A * alphaMod) >> 8, 0 for no shadow; the colours keep 256 - l.
         const T ll = V::template shr<8>(V::mul(V::alpha16(V::wideLo(s)), ma));
