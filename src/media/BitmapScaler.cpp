@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "media/Image.h"
 
@@ -91,8 +92,14 @@ bool BitmapScaler::sourceBox(const pixel::Box* wanted, pixel::Box& box) const {
 }
 
 Image* BitmapScaler::newResult(int width, int height) {
-    if (result_) result_->release();
-    result_ = new Image(width, height, 1);
+    // Every caller writes every pixel of the result. The last result is used
+    // again when nobody else holds it and its size fits.
+    if (result_ && !(result_->getRefCount() == 1 && result_->pixelData() && result_->getWidth() == width &&
+                     result_->getHeight() == height)) {
+        result_->release();
+        result_ = nullptr;
+    }
+    if (!result_) result_ = new Image(width, height, 0);
     result_->setHasAlpha(true);
     resultWidth_ = width;
     resultHeight_ = height;
@@ -110,24 +117,99 @@ Image* BitmapScaler::scale(int width, int height, const pixel::Box* source, int 
     const i64 stepY = static_cast<i64>(r.height) * kOne / height;
 
     if (mode != AREA_AVERAGE) {
+        columns_.resize(static_cast<std::size_t>(width));
+        i64 fx = 0;
+        for (int x = 0; x < width; ++x, fx += stepX) columns_[x] = static_cast<int>(fx >> 16);
         i64 fy = 0;
-        for (int y = 0; y < height; ++y, fy += stepY) {
-            const u32* row = src + (fy >> 16) * rowLength_;
-            i64 fx = 0;
-            for (int x = 0; x < width; ++x, fx += stepX) *out++ = row[fx >> 16];
+        i64 lastRow = -1;
+        for (int y = 0; y < height; ++y, fy += stepY, out += width) {
+            if ((fy >> 16) == lastRow) {  // growing: the row above again
+                std::memcpy(out, out - width, static_cast<std::size_t>(width) * 4);
+                continue;
+            }
+            lastRow = fy >> 16;
+            const u32* row = src + lastRow * rowLength_;
+            for (int x = 0; x < width; ++x) out[x] = row[columns_[x]];
         }
         return result_;
     }
-    for (int y = 0; y < height; ++y) {
-        const i64 fy0 = y * stepY;
-        const i64 fy1 = stepY > 0 ? fy0 + stepY : fy0 + 1;
-        for (int x = 0; x < width; ++x) {
-            const i64 fx0 = x * stepX;
-            const i64 fx1 = stepX > 0 ? fx0 + stepX : fx0 + 1;
-            *out++ = areaSample(src, rowLength_, r.width, r.height, fx0, fx1, fy0, fy1, false);
+    if (!areaAverage(src, r, width, height, stepX, stepY, out)) {
+        for (int y = 0; y < height; ++y) {
+            const i64 fy0 = y * stepY;
+            const i64 fy1 = stepY > 0 ? fy0 + stepY : fy0 + 1;
+            for (int x = 0; x < width; ++x) {
+                const i64 fx0 = x * stepX;
+                const i64 fx1 = stepX > 0 ? fx0 + stepX : fx0 + 1;
+                *out++ = areaSample(src, rowLength_, r.width, r.height, fx0, fx1, fy0, fy1, false);
+            }
         }
     }
     return result_;
+}
+
+// The area average of scale(), in two passes: the source rows under an
+// output row are summed with their vertical weights into one row of column
+// sums, then the column sums under each output pixel with their horizontal
+// weights. The sums are the same integers areaSample forms, so the results
+// are the same. Returns false (and does nothing) where the sums could leave
+// their types: a shrink by 256 or more, or steps below one source pixel.
+bool BitmapScaler::areaAverage(const u32* src, const pixel::Box& r, int width, int height, i64 stepX, i64 stepY,
+                               u32* out) {
+    if (stepX < kOne || stepY < kOne || stepX >= (i64{1} << 24) || stepY >= (i64{1} << 24)) return false;
+    // The source columns under every output column: the first one, and the
+    // weights of all (each above 0: the footprint starts and ends inside them).
+    cellFirst_.resize(static_cast<std::size_t>(width) + 1);
+    firstCells_.resize(static_cast<std::size_t>(width));
+    cellWeights_.clear();
+    for (int x = 0; x < width; ++x) {
+        const i64 f0 = x * stepX, f1 = f0 + stepX;
+        cellFirst_[x] = static_cast<int>(cellWeights_.size());
+        firstCells_[x] = static_cast<int>(floorCell(f0));
+        for (i64 cx = floorCell(f0); cx * kOne < f1; ++cx)
+            cellWeights_.push_back(static_cast<u32>(overlap(cx, f0, f1)));
+    }
+    cellFirst_[width] = static_cast<int>(cellWeights_.size());
+    // Column sums of one output row: four channels, each below 2^32
+    // (the weights of a row add up to stepY < 2^24, times 255).
+    sums_.resize(static_cast<std::size_t>(r.width) * 4);
+    const u64 total = static_cast<u64>(stepX) * static_cast<u64>(stepY);
+    const double inverse = 1.0 / static_cast<double>(total);
+    auto divide = [total, inverse](u64 v) {
+        u64 q = static_cast<u64>(static_cast<double>(v) * inverse);
+        while (q * total > v) --q;
+        while ((q + 1) * total <= v) ++q;
+        return static_cast<u32>(q);
+    };
+    for (int y = 0; y < height; ++y) {
+        const i64 fy0 = y * stepY, fy1 = fy0 + stepY;
+        std::fill(sums_.begin(), sums_.end(), 0u);
+        for (i64 cy = floorCell(fy0); cy * kOne < fy1; ++cy) {
+            const u32 wy = static_cast<u32>(overlap(cy, fy0, fy1));
+            if (wy == 0) continue;
+            const u32* row = src + cy * rowLength_;
+            u32* sum = sums_.data();
+            for (int x = 0; x < r.width; ++x, sum += 4) {
+                const u32 p = row[x];
+                sum[0] += wy * (p & 0xFF);
+                sum[1] += wy * ((p >> 8) & 0xFF);
+                sum[2] += wy * ((p >> 16) & 0xFF);
+                sum[3] += wy * (p >> 24);
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            u64 b = 0, g = 0, rd = 0, a = 0;
+            const u32* sum = sums_.data() + static_cast<std::size_t>(firstCells_[x]) * 4;
+            for (int i = cellFirst_[x]; i < cellFirst_[x + 1]; ++i, sum += 4) {
+                const u64 wx = cellWeights_[i];
+                b += wx * sum[0];
+                g += wx * sum[1];
+                rd += wx * sum[2];
+                a += wx * sum[3];
+            }
+            *out++ = divide(a) << 24 | divide(rd) << 16 | divide(g) << 8 | divide(b);
+        }
+    }
+    return true;
 }
 
 Image* BitmapScaler::rotate(double angle, const pixel::Box* source, int mode, double scaleFactor) {

@@ -2,13 +2,15 @@
 //
 // Every call replaces the result image, which the scaler owns: the pointer
 // returned stays valid until the next call, setImage() or the scaler's
-// destruction; addRef() it to keep it longer. Results are blank images cleared
-// to transparent black and marked as having alpha. Fixed point is 16.16
+// destruction; addRef() it to keep it longer. A result nobody else holds is
+// drawn over by the next call of the same size. Results are marked as having
+// alpha; every pixel of them is written. Fixed point is 16.16
 // throughout; only the matrix set-up uses floating point.
 #ifndef BRISKLANE_MEDIA_BITMAPSCALER_H
 #define BRISKLANE_MEDIA_BITMAPSCALER_H
 
 #include <cstdint>
+#include <vector>
 
 #include "lang/Object.h"
 #include "media/PixelBlit.h"
@@ -45,6 +47,8 @@ class BitmapScaler : public lang::Object {
 private:
     bool sourceBox(const pixel::Box* wanted, pixel::Box& box) const;
     Image* newResult(int width, int height);
+    bool areaAverage(const std::uint32_t* src, const pixel::Box& r, int width, int height, std::int64_t stepX,
+                     std::int64_t stepY, std::uint32_t* out);
 
     Image* image_ = nullptr;
     const std::uint32_t* pixels_ = nullptr;
@@ -57,6 +61,12 @@ private:
     int resultHeight_ = 0;
     pixel::Box rect_;
     int matrix_[2][2] = {{65536, 0}, {0, 65536}};
+    // Work space of scale(), kept between calls.
+    std::vector<int> columns_;
+    std::vector<int> cellFirst_;
+    std::vector<int> firstCells_;
+    std::vector<std::uint32_t> cellWeights_;
+    std::vector<std::uint32_t> sums_;
 };
 
 #endif

@@ -119,3 +119,85 @@ TEST(BitmapScaler, ImageWithoutPixelsGivesNull) {
     EXPECT_EQ(s->scale(10, 10), nullptr);
     EXPECT_EQ(s->rotate(1.0), nullptr);
 }
+
+namespace {
+
+// Scaling by its definition, one output pixel at a time: nearest takes the
+// source pixel under the 16.16 position, area average weighs every source
+// pixel by the area the output pixel's footprint covers of it.
+std::uint32_t definedPixel(const std::vector<std::uint32_t>& src, int stride, const pixel::Box& r, int w, int h,
+                           int x, int y, int mode) {
+    const std::int64_t one = 65536, sx = r.width * one / w, sy = r.height * one / h;
+    if (mode == BitmapScaler::NEAREST) return src[(r.y + ((y * sy) >> 16)) * stride + r.x + ((x * sx) >> 16)];
+    std::uint64_t sum[4] = {0, 0, 0, 0}, total = 0;
+    for (std::int64_t cy = 0; cy < r.height; ++cy)
+        for (std::int64_t cx = 0; cx < r.width; ++cx) {
+            const std::int64_t ox = std::min((cx + 1) * one, (x + 1) * sx) - std::max(cx * one, x * sx);
+            const std::int64_t oy = std::min((cy + 1) * one, (y + 1) * sy) - std::max(cy * one, y * sy);
+            if (ox <= 0 || oy <= 0) continue;
+            const std::uint64_t wgt = static_cast<std::uint64_t>(ox) * static_cast<std::uint64_t>(oy);
+            total += wgt;
+            const std::uint32_t p = src[(r.y + cy) * stride + r.x + cx];
+            for (int c = 0; c < 4; ++c) sum[c] += wgt * ((p >> (8 * c)) & 0xFF);
+        }
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= static_cast<std::uint32_t>(sum[c] / total) << (8 * c);
+    return out;
+}
+
+}  // namespace
+
+TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
+    // Shrinking and growing by many factors, whole images and parts of them;
+    // flat images make every average an exact multiple of its weight.
+    struct Case {
+        int sw, sh;
+        pixel::Box part;  // width 0: the whole image
+        int w, h;
+        bool flat;
+    };
+    const Case cases[] = {
+        {128, 128, {}, 96, 96, false},  {128, 128, {}, 176, 176, false}, {37, 23, {}, 11, 7, false},
+        {37, 23, {}, 36, 22, false},    {37, 23, {}, 1, 1, false},       {40, 50, {}, 13, 50, false},
+        {40, 50, {3, 5, 30, 31}, 29, 17, false}, {9, 9, {}, 4, 4, true},  {100, 60, {}, 33, 20, true},
+        {5, 300, {}, 2, 7, false},      {300, 3, {}, 1, 2, false},       {64, 64, {}, 64, 3, false},
+    };
+    unsigned seed = 10;
+    for (const Case& c : cases) {
+        lang::ScopedRef<Image> img(randomImage(c.sw, c.sh, ++seed));
+        if (c.flat)
+            for (int i = 0; i < c.sw * c.sh; ++i) img->pixelData()[i] = 0x80C0FF01u + 0x01000000u * (seed % 100);
+        const std::vector<std::uint32_t> src = pixelsOf(img.get());
+        const pixel::Box whole{0, 0, c.sw, c.sh};
+        const pixel::Box& r = c.part.width ? c.part : whole;
+        lang::ScopedRef<BitmapScaler> s(new BitmapScaler(img.get()));
+        for (int mode : {BitmapScaler::NEAREST, BitmapScaler::AREA_AVERAGE}) {
+            // Twice, so the second call draws over the first result.
+            for (int round = 0; round < 2; ++round) {
+                Image* out = s->scale(c.w, c.h, c.part.width ? &c.part : nullptr, mode);
+                ASSERT_NE(out, nullptr);
+                ASSERT_EQ(out->getWidth(), c.w);
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x)
+                        ASSERT_EQ(out->pixelData()[y * c.w + x], definedPixel(src, c.sw, r, c.w, c.h, x, y, mode))
+                            << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h << ", mode " << mode << " at " << x
+                            << "," << y;
+            }
+        }
+    }
+}
+
+TEST(BitmapScaler, AResultHeldElsewhereIsNotDrawnOver) {
+    lang::ScopedRef<Image> img(randomImage(8, 8, 3));
+    lang::ScopedRef<BitmapScaler> s(new BitmapScaler(img.get()));
+    Image* first = s->scale(4, 4, nullptr, BitmapScaler::AREA_AVERAGE);
+    lang::ScopedRef<Image> kept(first);
+    first->addRef();
+    const std::vector<std::uint32_t> before = pixelsOf(first);
+    Image* second = s->scale(4, 4, nullptr, BitmapScaler::NEAREST);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(pixelsOf(kept.get()), before);
+    // Nobody holds the second: the next call of that size draws into it.
+    EXPECT_EQ(s->scale(4, 4, nullptr, BitmapScaler::AREA_AVERAGE), second);
+    EXPECT_EQ(pixelsOf(second), before);
+}
