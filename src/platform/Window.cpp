@@ -1,8 +1,11 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/Cp1252.h"
@@ -153,10 +157,17 @@ namespace {
 // An OpenGL renderer drawn by a software rasteriser (no graphics card, a
 // virtual display): presenting through it costs several times what SDL's own
 // software renderer does, for a game that composes its frames itself.
+bool softwareGlName();
+
 bool isSoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
         return false;
+    return softwareGlName();
+}
+
+// Whether the current OpenGL context is drawn by a software rasteriser.
+bool softwareGlName() {
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!getString) return false;
@@ -164,6 +175,68 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
     const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
+
+enum class GlProbe { Software, Other, Unknown };
+
+// Asks a child process whether OpenGL here is drawn by a software rasteriser,
+// before this process starts its own video: such a rasteriser maps and
+// touches tens of megabytes (its compiler, its threads' bins) that would stay
+// in this process's peak memory even after its renderer is given up. The
+// child answers through a pipe while this process opens its window; an
+// answer that does not come within the time-out leaves the question open.
+class RendererProbe {
+public:
+    RendererProbe() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
+        if (pid_ == 0) {
+            close(fds[0]);
+            char answer = 'o';  // no OpenGL at all: SDL picks something else
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+                if (w && SDL_GL_CreateContext(w)) answer = softwareGlName() ? 's' : 'o';
+            }
+            ssize_t ignored = write(fds[1], &answer, 1);
+            (void)ignored;
+            _exit(0);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~RendererProbe() { answer(); }
+    RendererProbe(const RendererProbe&) = delete;
+    RendererProbe& operator=(const RendererProbe&) = delete;
+
+    // Waits for the child's answer (once) and reaps it.
+    GlProbe answer() {
+        if (fd_ < 0) return result_;
+        char answer = 'u';
+        pollfd pfd{fd_, POLLIN, 0};
+        int ready;
+        do {
+            ready = poll(&pfd, 1, 5000);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || read(fd_, &answer, 1) != 1) answer = 'u';
+        close(fd_);
+        fd_ = -1;
+        if (answer == 'u') kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        result_ = answer == 's' ? GlProbe::Software : answer == 'o' ? GlProbe::Other : GlProbe::Unknown;
+        return result_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    GlProbe result_ = GlProbe::Unknown;
+};
 
 }  // namespace
 
@@ -178,6 +251,12 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // An OpenGL renderer on a software rasteriser gives way to SDL's software
+    // renderer with a plain framebuffer; a choice made by SDL_RENDER_DRIVER
+    // stands. Known beforehand, the GL renderer is never made here.
+    const bool chooseRenderer = !std::getenv("SDL_RENDER_DRIVER");
+    std::optional<RendererProbe> probe;
+    if (chooseRenderer) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
     }
@@ -198,9 +277,14 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open the window");
     }
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    const bool softwareGl = probe && probe->answer() == GlProbe::Software;
+    if (softwareGl) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (impl->renderer && !std::getenv("SDL_RENDER_DRIVER") && isSoftwareGl(impl->renderer)) {
+    if (impl->renderer && chooseRenderer && !softwareGl && isSoftwareGl(impl->renderer)) {
         SDL_DestroyRenderer(impl->renderer);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
