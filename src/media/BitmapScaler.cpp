@@ -174,7 +174,13 @@ bool BitmapScaler::areaAverage(const u32* src, const pixel::Box& r, int width, i
     sums_.resize(static_cast<std::size_t>(r.width) * 4);
     const u64 total = static_cast<u64>(stepX) * static_cast<u64>(stepY);
     const double inverse = 1.0 / static_cast<double>(total);
-    auto divide = [total, inverse](u64 v) {
+    // floor(v / total). For v = n total + r, (v + 0.5) / total lies at least
+    // 0.5 / total inside (n, n + 1); below 2^42 that margin is wider than the
+    // rounding of two double operations on a quotient up to 256, and v (at
+    // most 255 total) is a double exactly. Larger totals are corrected.
+    const bool nearExact = total < (u64{1} << 42);
+    auto divide = [total, inverse, nearExact](u64 v) {
+        if (nearExact) return static_cast<u32>((static_cast<double>(v) + 0.5) * inverse);
         u64 q = static_cast<u64>(static_cast<double>(v) * inverse);
         while (q * total > v) --q;
         while ((q + 1) * total <= v) ++q;
@@ -186,15 +192,12 @@ bool BitmapScaler::areaAverage(const u32* src, const pixel::Box& r, int width, i
         for (i64 cy = floorCell(fy0); cy * kOne < fy1; ++cy) {
             const u32 wy = static_cast<u32>(overlap(cy, fy0, fy1));
             if (wy == 0) continue;
-            const u32* row = src + cy * rowLength_;
+            // Byte by byte (B, G, R, A in memory), which the compiler turns
+            // into vector code.
+            const auto* row = reinterpret_cast<const std::uint8_t*>(src + cy * rowLength_);
             u32* sum = sums_.data();
-            for (int x = 0; x < r.width; ++x, sum += 4) {
-                const u32 p = row[x];
-                sum[0] += wy * (p & 0xFF);
-                sum[1] += wy * ((p >> 8) & 0xFF);
-                sum[2] += wy * ((p >> 16) & 0xFF);
-                sum[3] += wy * (p >> 24);
-            }
+            const int n = r.width * 4;
+            for (int i = 0; i < n; ++i) sum[i] += wy * row[i];
         }
         for (int x = 0; x < width; ++x) {
             u64 b = 0, g = 0, rd = 0, a = 0;
