@@ -11,6 +11,8 @@
 //                         dirty area only; reports render time on its own
 //   Playing/Present       render + hand-over of the dirty area to the window
 //   Load/Resources        setup, prepare and loadResources of a new canvas
+//   Screens/OpenWorstFrame  the worst frame while the level's screen opens
+//                         from the menu (start command and intro frames)
 //
 // Benchmarks with manual time (Tick, Load) time the calling thread's CPU,
 // as does render_us, so that other work on the machine does not count;
@@ -268,6 +270,44 @@ void Menu_Frame(benchmark::State& state) {
     state.counters["dirty_px"] = benchmark::Counter(static_cast<double>(area), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Menu_Frame)->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------------ screens
+
+// The worst frame while a screen opens: from the loaded menu, the start
+// command (which builds the level and its screen) with the first frame,
+// then every frame of the level's intro. Reported as that worst frame's CPU
+// time; worst_frame_us keeps the same figure as a counter.
+void Screens_OpenWorstFrame(benchmark::State& state) {
+    if (!environment().ok) {
+        state.SkipWithError(("no pack at " + kPack).c_str());
+        return;
+    }
+    double worstOfAll = 0;
+    for (auto _ : state) {
+        gCurrent.reset();
+        auto g = std::make_unique<Game>();
+        if (!g->loaded()) {
+            state.SkipWithError("the canvas did not load");
+            return;
+        }
+        g->ticks(50);
+        g->render();
+        double t0 = cpuSeconds();
+        g->command("bStart1");
+        g->frameStep();
+        double worst = cpuSeconds() - t0;
+        for (int i = 0; i < 120; ++i) {
+            g->hideTips();
+            t0 = cpuSeconds();
+            g->frameStep();
+            worst = std::max(worst, cpuSeconds() - t0);
+        }
+        state.SetIterationTime(worst);
+        worstOfAll = std::max(worstOfAll, worst);
+    }
+    state.counters["worst_frame_us"] = worstOfAll * 1e6;
+}
+BENCHMARK(Screens_OpenWorstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 // ------------------------------------------------------------------ play
 

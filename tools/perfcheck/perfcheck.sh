@@ -20,7 +20,9 @@
 # SDL_FRAMEBUFFER_ACCELERATION=0 with -d software keeps GL out entirely).
 #
 # Needs xvfb-run, xdotool and ImageMagick's import and convert. Prints one
-# line per run and a summary (min / median / max); outdir keeps every run's
+# line per run and a summary (min / median / max, and the goal of the figures
+# that have one: canvas ready, CPU in the menu and in play, peak memory);
+# outdir keeps every run's
 # figures, state files, logs and screenshots.
 set -eu
 
@@ -246,10 +248,24 @@ while [ $r -le "$runs" ]; do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Summary: min / median / max of every figure over the runs that finished.
-echo "figure                  min     median  max"
+# Summary: min / median / max of every figure over the runs that finished,
+# and the goal where there is one (the median is held against it).
+goal() {
+    case $1 in
+    ready_ms) echo 500 ;;
+    menu_cpu_pct | menu_nostate_cpu_pct) echo 3 ;;
+    play_idle_cpu_pct | play_chains_cpu_pct) echo 4 ;;
+    menu_hwm_kb | play_hwm_kb | menu_nostate_hwm_kb) echo 92160 ;;  # 90 MiB
+    esac
+}
+echo "figure                  min     median  max     goal (at most)"
 for f in $fields; do
     cat "$out"/run*/figures.txt 2>/dev/null | sed -n "s/^$f=//p" | sort -n |
-        awk -v f="$f" '{ v[NR] = $1 } END { if (NR) printf "%-22s  %-7s %-7s %s\n", f, v[1], v[int((NR + 1) / 2)], v[NR] }'
+        awk -v f="$f" -v g="$(goal "$f")" '{ v[NR] = $1 } END {
+            if (!NR) exit
+            m = v[int((NR + 1) / 2)]
+            verdict = g == "" ? "" : sprintf("%-7s %s", g, m + 0 <= g + 0 ? "met" : "NOT MET")
+            printf "%-22s  %-7s %-7s %-7s %s\n", f, v[1], m, v[NR], verdict
+        }'
 done
 [ "$failed" -eq 0 ]
