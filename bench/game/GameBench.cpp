@@ -274,15 +274,16 @@ BENCHMARK(Menu_Frame)->Unit(benchmark::kMicrosecond);
 // ------------------------------------------------------------------ screens
 
 // The worst frame while a screen opens: from the loaded menu, the start
-// command (which builds the level and its screen) with the first frame,
-// then every frame of the level's intro. Reported as that worst frame's CPU
-// time; worst_frame_us keeps the same figure as a counter.
+// command (which builds the level and its screen; the input thread runs it)
+// and then every frame (tick + render) of the level's intro. Reported as the
+// worst frame's CPU time; command_us is the command's, worst_frame_us the
+// worst frame over all iterations.
 void Screens_OpenWorstFrame(benchmark::State& state) {
     if (!environment().ok) {
         state.SkipWithError(("no pack at " + kPack).c_str());
         return;
     }
-    double worstOfAll = 0;
+    double worstOfAll = 0, command = 0;
     for (auto _ : state) {
         gCurrent.reset();
         auto g = std::make_unique<Game>();
@@ -294,8 +295,8 @@ void Screens_OpenWorstFrame(benchmark::State& state) {
         g->render();
         double t0 = cpuSeconds();
         g->command("bStart1");
-        g->frameStep();
-        double worst = cpuSeconds() - t0;
+        command = std::max(command, cpuSeconds() - t0);
+        double worst = 0;
         for (int i = 0; i < 120; ++i) {
             g->hideTips();
             t0 = cpuSeconds();
@@ -306,6 +307,7 @@ void Screens_OpenWorstFrame(benchmark::State& state) {
         worstOfAll = std::max(worstOfAll, worst);
     }
     state.counters["worst_frame_us"] = worstOfAll * 1e6;
+    state.counters["command_us"] = command * 1e6;
 }
 BENCHMARK(Screens_OpenWorstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
