@@ -255,8 +255,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     // renderer with a plain framebuffer; a choice made by SDL_RENDER_DRIVER
     // stands. Known beforehand, the GL renderer is never made here.
     const bool chooseRenderer = !std::getenv("SDL_RENDER_DRIVER");
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool headless = videoDriver && std::strcmp(videoDriver, "dummy") == 0;  // no OpenGL to ask about
     std::optional<RendererProbe> probe;
-    if (chooseRenderer) probe.emplace();
+    if (chooseRenderer && !headless) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
     }
