@@ -24,8 +24,6 @@ namespace pixel {
 namespace {
 
 constexpr std::uint32_t kAlphaMask = 0xFF000000u;
-constexpr int kFull = 32640;  // 255 * 128
-constexpr int kVisible = 128;
 
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
