@@ -583,10 +583,9 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
 }
 
 void SkeletonCanvas::updateBestScore() {
-    if (profileInt(saved::BEST_SCORE, 0) < score_) {
-        setProfileInt(saved::BEST_SCORE, score_);
-        setProfileInt(saved::BEST_SCORE_LEVEL, level_);
-    }
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    if (p.setProfile(profileName_)) p.raiseBestScore(score_, level_);
 }
 
 void SkeletonCanvas::closedDialog() {
