@@ -506,7 +506,12 @@ void SettingsStore::openFile() {
         for (const char* query : {"mode=ro", "immutable=1"}) {
             if ((db_ = connect(fileUri(path_, query), SQLITE_OPEN_READONLY, false, readFailure))) break;
         }
-        enterMemoryCopy(problemOf(failure), why);
+        Problem problem = problemOf(failure);
+        if (problem != Problem::Busy && std::filesystem::exists(path_, ec) &&
+            (access(path_.c_str(), W_OK) != 0 || (!parent.empty() && access(parent.c_str(), W_OK) != 0))) {
+            problem = Problem::ReadOnly;  // SQLite says it cannot open the journal of a file it may only read
+        }
+        enterMemoryCopy(problem, why);
         return;
     }
 }

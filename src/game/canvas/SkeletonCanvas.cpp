@@ -399,6 +399,7 @@ void SkeletonCanvas::tick() {
                 levelWonRequested_ = false;
             }
             handlePause();
+            showStoreNotice();
             screens::trophiesTick(*this);
             switch (gameState()) {
                 case flow::STATE_PLAYING:

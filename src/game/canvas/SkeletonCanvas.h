@@ -162,6 +162,9 @@ private:
     void meterSparkles();
     void handlePause();
     void writeStateDump();
+    // Tells the player, in the notice dialog, what the settings store could
+    // not do (each problem once), outside play.
+    void showStoreNotice();
     void followThief();
 
     // Board presses (the board's share of routePress).
