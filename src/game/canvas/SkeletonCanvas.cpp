@@ -213,6 +213,24 @@ void SkeletonCanvas::makeCurrentProfile(const String& name) {
     screens::menuSetProfile(dialog("MainMenu"), profileName_);
 }
 
+// The chooser deleted a profile; when it was the one being played, the
+// player the chooser selected in its place becomes current at once, so
+// nothing is written under the deleted name again.
+void SkeletonCanvas::leaveDeletedProfile() {
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    for (const String& s : p.listProfiles())
+        if (s.equals(profileName_)) return;
+    const String next = chooserSelectedName();
+    if (next.length() == 0 || !p.makeProfileCurrent(next)) {
+        profileName_ = String();
+        return;
+    }
+    profileName_ = next;
+    if (trophies_) trophies_->setProfile(next);
+    screens::menuSetProfile(dialog("MainMenu"), profileName_);
+}
+
 String SkeletonCanvas::chooserSelectedName() { return screens::chooserSelectedName(dialog("ChoosePlayer")); }
 
 // ---------------------------------------------------------------- start-up
@@ -475,6 +493,10 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         screens::detectiveSaveAndClose(dialog("MetaDialog"));
         show("LevelComplete", false);
         show("MainMenu", true);
+        return;
+    }
+    if (is("PlayerDeleted")) {
+        leaveDeletedProfile();
         return;
     }
     if (is("ChangeProfile") || is("bUser")) {

@@ -138,6 +138,7 @@ private:
     lang::String profileString(const char* key, const lang::String& fallback);
     void setProfileString(const char* key, const lang::String& value);
     void makeCurrentProfile(const lang::String& name);
+    void leaveDeletedProfile();
     lang::String chooserSelectedName();
 
     // Screens.

@@ -13,6 +13,10 @@ class NoticeDialog : public DialogSprite {
 
     // Sets "NoticeTitle" and "NoticeText" and shows the dialog.
     void open(const lang::String& title, const lang::String& text);
+    // The notice about the save file: the pack's texts "IDS_SAVE" + kind + "TITLE"
+    // and "IDS_SAVE" + kind, with "%1" the file's path and "%2" where a damaged
+    // file went, each broken after a '/' where it would pass a line.
+    void openSaveNotice(const lang::String& kind, const lang::String& path, const lang::String& movedTo);
     int takeCommand(lang::String& out) override;
 };
 

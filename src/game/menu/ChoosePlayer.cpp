@@ -238,6 +238,13 @@ void ChoosePlayer::deleteSelected() {
         if (!profiles[i].equalsIgnoreCase(victim)) next = profiles[i];
     setName(next);
     setMode(MODE_LIST);
+    {
+        // "LASTPROFILE" never names a profile that is gone.
+        lang::Synchronized sync(store_, true);
+        SavedProgress progress(store_);
+        if (progress.getLastProfile().equalsIgnoreCase(victim)) progress.setLastProfile(next);
+    }
+    if (canvas_) canvas_->handleCommand(this, String("PlayerDeleted"));
 }
 
 bool ChoosePlayer::runOwnCommand(const String& cmd) {
