@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "game/flow/SavedProgress.h"
 
 using lang::String;
 using namespace menutest;
@@ -136,12 +137,15 @@ TEST_F(ChooserTest, DeleteSelectsTheLastListedOtherName) {
         SCOPED_TRACE(c.victim);
         fresh();
         build({"ANN", "BOB", "CY"});
+        SavedProgress(temp->store).setLastProfile(String(c.victim));
         chooser->setCurrent(String(c.victim));
         chooser->setMode(ChoosePlayer::MODE_LIST);
         // Pressed like the player does: no command reaches the canvas.
         EXPECT_FALSE(scene->click(centreOf(20), kDialogY + 360));
         EXPECT_EQ(temp->profiles(), c.left);
         EXPECT_EQ(selected(), c.next);
+        // "LASTPROFILE" never names the deleted profile.
+        EXPECT_STREQ(SavedProgress(temp->store).getLastProfile().c_str(), c.next);
         EXPECT_EQ(chooser->getMode(), ChoosePlayer::MODE_LIST);
     }
 }
