@@ -7,6 +7,11 @@
 
 namespace platform {
 
+// The character a Character event carries for a typed character that
+// Windows-1252 cannot hold (ASCII SUB), so the receiver can refuse it visibly.
+inline constexpr int kUnrepresentable = 0x1A;
+
+
 enum class InputKind {
     None,
     MouseDown,      // button, x, y
@@ -14,7 +19,8 @@ enum class InputKind {
     MouseMove,      // x, y
     KeyDown,        // virtualKey, character, scancode, repeat, ctrl/shift/alt
     KeyUp,          // virtualKey, scancode
-    Character,      // character: one typed Windows-1252 character (1..255), repeat, ctrl/shift/alt
+    Character,      // character: one typed Windows-1252 character (1..255), repeat, ctrl/shift/alt;
+                    // kUnrepresentable for a typed character the code page cannot hold
     FocusGained,
     FocusLost,
     Minimized,

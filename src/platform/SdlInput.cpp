@@ -223,9 +223,11 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             if (!decodeUtf8(text, pos, cp)) {
                 continue;
             }
-            const int byte = unicodeToCp1252(cp);
-            if (byte < 32 || byte == 127) {
-                continue;  // not in the code page, or a control character
+            int byte = unicodeToCp1252(cp);
+            if (byte < 0 && cp >= 32) {
+                byte = kUnrepresentable;  // typed, but the code page cannot hold it
+            } else if (byte < 32 || byte == 127) {
+                continue;  // a control character
             }
             InputEvent typed;
             typed.kind = InputKind::Character;

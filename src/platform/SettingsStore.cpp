@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -38,9 +39,52 @@ constexpr const char* kSchema =
 
 constexpr int64_t kRoot = 0;
 
+// A fresh store: the tables and the marks that tell it from other databases.
+std::string initSql() {
+    return std::string("BEGIN;") + kSchema + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+           ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
+}
+
 bool isDamage(int rc) {
     rc &= 0xFF;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+bool isFailure(int rc) {
+    return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE;
+}
+
+SettingsStore::Problem problemOf(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+        return SettingsStore::Problem::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return SettingsStore::Problem::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SettingsStore::Problem::Busy;
+    case SQLITE_CANTOPEN:
+        return SettingsStore::Problem::CannotOpen;
+    default:
+        return SettingsStore::Problem::IoError;
+    }
+}
+
+// A file name as a "file:" URI.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
 }
 
 std::vector<std::string> splitPath(const std::string& keyPath) {
@@ -70,7 +114,8 @@ std::string timestamp() {
 struct SettingsStore::Db {
     sqlite3* handle = nullptr;
     bool persistent = false;
-    bool damaged = false;  // a statement reported a damaged file
+    bool damaged = false;     // a statement reported a damaged file
+    int failure = SQLITE_OK;  // the last other failure a statement reported
 
     struct Stmt {
         sqlite3_stmt* s = nullptr;
@@ -96,7 +141,11 @@ struct SettingsStore::Db {
     }
 
     int note(int rc) {
-        if (isDamage(rc)) damaged = true;
+        if (isDamage(rc)) {
+            damaged = true;
+        } else if (isFailure(rc)) {
+            failure = rc;
+        }
         return rc;
     }
 
@@ -221,42 +270,192 @@ struct SettingsStore::Db {
     }
 };
 
+// Opens a store file and checks it. Null when it cannot be used; `failure`
+// then says why: a damage code (SQLITE_NOTADB, SQLITE_CORRUPT) for a damaged
+// file or another program's database, any other code for a file that could not
+// be opened, read or set up. `create` makes an empty file a fresh store.
+std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& name, int flags, bool create, int& failure) {
+    auto db = std::make_unique<Db>();
+    db->persistent = true;
+    failure = sqlite3_open_v2(name.c_str(), &db->handle, flags | SQLITE_OPEN_URI, nullptr);
+    if (failure != SQLITE_OK) return nullptr;
+    sqlite3_extended_result_codes(db->handle, 0);
+    sqlite3_busy_timeout(db->handle, 2000);
+    std::string tables, appId, version, check;
+    for (auto [sql, out] : {std::pair{"SELECT count(*) FROM sqlite_master", &tables},
+                            std::pair{"PRAGMA application_id", &appId}, std::pair{"PRAGMA user_version", &version}}) {
+        failure = db->queryText(sql, *out);
+        if (failure != SQLITE_OK) return nullptr;
+    }
+    if (appId == "0" && tables == "0") {
+        if (create) {
+            failure = db->exec(initSql().c_str());
+            if (failure != SQLITE_OK) return nullptr;
+        }
+    } else if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion)) {
+        // Another program's database counts as damaged: it is kept, not used.
+        failure = SQLITE_NOTADB;
+        return nullptr;
+    } else {
+        failure = db->queryText("PRAGMA quick_check", check);
+        if (failure != SQLITE_OK) return nullptr;
+        if (check != "ok") {
+            failure = SQLITE_CORRUPT;
+            return nullptr;
+        }
+    }
+    if (!sqlite3_db_readonly(db->handle, "main")) {
+        std::string mode;
+        db->queryText("PRAGMA journal_mode = WAL", mode);
+        // In WAL mode NORMAL makes a commit survive a crash or kill of the program as soon as it
+        // returns, and keeps the file consistent through a power cut, without an fsync per write
+        // (which would stall the game for several milliseconds per value). A rollback journal
+        // needs FULL for the same guarantees.
+        db->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    }
+    if (tables != "0" || create) {
+        if (!db->prepareAll()) {
+            failure = db->damaged ? SQLITE_CORRUPT : (db->failure != SQLITE_OK ? db->failure : SQLITE_ERROR);
+            return nullptr;
+        }
+    }
+    failure = SQLITE_OK;
+    db->failure = SQLITE_OK;
+    return db;
+}
+
 SettingsStore::SettingsStore() : SettingsStore(defaultPath()) {}
 
 SettingsStore::SettingsStore(const std::string& file) : path_(file) {
+    std::lock_guard lock(mutex_);
     openFile();
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    std::lock_guard lock(mutex_);
+    flushLocked();
+}
 
 std::string SettingsStore::defaultPath() {
-    std::string base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        base = std::string(home ? home : ".") + "/.local/share";
-    }
-    return base + "/brisklane/settings.sqlite3";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/brisklane/settings.sqlite3";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/brisklane/settings.sqlite3";
+    return std::string();
 }
 
 bool SettingsStore::isPersistent() const {
     return db_ && db_->persistent;
 }
 
-void SettingsStore::openMemory(const std::string& why) {
-    std::fprintf(stderr, "brisklane: settings store %s: %s; settings are kept only until the game ends\n",
-                 path_.c_str(), why.c_str());
-    db_ = std::make_unique<Db>();
-    if (sqlite3_open_v2(":memory:", &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        db_->exec(kSchema) != SQLITE_OK || !db_->prepareAll()) {
-        db_.reset();  // every call now fails quietly
+void SettingsStore::report(Problem problem, const std::string& why, const std::string& movedTo) {
+    if (std::find(told_.begin(), told_.end(), problem) != told_.end()) return;
+    told_.push_back(problem);
+    notices_.push_back(Notice{problem, path_, movedTo});
+    if (problem == Problem::Damaged) {
+        std::fprintf(stderr, "brisklane: settings store %s was damaged; moved it to %s and started a fresh one\n",
+                     path_.c_str(), movedTo.c_str());
+    } else if (problem == Problem::NoFolder) {
+        std::fprintf(stderr,
+                     "brisklane: no folder for the settings store (neither XDG_DATA_HOME nor HOME is an absolute "
+                     "path); settings are kept only until the game ends\n");
+    } else {
+        std::fprintf(stderr, "brisklane: settings store %s: %s; %s\n", path_.c_str(), why.c_str(),
+                     mayReplace_ ? "unsaved values are kept and written when the file can take them"
+                                 : "settings are kept only until the game ends");
     }
+}
+
+// A memory store with nothing in it.
+std::unique_ptr<SettingsStore::Db> SettingsStore::blankMemory() {
+    auto db = std::make_unique<Db>();
+    if (sqlite3_open_v2(":memory:", &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        db->exec(initSql().c_str()) != SQLITE_OK || !db->prepareAll()) {
+        return nullptr;
+    }
+    return db;
+}
+
+void SettingsStore::openMemory(Problem problem, const std::string& why) {
+    db_ = blankMemory();  // null: every call now fails quietly
+    inMemory_ = true;
+    mayReplace_ = false;
+    unsaved_ = false;
+    report(problem, why);
+}
+
+void SettingsStore::enterMemoryCopy(Problem problem, const std::string& why) {
+    auto copy = std::make_unique<Db>();
+    bool copied = sqlite3_open_v2(":memory:", &copy->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK;
+    if (copied && db_ && db_->handle) {
+        sqlite3_backup* b = sqlite3_backup_init(copy->handle, "main", db_->handle, "main");
+        copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+    } else {
+        copied = false;
+    }
+    std::string tables;
+    if (copied && copy->queryText("SELECT count(*) FROM sqlite_master", tables) == SQLITE_OK && tables == "0") {
+        copied = copy->exec(initSql().c_str()) == SQLITE_OK;  // the file was still empty
+    }
+    if (!copied || !copy->prepareAll()) {
+        // What the file holds cannot be read: run from a blank store and never replace the file with it.
+        std::error_code ec;
+        const bool absent = !std::filesystem::exists(path_, ec) && !ec;
+        openMemory(problem, why);
+        mayReplace_ = absent;  // a file that is not there yet loses nothing
+        return;
+    }
+    db_ = std::move(copy);
+    inMemory_ = true;
+    mayReplace_ = true;
+    report(problem, why);
+}
+
+bool SettingsStore::flushLocked() {
+    if (!unsaved_) return true;
+    if (!inMemory_ || !mayReplace_ || !db_) return false;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    auto file = std::make_unique<Db>();
+    file->persistent = true;
+    int rc = sqlite3_open_v2(path_.c_str(), &file->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(file->handle, 0);
+        sqlite3_busy_timeout(file->handle, 2000);
+        rc = sqlite3_db_readonly(file->handle, "main") ? SQLITE_READONLY : SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) {
+        // One write transaction on the file: it holds either all of the copy or what it held before.
+        sqlite3_backup* b = sqlite3_backup_init(file->handle, "main", db_->handle, "main");
+        if (!b) {
+            rc = sqlite3_errcode(file->handle);
+        } else {
+            rc = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : rc;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        std::string mode;
+        file->queryText("PRAGMA journal_mode = WAL", mode);
+        file->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        if (!file->prepareAll()) rc = file->failure != SQLITE_OK ? file->failure : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK) {
+        report(problemOf(rc), file->handle ? sqlite3_errstr(rc) : "cannot open");
+        return false;
+    }
+    file->failure = SQLITE_OK;
+    db_ = std::move(file);
+    inMemory_ = false;
+    mayReplace_ = false;
+    unsaved_ = false;
+    told_.clear();  // a later problem is news again
+    std::fprintf(stderr, "brisklane: settings store %s: every unsaved value is now written\n", path_.c_str());
+    return true;
 }
 
 bool SettingsStore::moveAside() {
@@ -274,78 +473,47 @@ bool SettingsStore::moveAside() {
             std::filesystem::remove(from, ec);  // cannot be left beside the fresh file
         }
     }
-    std::fprintf(stderr, "brisklane: settings store %s was damaged; moved it to %s and started a fresh one\n",
-                 path_.c_str(), target.c_str());
+    report(Problem::Damaged, "damaged", target);
     return true;
 }
 
 void SettingsStore::openFile() {
     db_.reset();
+    inMemory_ = mayReplace_ = unsaved_ = false;
+    if (path_.empty()) {
+        openMemory(Problem::NoFolder, "no folder");
+        return;
+    }
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto db = std::make_unique<Db>();
-        db->persistent = true;
-        int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK && !isDamage(rc)) {
-            const std::string why = db->handle ? sqlite3_errmsg(db->handle) : "cannot open";
-            db.reset();
-            openMemory(why);
+        int failure = SQLITE_OK;
+        db_ = connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, failure);
+        if (db_) {
+            if (sqlite3_db_readonly(db_->handle, "main")) enterMemoryCopy(Problem::ReadOnly, "the file is read-only");
             return;
         }
-        bool damaged = rc != SQLITE_OK;
-        if (!damaged) {
-            sqlite3_extended_result_codes(db->handle, 0);
-            sqlite3_busy_timeout(db->handle, 2000);
-            std::string tables, appId, version, check;
-            damaged = db->queryText("SELECT count(*) FROM sqlite_master", tables) != SQLITE_OK ||
-                      db->queryText("PRAGMA application_id", appId) != SQLITE_OK ||
-                      db->queryText("PRAGMA user_version", version) != SQLITE_OK;
-            if (!damaged && appId == "0" && tables == "0") {
-                const std::string init = std::string("BEGIN;") + kSchema +
-                                         "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                         ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
-                rc = db->exec(init.c_str());
-                damaged = db->damaged;
-                if (rc != SQLITE_OK && !damaged) {
-                    const std::string why = sqlite3_errmsg(db->handle);
-                    db.reset();
-                    openMemory(why);
-                    return;
-                }
-            } else if (!damaged) {
-                // Another program's database counts as damaged too: it is kept, not used.
-                damaged = appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion) ||
-                          db->queryText("PRAGMA quick_check", check) != SQLITE_OK || check != "ok";
-            }
-            if (!damaged) {
-                std::string mode;
-                db->queryText("PRAGMA journal_mode = WAL", mode);
-                // In WAL mode NORMAL makes a commit survive a crash or kill of the program as soon as it
-                // returns, and keeps the file consistent through a power cut, without an fsync per write
-                // (which would stall the game for several milliseconds per value). A rollback journal
-                // needs FULL for the same guarantees.
-                db->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
-                const bool prepared = db->prepareAll();
-                damaged = db->damaged;
-                if (!prepared && !damaged) {
-                    const std::string why = sqlite3_errmsg(db->handle);
-                    db.reset();
-                    openMemory(why);
-                    return;
-                }
-            }
-        }
-        if (!damaged) {
-            db_ = std::move(db);
+        if (isDamage(failure)) {
+            if (attempt == 0 && moveAside()) continue;
+            openMemory(Problem::CannotOpen, "the file is damaged and cannot be replaced");
             return;
         }
-        db.reset();
-        if (attempt == 1 || !moveAside()) break;
+        // Not damage: the file stays where it is, and what can be read of it is used.
+        const std::string why = sqlite3_errstr(failure);
+        int readFailure = SQLITE_OK;
+        for (const char* query : {"mode=ro", "immutable=1"}) {
+            if ((db_ = connect(fileUri(path_, query), SQLITE_OPEN_READONLY, false, readFailure))) break;
+        }
+        Problem problem = problemOf(failure);
+        if (problem != Problem::Busy && std::filesystem::exists(path_, ec) &&
+            (access(path_.c_str(), W_OK) != 0 || (!parent.empty() && access(parent.c_str(), W_OK) != 0))) {
+            problem = Problem::ReadOnly;  // SQLite says it cannot open the journal of a file it may only read
+        }
+        enterMemoryCopy(problem, why);
+        return;
     }
-    openMemory("the file is damaged and cannot be replaced");
 }
 
 template <class F>
@@ -356,17 +524,56 @@ auto SettingsStore::withRecovery(F&& op) -> decltype(op()) {
         if (moveAside()) {
             openFile();
         } else {
-            openMemory("the file is damaged and cannot be replaced");
+            openMemory(Problem::CannotOpen, "the file is damaged and cannot be replaced");
         }
         if (db_) result = op();
     }
     return result;
 }
 
+template <class F>
+bool SettingsStore::write(F&& body) {
+    if (!db_) return false;
+    db_->failure = SQLITE_OK;
+    int changesBefore = sqlite3_total_changes(db_->handle);
+    bool ok = withRecovery(body);
+    if (!ok && db_ && !inMemory_ && db_->failure != SQLITE_OK) {
+        // The file cannot take it: go on in memory with all the file holds.
+        const int rc = db_->failure;
+        enterMemoryCopy(problemOf(rc), sqlite3_errstr(rc));
+        if (!db_) return false;
+        changesBefore = sqlite3_total_changes(db_->handle);
+        ok = body();
+    }
+    if (ok && inMemory_ && db_ && sqlite3_total_changes(db_->handle) != changesBefore) {
+        unsaved_ = true;
+        flushLocked();
+    }
+    return ok;
+}
+
+bool SettingsStore::hasUnsaved() {
+    std::lock_guard lock(mutex_);
+    return unsaved_;
+}
+
+bool SettingsStore::flush() {
+    std::lock_guard lock(mutex_);
+    return flushLocked();
+}
+
+std::optional<SettingsStore::Notice> SettingsStore::takeNotice() {
+    std::lock_guard lock(mutex_);
+    if (notices_.empty()) return std::nullopt;
+    Notice n = notices_.front();
+    notices_.erase(notices_.begin());
+    return n;
+}
+
 bool SettingsStore::createKey(const std::string& keyPath) {
     std::lock_guard lock(mutex_);
     const auto parts = splitPath(keyPath);
-    return withRecovery([&] {
+    return write([&] {
         return db_ && db_->transaction(true, [&] { return db_->resolve(parts, true).has_value(); });
     });
 }
@@ -454,43 +661,71 @@ std::string SettingsStore::getString(const std::string& keyPath, const std::stri
 }
 
 bool SettingsStore::setInt(const std::string& keyPath, const std::string& name, int32_t value) {
-    std::lock_guard lock(mutex_);
-    const auto parts = splitPath(keyPath);
-    const std::string valueName = cp1252ToUtf8(name);
-    return withRecovery([&] {
-        return db_ && db_->transaction(true, [&] {
-            const auto id = db_->resolve(parts, true);
-            if (!id) return false;
-            Db::Use u(*db_, db_->putVal);
-            u.bind(1, *id).bind(2, valueName).bind(3, int64_t{value});
-            return u.step() == SQLITE_DONE;
-        });
-    });
+    return apply({Write{keyPath, name, Value{Value::Type::Integer, value, {}}}});
 }
 
 bool SettingsStore::setString(const std::string& keyPath, const std::string& name, const std::string& value) {
+    return apply({Write{keyPath, name, Value{Value::Type::Text, 0, value}}});
+}
+
+bool SettingsStore::apply(const std::vector<Write>& writes, std::vector<bool>* written) {
     std::lock_guard lock(mutex_);
-    const auto parts = splitPath(keyPath);
-    const std::string valueName = cp1252ToUtf8(name);
-    const std::string text = cp1252ToUtf8(value);
-    return withRecovery([&] {
+    struct Prepared {
+        std::vector<std::string> parts;
+        std::string name;
+        std::string text;
+    };
+    std::vector<Prepared> prepared;
+    prepared.reserve(writes.size());
+    for (const Write& w : writes) {
+        prepared.push_back({splitPath(w.keyPath), cp1252ToUtf8(w.name),
+                            w.value.type == Value::Type::Text ? cp1252ToUtf8(w.value.text) : std::string()});
+    }
+    std::vector<bool> done(writes.size(), false);
+    const bool ok = write([&] {
+        std::fill(done.begin(), done.end(), false);
         return db_ && db_->transaction(true, [&] {
-            const auto id = db_->resolve(parts, true);
-            if (!id) return false;
-            Db::Use u(*db_, db_->putVal);
-            u.bind(1, *id).bind(2, valueName).bind(3, text);
-            return u.step() == SQLITE_DONE;
+            for (size_t i = 0; i < writes.size(); ++i) {
+                const Write& w = writes[i];
+                if (w.follows >= 0 && (static_cast<size_t>(w.follows) >= i || !done[w.follows])) continue;
+                const auto id = db_->resolve(prepared[i].parts, true);
+                if (!id) return false;
+                if (w.mode == Write::Mode::Raise) {
+                    Db::Use get(*db_, db_->getVal);
+                    get.bind(1, *id).bind(2, prepared[i].name);
+                    const int rc = get.step();
+                    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+                    // A stored integer at least as large stays; text or nothing is replaced.
+                    if (rc == SQLITE_ROW && sqlite3_column_type(get.get(), 0) == SQLITE_INTEGER &&
+                        sqlite3_column_int64(get.get(), 0) >= w.value.integer) {
+                        continue;
+                    }
+                }
+                Db::Use u(*db_, db_->putVal);
+                u.bind(1, *id).bind(2, prepared[i].name);
+                if (w.value.type == Value::Type::Text) {
+                    u.bind(3, prepared[i].text);
+                } else {
+                    u.bind(3, int64_t{w.value.integer});
+                }
+                if (u.step() != SQLITE_DONE) return false;
+                done[i] = true;
+            }
+            return true;
         });
     });
+    if (written) *written = ok ? done : std::vector<bool>(writes.size(), false);
+    return ok;
 }
 
 bool SettingsStore::removeValue(const std::string& keyPath, const std::string& name) {
     std::lock_guard lock(mutex_);
     const auto parts = splitPath(keyPath);
     const std::string valueName = cp1252ToUtf8(name);
-    return withRecovery([&] {
-        bool removed = false;
-        const bool ok = db_ && db_->transaction(true, [&] {
+    bool removed = false;
+    const bool ok = write([&] {
+        removed = false;
+        return db_ && db_->transaction(true, [&] {
             const auto id = db_->resolve(parts, false);
             if (!id) return true;
             Db::Use u(*db_, db_->delVal);
@@ -499,17 +734,18 @@ bool SettingsStore::removeValue(const std::string& keyPath, const std::string& n
             removed = sqlite3_changes(db_->handle) > 0;
             return true;
         });
-        return ok && removed;
     });
+    return ok && removed;
 }
 
 bool SettingsStore::removeKey(const std::string& keyPath) {
     std::lock_guard lock(mutex_);
     const auto parts = splitPath(keyPath);
     if (parts.empty()) return false;
-    return withRecovery([&] {
-        bool removed = false;
-        const bool ok = db_ && db_->transaction(true, [&] {
+    bool removed = false;
+    const bool ok = write([&] {
+        removed = false;
+        return db_ && db_->transaction(true, [&] {
             const auto id = db_->resolve(parts, false);
             if (!id) return true;
             {
@@ -523,8 +759,8 @@ bool SettingsStore::removeKey(const std::string& keyPath) {
             removed = true;
             return true;
         });
-        return ok && removed;
     });
+    return ok && removed;
 }
 
 std::vector<std::string> SettingsStore::listSubkeys(const std::string& keyPath) {

@@ -19,11 +19,18 @@
 // passed in and out are Windows-1252 bytes; the file holds UTF-8.
 //
 // Every write is one transaction; once the call returns, the write survives a
-// crash or kill of the program, and a power cut never leaves a torn file. A file
-// that is damaged or is not a store is renamed aside (never deleted) and a
-// fresh store takes its place; when no file can be used at all, the store
-// lives in memory for the rest of the run. Either event prints one line to
-// standard error. Calls never throw; failures show as false or as defaults.
+// crash or kill of the program, and a power cut never leaves a torn file.
+//
+// Only a damaged file (SQLite says it is not a database or is corrupt, or
+// the quick check fails) or another program's database is renamed aside
+// (never deleted) and replaced by a fresh store. A full disk, a read-only file
+// or folder, a busy or unreadable file stays where it is: the store goes on
+// in memory with what it could read, keeps every value the file could not
+// take and writes them all to the file in one go at the next write or flush()
+// that succeeds. A file that could not be read at all is never overwritten.
+// Each such problem prints one line to standard error and is queued once for
+// the player (takeNotice). Calls never throw; failures show as false or as
+// defaults.
 //
 // All operations are safe to call from several threads.
 namespace platform {
@@ -35,6 +42,38 @@ public:
         Type type = Type::Integer;
         int32_t integer = 0;
         std::string text;  // Windows-1252
+    };
+
+    // Why values cannot reach the file, or what happened to it.
+    enum class Problem {
+        None,
+        DiskFull,    // the disk holding the file is full
+        ReadOnly,    // the file or its folder cannot be written
+        Busy,        // another program holds the file
+        IoError,     // reading or writing failed
+        CannotOpen,  // the file cannot be opened or read
+        Damaged,     // the file was damaged: moved aside, a fresh one started
+        NoFolder,    // no folder for the file: kept in memory for this run
+    };
+    struct Notice {
+        Problem problem = Problem::None;
+        std::string path;     // the store's file (empty for NoFolder)
+        std::string movedTo;  // Damaged: where the damaged file went
+    };
+
+    // One value of a batch written by apply().
+    struct Write {
+        enum class Mode {
+            Set,    // always written
+            Raise,  // an integer written only when larger than the stored integer (or none is stored)
+        };
+        std::string keyPath;
+        std::string name;
+        Value value;
+        Mode mode = Mode::Set;
+        // Index of an earlier write of the batch: this one is written only
+        // when that one was (a best score and the level it was made on).
+        int follows = -1;
     };
 
     // Longest key name, in bytes.
@@ -52,8 +91,9 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // $XDG_DATA_HOME/brisklane/settings.sqlite3, with ~/.local/share when
-    // XDG_DATA_HOME is unset or not absolute.
+    // $XDG_DATA_HOME/brisklane/settings.sqlite3, with $HOME/.local/share when
+    // XDG_DATA_HOME is unset or not absolute; empty when HOME is not absolute
+    // either (the store then lives in memory, never in the current folder).
     static std::string defaultPath();
 
     const std::string& path() const { return path_; }
@@ -80,6 +120,17 @@ public:
     // Writes create the key path when missing. False when the write failed.
     bool setInt(const std::string& keyPath, const std::string& name, int32_t value);
     bool setString(const std::string& keyPath, const std::string& name, const std::string& value);
+    // The writes in one transaction, in order. `written`, when given, says
+    // which ones took effect. False when the batch failed (nothing written).
+    bool apply(const std::vector<Write>& writes, std::vector<bool>* written = nullptr);
+
+    // True while values written this run are held in memory only.
+    bool hasUnsaved();
+    // Writes the values held in memory to the file. True when nothing is left unsaved.
+    bool flush();
+    // The next problem not yet queued for the player: each kind is queued
+    // once, and again only after the file took every value since.
+    std::optional<Notice> takeNotice();
 
     // True when the value existed and was removed.
     bool removeValue(const std::string& keyPath, const std::string& name);
@@ -99,15 +150,30 @@ public:
 private:
     struct Db;
 
+    static std::unique_ptr<Db> connect(const std::string& name, int flags, bool create, int& failure);
+    static std::unique_ptr<Db> blankMemory();
     void openFile();
-    void openMemory(const std::string& why);
+    void openMemory(Problem problem, const std::string& why);
     bool moveAside();
     template <class F>
     auto withRecovery(F&& op) -> decltype(op());
+    // Runs a write body on the current connection; on a file that cannot take
+    // it, goes on in memory, and in memory tries to reach the file after it.
+    template <class F>
+    bool write(F&& body);
+    // Continues in memory from what the file holds, for `problem`.
+    void enterMemoryCopy(Problem problem, const std::string& why);
+    bool flushLocked();
+    void report(Problem problem, const std::string& why, const std::string& movedTo = std::string());
 
     std::string path_;
     std::mutex mutex_;
     std::unique_ptr<Db> db_;
+    bool inMemory_ = false;   // db_ is a memory copy, not the file
+    bool mayReplace_ = false;  // ... that holds all the file held, so it may replace it
+    bool unsaved_ = false;    // ... with values the file lacks
+    std::vector<Notice> notices_;
+    std::vector<Problem> told_;
 };
 
 }  // namespace platform

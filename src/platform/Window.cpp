@@ -240,6 +240,24 @@ private:
 
 }  // namespace
 
+bool isInvisibleDriver(const std::string& driver) {
+    return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
+}
+
+bool videoDriverRequested(const std::string& driver, const char* request) {
+    if (!request) return false;
+    // SDL_VIDEODRIVER may list several drivers, separated by commas.
+    const std::string list = request;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* error) {
     auto fail = [&](const char* what) -> std::unique_ptr<Window> {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -261,6 +279,18 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     if (chooseRenderer && !headless) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
+    }
+    // With no usable display SDL may fall back to a driver that shows nothing; a game nobody can
+    // see would hold the player's store until killed. Those drivers serve only when asked for.
+    if (const char* chosen = SDL_GetCurrentVideoDriver(); chosen && isInvisibleDriver(chosen) &&
+                                                            !videoDriverRequested(chosen, std::getenv("SDL_VIDEODRIVER"))) {
+        if (error) {
+            *error = std::string("no display to show the game on (SDL fell back to its \"") + chosen +
+                     "\" video driver, which shows nothing); start the game on a desktop, or set SDL_VIDEODRIVER=" +
+                     chosen + " to run it unseen";
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     impl->mainThread = std::this_thread::get_id();

@@ -99,6 +99,11 @@ private:
 
 // Shows a message box with an OK button (main thread); without a display the
 // message goes to standard error. A hook set for tests receives it instead.
+// SDL's video drivers that show nothing ("offscreen", "dummy"). Window::create
+// refuses them unless SDL_VIDEODRIVER (`request`, may be a comma list) names them.
+bool isInvisibleDriver(const std::string& driver);
+bool videoDriverRequested(const std::string& driver, const char* request);
+
 void showMessageBox(const std::string& title, const std::string& text);
 void setMessageBoxHook(std::function<void(const std::string& title, const std::string& text)> hook);
 

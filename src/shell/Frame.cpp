@@ -1,8 +1,10 @@
 #include "shell/Frame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/InstanceLock.h"
 #include "shell/Cursor.h"
 #include "shell/Event.h"
 
@@ -62,8 +64,12 @@ bool Frame::init(Component* parent, const lang::Rectangle& bounds) {
     options.fullScreen = fullScreen_ || screenCovering_;
     options.borderless = screenCovering_;
     options.visible = screenCovering_;
-    std::unique_ptr<platform::Window> window = platform::Window::create(options);
-    if (!window) return false;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::create(options, &error);
+    if (!window) {
+        if (!error.empty()) std::fprintf(stderr, "brisklane: %s\n", error.c_str());
+        return false;
+    }
     const int depth = platform::desktopColorDepth();
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
         modeSwitchAllowed_ = false;
@@ -360,5 +366,10 @@ void Frame::runMessageLoop() {
     lang::ScopedRef<Frame> hold((addRef(), this));
     while (window_ && !gQuitPosted.load()) {
         processEvents(50);
+        if (platform::InstanceLock::takeFrontRequest() && window_) {
+            // Another start of the game asked for this copy.
+            if (window_->isMinimized()) window_->restore();
+            window_->raise();
+        }
     }
 }

@@ -1,9 +1,13 @@
 #include "shell/GameMain.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "lang/Exception.h"
 #include "media/ResourceFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/SettingsStore.h"
 #include "platform/Window.h"
 #include "shell/MyFrame.h"
 #include "sprites/Sprite.h"
@@ -31,6 +35,18 @@ int gameMain(const String& packName) {
         e->release();
         ResourceFile::releaseAll();
         return 1;
+    }
+    // One copy per data folder: a second start sends the first to the front and ends.
+    std::unique_ptr<platform::InstanceLock> instance;
+    if (const std::string store = platform::SettingsStore::defaultPath(); !store.empty()) {
+        int holder = 0;
+        instance = platform::InstanceLock::acquire(std::filesystem::path(store).parent_path().string(), &holder);
+        if (!instance) {
+            platform::InstanceLock::askToFront(holder);
+            std::printf("%s\n", String::getText("IDS_ALREADYRUNNING").c_str());
+            ResourceFile::releaseAll();
+            return 0;
+        }
     }
     MyFrame* frame = new MyFrame();
     const bool opened = frame->init(nullptr, lang::Rectangle(0, 0, 800, 600));

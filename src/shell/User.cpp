@@ -1,5 +1,6 @@
 #include "shell/User.h"
 
+#include "platform/Cp1252.h"
 #include "platform/DefaultFontFace.h"
 #include "platform/SettingsStore.h"
 
@@ -42,10 +43,10 @@ int User::getInt(const String& name, int def) {
     return store_->getInt(key, value, def);
 }
 
-void User::setInt(const String& name, int value) {
+bool User::setInt(const String& name, int value) {
     lang::Synchronized sync(this, true);
     std::string key, valueName;
-    if (resolve(name, true, key, valueName)) store_->setInt(key, valueName, value);
+    return resolve(name, true, key, valueName) && store_->setInt(key, valueName, value) && !store_->hasUnsaved();
 }
 
 String User::getString(const String& name, const String& def) {
@@ -56,12 +57,51 @@ String User::getString(const String& name, const String& def) {
     return String(text.c_str());
 }
 
-void User::setString(const String& name, const String& value) {
+bool User::setString(const String& name, const String& value) {
     lang::Synchronized sync(this, true);
     std::string key, valueName;
-    if (resolve(name, true, key, valueName)) {
-        store_->setString(key, valueName, std::string(value.c_str(), value.length()));
+    return resolve(name, true, key, valueName) &&
+           store_->setString(key, valueName, std::string(value.c_str(), value.length())) && !store_->hasUnsaved();
+}
+
+bool User::apply(const std::vector<Write>& writes, std::vector<bool>* written) {
+    lang::Synchronized sync(this, true);
+    if (written) written->assign(writes.size(), false);
+    std::vector<platform::SettingsStore::Write> batch;
+    for (const Write& w : writes) {
+        platform::SettingsStore::Write out;
+        if (!resolve(w.name, true, out.keyPath, out.name)) return false;
+        using Value = platform::SettingsStore::Value;
+        out.value = w.isText ? Value{Value::Type::Text, 0, std::string(w.text.c_str(), w.text.length())}
+                             : Value{Value::Type::Integer, w.integer, {}};
+        out.mode = w.raise ? platform::SettingsStore::Write::Mode::Raise : platform::SettingsStore::Write::Mode::Set;
+        out.follows = w.follows;
+        batch.push_back(std::move(out));
     }
+    return store_->apply(batch, written) && !store_->hasUnsaved();
+}
+
+bool User::hasUnsaved() { return store_->hasUnsaved(); }
+
+bool User::flush() { return store_->flush(); }
+
+std::optional<User::Notice> User::takeNotice() {
+    const auto n = store_->takeNotice();
+    if (!n) return std::nullopt;
+    using P = platform::SettingsStore::Problem;
+    const char* kind = "IoError";
+    switch (n->problem) {
+    case P::DiskFull: kind = "DiskFull"; break;
+    case P::ReadOnly: kind = "ReadOnly"; break;
+    case P::Busy: kind = "Busy"; break;
+    case P::CannotOpen: kind = "CannotOpen"; break;
+    case P::Damaged: kind = "Damaged"; break;
+    case P::NoFolder: kind = "NoFolder"; break;
+    default: break;
+    }
+    // File names are UTF-8; the game's texts are Windows-1252.
+    return Notice{String(kind), String(platform::utf8ToCp1252(n->path).c_str()),
+                  String(platform::utf8ToCp1252(n->movedTo).c_str())};
 }
 
 void User::remove(const String& name) {

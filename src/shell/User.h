@@ -18,7 +18,9 @@
 #define BRISKLANE_SHELL_USER_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lang/Object.h"
 #include "lang/String.h"
@@ -50,11 +52,14 @@ class User : public lang::Object {
     // An integer value; a text value gives its leading decimal number (0 when
     // none); a missing, too long or unreadable value gives def.
     virtual int getInt(const lang::String& name, int def);
-    virtual void setInt(const lang::String& name, int value);
+    // Writes report whether the value reached the file. When the file cannot
+    // take it, the value is kept (reads return it) and written at the next
+    // write or flush() that succeeds, and the problem is queued (takeNotice).
+    virtual bool setInt(const lang::String& name, int value);
     // A text value of at most 1022 characters (an integer gives its decimal
     // text); otherwise def.
     virtual lang::String getString(const lang::String& name, const lang::String& def);
-    virtual void setString(const lang::String& name, const lang::String& value);
+    virtual bool setString(const lang::String& name, const lang::String& value);
     // Deletes the value `name`; when there is none, deletes the sub-key `name`
     // with everything below it.
     virtual void remove(const lang::String& name);
@@ -65,6 +70,36 @@ class User : public lang::Object {
 
     // ROOT_KEY + the name given to the last successful open(); empty before.
     lang::String getCurrentKey();
+
+    // One value of a batch (apply). An integer unless `isText`.
+    struct Write {
+        lang::String name;
+        int integer = 0;
+        lang::String text;
+        bool isText = false;
+        // Written only when larger than the stored integer (or none is stored).
+        bool raise = false;
+        // Index of an earlier write of the batch that must have been written.
+        int follows = -1;
+    };
+    // The writes, names resolved as setInt does, in one transaction. `written`
+    // says which took effect. True when they reached the file.
+    bool apply(const std::vector<Write>& writes, std::vector<bool>* written = nullptr);
+
+    // True while values written this run are held in memory only.
+    bool hasUnsaved();
+    // Writes the values held in memory to the file; true when none is left.
+    bool flush();
+    // Something the player should hear about the store, each kind once:
+    // `kind` is "DiskFull", "ReadOnly", "Busy", "IoError", "CannotOpen",
+    // "Damaged" or "NoFolder"; `path` the store's file, `movedTo` where a
+    // damaged file went.
+    struct Notice {
+        lang::String kind;
+        lang::String path;
+        lang::String movedTo;
+    };
+    std::optional<Notice> takeNotice();
 
 private:
     // Splits a value name into the key path it lies in and its own name.

@@ -1,11 +1,13 @@
 // The game canvas on the real data pack, without threads: the render
 // thread's tick and the input thread's commands are called directly.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FaultVfs.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
 #include "game/trophies/TrophyShelf.h"
@@ -14,6 +16,7 @@
 #include "shell/Event.h"
 #include "shell/User.h"
 #include "sprites/DialogSprite.h"
+#include "sprites/NewFontSprite.h"
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 
@@ -25,6 +28,8 @@ class CanvasFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kPack)) GTEST_SKIP() << "no pack at " << kPack;
+        faultvfs::install();  // lets nothing fail until a test asks
+        faultvfs::clear();
         dir_ = std::filesystem::temp_directory_path() / ("canvasflow-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);
@@ -41,6 +46,7 @@ protected:
         ASSERT_TRUE(canvas_->loadResources());
     }
     void TearDown() override {
+        faultvfs::clear();
         if (canvas_) canvas_->release();
         if (store_) store_->release();
         ResourceFile::releaseAll();
@@ -199,6 +205,74 @@ TEST_F(CanvasFlow, ShowFalseMatchesOnlyInItsExactCase) {
     EXPECT_TRUE(level->isVisible());
     canvas_->handleCommand(level, lang::String("ShowFalse"));
     EXPECT_FALSE(level->isVisible());
+}
+
+// A save the disk refuses: the player is told once, in the notice dialog, and
+// never in the middle of a level; what was won is kept and written once the
+// disk takes it again.
+TEST_F(CanvasFlow, ASaveTheDiskRefusesIsToldOnceOutsidePlayAndWrittenLater) {
+    faultvfs::failWrites(SQLITE_FULL);
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        EXPECT_FALSE(p.setLastCompletedLevel(3));
+    }
+    ticks(2);
+    ASSERT_TRUE(shown("Notice"));
+    EXPECT_TRUE(shown("NoticeDim"));
+    auto* notice = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("Notice")));
+    auto* text = static_cast<NewFontSprite*>(notice->findChild("NoticeText"));
+    EXPECT_NE(text->getText().indexOf("settings.db"), -1) << text->getText().c_str();
+    clickChild("Notice", "NoticeClose");
+    ticks(2);
+    EXPECT_FALSE(shown("Notice"));
+    EXPECT_FALSE(shown("NoticeDim"));
+    EXPECT_EQ(saved("LastCompletedLevel", 0), 3);  // the game goes on with it
+    // Told once: more refused writes, no second notice.
+    startGame();
+    faultvfs::failWrites(SQLITE_IOERR);
+    {
+        SavedProgress p(store_);
+        p.setProfile(lang::String("TESTER"));
+        p.setTilesTurned(50);
+    }
+    ticks(5);
+    EXPECT_FALSE(shown("Notice")) << "a notice in the middle of a level";
+    command("Quit");
+    command("EndGame");
+    ticks(2);
+    EXPECT_TRUE(shown("Notice"));  // a new kind of problem, now that the level is left
+    faultvfs::clear();
+    canvas_->release();  // the game ends: the kept values reach the file
+    canvas_ = nullptr;
+    store_->release();
+    store_ = new User((dir_ / "settings.db").string());
+    SavedProgress p(store_);
+    p.setProfile(lang::String("TESTER"));
+    EXPECT_EQ(p.getLastCompletedLevel(), 3);
+    EXPECT_EQ(p.getTilesTurned(), 50);
+}
+
+// Deleting the profile being played makes the chooser's next name current:
+// nothing is written under the deleted name again, and "LASTPROFILE" follows.
+TEST_F(CanvasFlow, DeletingTheProfileBeingPlayedSwitchesToAnother) {
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("BOB")));
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("TESTER")));
+    }
+    command("ChangeProfile");
+    ASSERT_TRUE(shown("ChoosePlayer"));
+    ticks(20);
+    clickChild("ChoosePlayer", "DeletePlayer");
+    EXPECT_STREQ(canvas_->profileName().c_str(), "BOB");
+    canvas_->release();  // teardown writes the settings of the current profile
+    canvas_ = nullptr;
+    SavedProgress p(store_);
+    EXPECT_STREQ(p.getLastProfile().c_str(), "BOB");
+    const std::vector<lang::String> left = p.listProfiles();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_STREQ(left[0].c_str(), "BOB");
 }
 
 TEST_F(CanvasFlow, TeardownWritesTheSettings) {

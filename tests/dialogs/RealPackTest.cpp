@@ -14,7 +14,9 @@
 
 #include "DialogTestUtil.h"
 #include "game/dialogs/DialogParts.h"
+#include "game/dialogs/NoticeDialog.h"
 #include "game/dialogs/InstructDialog.h"
+#include "game/dialogs/NoticeDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
 #include "media/ResourceFile.h"
@@ -55,7 +57,7 @@ protected:
         std::istringstream in(datfile);
         std::string list = "<sprites>\n", line;
         for (int index = 0; std::getline(in, line); ++index) order_[line.substr(0, line.find(' '))] = index;
-        for (std::string name : {"Tutorial ", "Instructions ", "ExitDialog ", "GameOver ", "TopTen "}) {
+        for (std::string name : {"Tutorial ", "Instructions ", "ExitDialog ", "GameOver ", "TopTen ", "Notice "}) {
             in.clear();
             in.seekg(0);
             bool found = false;
@@ -273,6 +275,36 @@ TEST_F(RealPackTest, ExitAndGameOverButtonsStartEnabledAndTextsFit) {
     }
     auto* hint = static_cast<NewFontSprite*>(over->findChild("txtGameOverHint"));
     EXPECT_LE(hint->getBounds().y + hint->getBounds().height, over->findChild("retry")->getY());
+}
+
+// Every save-file notice has its heading and text, and with a long path both
+// stay inside the panel and above its button.
+TEST_F(RealPackTest, SaveNoticesFitTheirPanelWithALongPath) {
+    auto* d = screen<NoticeDialog>("Notice", "NoticeDialog");
+    ASSERT_NE(d, nullptr);
+    expectChildren(d, {{"NoticeTitle", "NewFontSprite"}, {"NoticeText", "NewFontSprite"}, {"NoticeClose", "ButtonSprite"}});
+    const String path("/home/a-player-with-a-long-name/.local/share/brisklane/settings.sqlite3");
+    const String aside = path + ".damaged-20261213-101010";
+    for (const char* kind : {"DiskFull", "ReadOnly", "Busy", "IoError", "CannotOpen", "Damaged", "NoFolder"}) {
+        SCOPED_TRACE(kind);
+        d->openSaveNotice(String(kind), path, aside);
+        auto* title = static_cast<NewFontSprite*>(d->findChild("NoticeTitle"));
+        auto* text = static_cast<NewFontSprite*>(d->findChild("NoticeText"));
+        EXPECT_GT(title->getText().length(), 5);
+        EXPECT_GT(text->getText().length(), 40);
+        EXPECT_EQ(text->getText().indexOf("%1"), -1);
+        if (std::string(kind) != "NoFolder") {
+            EXPECT_NE(text->getText().indexOf("settings.sqlite3"), -1);
+        }
+        for (auto* f : {title, text})
+            EXPECT_TRUE(inside(f->getBounds(), Rectangle(8, 8, d->getWidth() - 22, d->getHeight() - 22)))
+                << f->getText().c_str();
+        EXPECT_LE(text->getBounds().y + text->getBounds().height, d->findChild("NoticeClose")->getY());
+        d->setCommand(String("NoticeClose"));
+        String out;
+        d->takeCommand(out);
+        EXPECT_FALSE(d->isVisible());
+    }
 }
 
 TEST_F(RealPackTest, CaptureScreenHasTenSlotsAndTheFinalPicture) {

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "FaultVfs.h"
 #include "game/flow/SavedProgress.h"
 #include "shell/User.h"
+
+#include <sqlite3.h>
 
 using lang::String;
 
@@ -322,6 +325,81 @@ TEST_F(SavedProgressTest, TheEndOfTheGameKeepsTrophiesAndBestValues) {
     EXPECT_TRUE(saved_->getPastClues().empty());
     EXPECT_EQ(saved_->getPastSuspects(), std::vector<int>{5});
     EXPECT_EQ(saved_->getSavedGuilty(), -1);
+}
+
+// Progress only goes forward: a stale write (an older copy of the game, a
+// value read as its default) never replaces a newer one; only the end of the
+// game and deleting the profile lower it.
+TEST_F(SavedProgressTest, ProgressOnlyGoesForward) {
+    ASSERT_TRUE(saved_->makeProfileCurrent("Ann"));
+    saved_->setLastCompletedLevel(12);
+    saved_->raiseBestScore(9000, 11);
+    saved_->raiseBestWord(700, "abcde");
+    saved_->setTrophyValue(3, 33);
+    saved_->setTilesTurned(400);
+    saved_->addBeatGame();
+
+    struct Stale {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Stale stale[] = {
+        {"level", [&] { saved_->setLastCompletedLevel(5); }},
+        {"best score", [&] { saved_->raiseBestScore(100, 2); }},
+        {"best score through the raw write", [&] { saved_->writeInt(saved::BEST_SCORE, 5, true); }},
+        {"best chain", [&] { saved_->raiseBestWord(10, "ab"); }},
+        {"trophy", [&] { saved_->setTrophyValue(3, 0); }},
+        {"tiles", [&] { saved_->setTilesTurned(3); }},
+        {"beaten", [&] { saved_->writeInt(saved::BEATGAME, 0, true); }},
+    };
+    for (const Stale& s : stale) {
+        s.write();
+        SCOPED_TRACE(s.what);
+        reopen();
+        EXPECT_EQ(saved_->getLastCompletedLevel(), 12);
+        EXPECT_EQ(saved_->getBestScore(), 9000);
+        EXPECT_EQ(saved_->getBestScoreLevel(), 11);
+        EXPECT_EQ(saved_->getBestWordScore(), 700);
+        EXPECT_STREQ(saved_->getBestWord().c_str(), "abcde");
+        EXPECT_EQ(saved_->getTrophyValue(3), 33);
+        EXPECT_EQ(saved_->getTilesTurned(), 400);
+        EXPECT_EQ(saved_->getBeatGame(), 1);
+    }
+    // Going forward still works, and the end of the game lowers the level.
+    saved_->setLastCompletedLevel(13);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 13);
+    saved_->resetAfterGame();
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 0);
+    EXPECT_EQ(saved_->getBestScore(), 9000);
+}
+
+// A level won on a disk that refuses writes: every write says so, the game
+// reads back what it won, and the next save point writes it all.
+TEST_F(SavedProgressTest, WritesTheDiskRefusesAreReportedKeptAndWrittenLater) {
+    faultvfs::install();
+    reopen();  // a connection made through the fault layer
+    for (int rc : {SQLITE_FULL, SQLITE_READONLY, SQLITE_IOERR}) {
+        SCOPED_TRACE(rc);
+        ASSERT_TRUE(saved_->makeProfileCurrent("Ann"));
+        saved_->resetAfterGame();
+        ASSERT_TRUE(saved_->setLastCompletedLevel(3));
+        {
+            faultvfs::ScopedWriteFault fault(rc);
+            EXPECT_FALSE(saved_->setLastCompletedLevel(4));
+            EXPECT_FALSE(saved_->appendPastClue(7));
+            EXPECT_FALSE(saved_->raiseBestScore(2500, 3) && !user_->hasUnsaved());
+            EXPECT_EQ(saved_->getLastCompletedLevel(), 4);
+            EXPECT_EQ(saved_->getPastClues(), std::vector<int>{7});
+            const auto notice = user_->takeNotice();
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_FALSE(user_->takeNotice().has_value());  // told once
+        }
+        EXPECT_TRUE(saved_->setAllowances(5, 5));  // the next save point
+        reopen();
+        EXPECT_EQ(saved_->getLastCompletedLevel(), 4);
+        EXPECT_EQ(saved_->getPastClues(), std::vector<int>{7});
+        EXPECT_GE(saved_->getBestScore(), 2500);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // the list, typing a new name, and which commands reach the canvas.
 #include "game/menu/ChoosePlayer.h"
 
+#include <clocale>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "game/flow/SavedProgress.h"
+#include "platform/Input.h"
+#include "sprites/NewFontSprite.h"
 
 using lang::String;
 using namespace menutest;
@@ -136,12 +141,15 @@ TEST_F(ChooserTest, DeleteSelectsTheLastListedOtherName) {
         SCOPED_TRACE(c.victim);
         fresh();
         build({"ANN", "BOB", "CY"});
+        SavedProgress(temp->store).setLastProfile(String(c.victim));
         chooser->setCurrent(String(c.victim));
         chooser->setMode(ChoosePlayer::MODE_LIST);
         // Pressed like the player does: no command reaches the canvas.
         EXPECT_FALSE(scene->click(centreOf(20), kDialogY + 360));
         EXPECT_EQ(temp->profiles(), c.left);
         EXPECT_EQ(selected(), c.next);
+        // "LASTPROFILE" never names the deleted profile.
+        EXPECT_STREQ(SavedProgress(temp->store).getLastProfile().c_str(), c.next);
         EXPECT_EQ(chooser->getMode(), ChoosePlayer::MODE_LIST);
     }
 }
@@ -240,6 +248,37 @@ TEST_F(ChooserTest, TypedNamesAreFilteredLimitedAndUpperCased) {
         EXPECT_EQ(selected(), c.name);
         EXPECT_TRUE(enabled("bEnterNewName"));
     }
+}
+
+// A letter a name can hold is never dropped, whatever the locale; one it
+// cannot hold (or that the code page cannot hold at all) turns the name red
+// until the next good key.
+TEST_F(ChooserTest, TypedLettersDoNotDependOnTheLocaleAndRefusalsShow) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::printf("locale %s is not installed here: its case is left out\n", locale);
+            continue;
+        }
+        fresh();
+        build({}, 300);
+        chooser->setMode(ChoosePlayer::MODE_FIRST);
+        scene->type("i\xfdI\xe9q");  // dotless-i trouble in Turkish; y and e with accents
+        EXPECT_EQ(selected(), "I\xddI\xc9Q");
+        auto* name = static_cast<NewFontSprite*>(chooser->findChild("name"));
+        EXPECT_EQ(name->getRed(), 128);
+        for (int refused : {int('_'), platform::kUnrepresentable}) {
+            chooser->onKey(refused);
+            EXPECT_EQ(selected(), "I\xddI\xc9Q") << refused;
+            EXPECT_EQ(name->getRed(), 255) << "the refusal shows";
+            EXPECT_LT(name->getGreen(), 128);
+            chooser->onKey('z');
+            EXPECT_EQ(name->getRed(), 128);
+            chooser->onKey(NewFontSprite::KEY_BACKSPACE);
+        }
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST_F(ChooserTest, EnterWithANameGivesEnterNewName) {

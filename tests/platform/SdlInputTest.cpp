@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +49,20 @@ TEST(SdlInput, TextWithoutTerminatorIsReadSafely) {
     std::vector<platform::InputEvent> out;
     tr.translate(e, out);
     EXPECT_EQ(out.size(), sizeof(e.text.text));
+}
+
+// Typed text: what Windows-1252 holds arrives as its byte, what it cannot
+// hold arrives as kUnrepresentable (so it can be refused visibly), controls not at all.
+TEST(SdlInput, TypedTextOutsideTheCodePageIsMarked) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "i\xc4\xb1\xe2\x82\xac\xd0\xb6");  // i, dotless i, euro, zhe
+    SdlInputTranslator tr;
+    std::vector<platform::InputEvent> out;
+    tr.translate(e, out);
+    std::vector<int> got;
+    for (const auto& in : out) got.push_back(in.character);
+    EXPECT_EQ(got, (std::vector<int>{'i', platform::kUnrepresentable, 0x80, platform::kUnrepresentable}));
 }
 
 TEST(WebAddress, RefusesAddressesThatCouldBeOptions) {

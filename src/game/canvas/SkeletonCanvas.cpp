@@ -213,6 +213,24 @@ void SkeletonCanvas::makeCurrentProfile(const String& name) {
     screens::menuSetProfile(dialog("MainMenu"), profileName_);
 }
 
+// The chooser deleted a profile; when it was the one being played, the
+// player the chooser selected in its place becomes current at once, so
+// nothing is written under the deleted name again.
+void SkeletonCanvas::leaveDeletedProfile() {
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    for (const String& s : p.listProfiles())
+        if (s.equals(profileName_)) return;
+    const String next = chooserSelectedName();
+    if (next.length() == 0 || !p.makeProfileCurrent(next)) {
+        profileName_ = String();
+        return;
+    }
+    profileName_ = next;
+    if (trophies_) trophies_->setProfile(next);
+    screens::menuSetProfile(dialog("MainMenu"), profileName_);
+}
+
 String SkeletonCanvas::chooserSelectedName() { return screens::chooserSelectedName(dialog("ChoosePlayer")); }
 
 // ---------------------------------------------------------------- start-up
@@ -399,6 +417,7 @@ void SkeletonCanvas::tick() {
                 levelWonRequested_ = false;
             }
             handlePause();
+            showStoreNotice();
             screens::trophiesTick(*this);
             switch (gameState()) {
                 case flow::STATE_PLAYING:
@@ -474,6 +493,10 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         screens::detectiveSaveAndClose(dialog("MetaDialog"));
         show("LevelComplete", false);
         show("MainMenu", true);
+        return;
+    }
+    if (is("PlayerDeleted")) {
+        leaveDeletedProfile();
         return;
     }
     if (is("ChangeProfile") || is("bUser")) {
@@ -583,10 +606,9 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
 }
 
 void SkeletonCanvas::updateBestScore() {
-    if (profileInt(saved::BEST_SCORE, 0) < score_) {
-        setProfileInt(saved::BEST_SCORE, score_);
-        setProfileInt(saved::BEST_SCORE_LEVEL, level_);
-    }
+    if (!store() || profileName_.length() == 0) return;
+    SavedProgress p(store());
+    if (p.setProfile(profileName_)) p.raiseBestScore(score_, level_);
 }
 
 void SkeletonCanvas::closedDialog() {

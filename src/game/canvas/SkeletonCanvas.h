@@ -138,6 +138,7 @@ private:
     lang::String profileString(const char* key, const lang::String& fallback);
     void setProfileString(const char* key, const lang::String& value);
     void makeCurrentProfile(const lang::String& name);
+    void leaveDeletedProfile();
     lang::String chooserSelectedName();
 
     // Screens.
@@ -162,6 +163,9 @@ private:
     void meterSparkles();
     void handlePause();
     void writeStateDump();
+    // Tells the player, in the notice dialog, what the settings store could
+    // not do (each problem once), outside play.
+    void showStoreNotice();
     void followThief();
 
     // Board presses (the board's share of routePress).

@@ -3,6 +3,7 @@
 #include "game/dialogs/ExitDlgSprite.h"
 #include "game/dialogs/GameOverDialog.h"
 #include "game/dialogs/InstructDialog.h"
+#include "game/dialogs/NoticeDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
 #include "lang/Class.h"
@@ -14,12 +15,13 @@ LANG_REGISTER_CLASS(InstructDialog);
 LANG_REGISTER_CLASS(ExitDlgSprite);
 LANG_REGISTER_CLASS(GameOverDialog);
 LANG_REGISTER_CLASS(TopTenSprite);
+LANG_REGISTER_CLASS(NoticeDialog);
 
 int registerDialogScreenClasses() {
     // Referencing the descriptors keeps this file, and so the registrations,
     // in every program that calls this.
     const lang::Class* all[] = {&lang_class_TutorialSprite, &lang_class_InstructDialog, &lang_class_ExitDlgSprite,
-                                &lang_class_GameOverDialog, &lang_class_TopTenSprite};
+                                &lang_class_GameOverDialog, &lang_class_TopTenSprite, &lang_class_NoticeDialog};
     return static_cast<int>(sizeof(all) / sizeof(all[0]));
 }
 

@@ -66,6 +66,15 @@ String formatList(const std::vector<int>& values) {
     return out;
 }
 
+bool onlyGoesForward(const char* name) {
+    static constexpr const char* kForward[] = {LAST_COMPLETED_LEVEL, BEST_SCORE, BEST_WORD_SCORE, BEATGAME, TILESTURNED};
+    for (const char* n : kForward)
+        if (String(name).equalsIgnoreCase(n)) return true;
+    for (const Trophy& t : TROPHIES)
+        if (String(name).equalsIgnoreCase(t.key)) return true;
+    return false;
+}
+
 bool isValidProfileName(const String& name) {
     if (name.length() == 0 || name.length() > 64) return false;
     // Upper-casing a typed name can leave the name characters (y with
@@ -122,11 +131,42 @@ String SavedProgress::readString(const char* name, const String& def, bool profi
     return v.equals(kAbsent) ? def : v;
 }
 
-void SavedProgress::writeString(const char* name, const String& value, bool profile) {
-    String p;
-    if (!store_ || !path(name, profile, p)) return;
+bool SavedProgress::apply(std::vector<User::Write> writes, bool profile, std::vector<bool>* written) {
+    if (written) written->assign(writes.size(), false);
+    if (!store_) return false;
+    for (User::Write& w : writes) {
+        String p;
+        if (!path(w.name.c_str(), profile, p)) return false;
+        w.name = p;
+    }
     lang::Synchronized sync(store_, true);
-    if (selectGameKey()) store_->setString(p, value);
+    return selectGameKey() && store_->apply(writes, written);
+}
+
+namespace {
+
+User::Write intWrite(const char* name, int value, bool raise = false, int follows = -1) {
+    User::Write w;
+    w.name = name;
+    w.integer = value;
+    w.raise = raise;
+    w.follows = follows;
+    return w;
+}
+
+User::Write textWrite(const char* name, const String& value, int follows = -1) {
+    User::Write w;
+    w.name = name;
+    w.text = value;
+    w.isText = true;
+    w.follows = follows;
+    return w;
+}
+
+}  // namespace
+
+bool SavedProgress::writeString(const char* name, const String& value, bool profile) {
+    return apply({textWrite(name, value)}, profile);
 }
 
 int SavedProgress::readInt(const char* name, int def, bool profile, int lo, int hi) {
@@ -138,11 +178,8 @@ int SavedProgress::readInt(const char* name, int def, bool profile, int lo, int 
     return v < lo || v > hi ? def : v;
 }
 
-void SavedProgress::writeInt(const char* name, int value, bool profile) {
-    String p;
-    if (!store_ || !path(name, profile, p)) return;
-    lang::Synchronized sync(store_, true);
-    if (selectGameKey()) store_->setInt(p, value);
+bool SavedProgress::writeInt(const char* name, int value, bool profile) {
+    return apply({intWrite(name, value, profile && saved::onlyGoesForward(name))}, profile);
 }
 
 bool SavedProgress::exists(const char* name, bool profile) {
@@ -155,10 +192,10 @@ std::vector<int> SavedProgress::readList(const char* name) {
     return values;
 }
 
-void SavedProgress::appendToList(const char* name, int value) {
+bool SavedProgress::appendToList(const char* name, int value) {
     std::vector<int> values = readList(name);
     values.push_back(value);
-    writeString(name, saved::formatList(values), true);
+    return writeString(name, saved::formatList(values), true);
 }
 
 // --- profiles ---
@@ -174,9 +211,10 @@ bool SavedProgress::setProfile(const String& name) {
 
 bool SavedProgress::makeProfileCurrent(const String& name) {
     if (!saved::isValidProfileName(name)) return false;
-    setLastProfile(name);
     profile_ = name;
+    // The profile's key first, so "LASTPROFILE" never names a missing profile.
     writeInt(saved::LLL, 0, true);
+    setLastProfile(name);
     return true;
 }
 
@@ -211,17 +249,17 @@ String SavedProgress::getLastProfile() {
     return saved::isValidProfileName(name) ? name : String();
 }
 
-void SavedProgress::setLastProfile(const String& name) { writeString(saved::LASTPROFILE, name, false); }
+bool SavedProgress::setLastProfile(const String& name) { return writeString(saved::LASTPROFILE, name, false); }
 
 int SavedProgress::getVolumeFx() { return readInt(saved::VOLUMEFX, saved::DEFAULT_VOLUME_FX, false, 0, 255); }
-void SavedProgress::setVolumeFx(int v) { writeInt(saved::VOLUMEFX, std::clamp(v, 0, 255), false); }
+bool SavedProgress::setVolumeFx(int v) { return writeInt(saved::VOLUMEFX, std::clamp(v, 0, 255), false); }
 int SavedProgress::getVolumeMusic() {
     return readInt(saved::VOLUMEMUSIC, saved::DEFAULT_VOLUME_MUSIC, false, 0, 255);
 }
-void SavedProgress::setVolumeMusic(int v) { writeInt(saved::VOLUMEMUSIC, std::clamp(v, 0, 255), false); }
+bool SavedProgress::setVolumeMusic(int v) { return writeInt(saved::VOLUMEMUSIC, std::clamp(v, 0, 255), false); }
 bool SavedProgress::isFullScreen() { return readInt(saved::FULLSCREEN, 0, false, 0, 1) == 1; }
-void SavedProgress::setFullScreen(bool on) { writeInt(saved::FULLSCREEN, on ? 1 : 0, false); }
-void SavedProgress::setNormalExit(int v) { writeInt(saved::NORMALEXIT, v, false); }
+bool SavedProgress::setFullScreen(bool on) { return writeInt(saved::FULLSCREEN, on ? 1 : 0, false); }
+bool SavedProgress::setNormalExit(int v) { return writeInt(saved::NORMALEXIT, v, false); }
 int SavedProgress::getNormalExit(int def) { return readInt(saved::NORMALEXIT, def, false, INT_MIN, INT_MAX); }
 String SavedProgress::getVisitUrl() {
     const String url = readString(saved::VISITURL, String(saved::DEFAULT_VISIT_URL, true), false);
@@ -234,23 +272,19 @@ int SavedProgress::getShowLink() {
 // --- the profile's key ---
 
 int SavedProgress::getProfileVolumeFx() { return readInt(saved::VOLUMEFX, saved::DEFAULT_VOLUME_FX, true, 0, 255); }
-void SavedProgress::setProfileVolumeFx(int v) { writeInt(saved::VOLUMEFX, std::clamp(v, 0, 255), true); }
+bool SavedProgress::setProfileVolumeFx(int v) { return writeInt(saved::VOLUMEFX, std::clamp(v, 0, 255), true); }
 int SavedProgress::getProfileVolumeMusic(int def) { return readInt(saved::VOLUMEMUSIC, def, true, 0, 255); }
-void SavedProgress::setProfileVolumeMusic(int v) { writeInt(saved::VOLUMEMUSIC, std::clamp(v, 0, 255), true); }
-void SavedProgress::setProfileFullScreen(bool on) { writeInt(saved::FULLSCREEN, on ? 1 : 0, true); }
-void SavedProgress::setProfileNormalExit(int v) { writeInt(saved::NORMALEXIT, v, true); }
+bool SavedProgress::setProfileVolumeMusic(int v) { return writeInt(saved::VOLUMEMUSIC, std::clamp(v, 0, 255), true); }
+bool SavedProgress::setProfileFullScreen(bool on) { return writeInt(saved::FULLSCREEN, on ? 1 : 0, true); }
+bool SavedProgress::setProfileNormalExit(int v) { return writeInt(saved::NORMALEXIT, v, true); }
 
 int SavedProgress::getBestScore() { return readInt(saved::BEST_SCORE, 0, true, 0, INT_MAX); }
 
-void SavedProgress::setBestScore(int score, int level) {
-    writeInt(saved::BEST_SCORE, score, true);
-    writeInt(saved::BEST_SCORE_LEVEL, level, true);
-}
-
 bool SavedProgress::raiseBestScore(int score, int level) {
-    if (!hasProfile() || score <= getBestScore()) return false;
-    setBestScore(score, level);
-    return true;
+    if (!hasProfile()) return false;
+    std::vector<bool> written;
+    apply({intWrite(saved::BEST_SCORE, score, true), intWrite(saved::BEST_SCORE_LEVEL, level, false, 0)}, true, &written);
+    return written[0];
 }
 
 int SavedProgress::getBestScoreLevel(int def) {
@@ -264,17 +298,17 @@ int SavedProgress::getBestWordScore() {
 String SavedProgress::getBestWord() { return readString(saved::BEST_WORD, String(), true); }
 
 bool SavedProgress::raiseBestWord(int score, const String& letters) {
-    if (!hasProfile() || score <= getBestWordScore()) return false;
-    writeInt(saved::BEST_WORD_SCORE, score, true);
-    writeString(saved::BEST_WORD, letters, true);
-    return true;
+    if (!hasProfile()) return false;
+    std::vector<bool> written;
+    apply({intWrite(saved::BEST_WORD_SCORE, score, true), textWrite(saved::BEST_WORD, letters, 0)}, true, &written);
+    return written[0];
 }
 
 int SavedProgress::getLastCompletedLevel() {
     return readInt(saved::LAST_COMPLETED_LEVEL, 0, true, 0, saved::LEVEL_COUNT);
 }
-void SavedProgress::setLastCompletedLevel(int level) {
-    writeInt(saved::LAST_COMPLETED_LEVEL, std::clamp(level, 0, saved::LEVEL_COUNT), true);
+bool SavedProgress::setLastCompletedLevel(int level) {
+    return writeInt(saved::LAST_COMPLETED_LEVEL, std::clamp(level, 0, saved::LEVEL_COUNT), true);
 }
 int SavedProgress::getLastHints() {
     return readInt(saved::LAST_HINTS, saved::DEFAULT_HINTS, true, 0, saved::MAX_ALLOWANCE);
@@ -282,23 +316,24 @@ int SavedProgress::getLastHints() {
 int SavedProgress::getLastShuffles() {
     return readInt(saved::LAST_SHUFFLES, saved::DEFAULT_SHUFFLES, true, 0, saved::MAX_ALLOWANCE);
 }
-void SavedProgress::setAllowances(int hints, int shuffles) {
-    writeInt(saved::LAST_HINTS, std::clamp(hints, 0, saved::MAX_ALLOWANCE), true);
-    writeInt(saved::LAST_SHUFFLES, std::clamp(shuffles, 0, saved::MAX_ALLOWANCE), true);
+bool SavedProgress::setAllowances(int hints, int shuffles) {
+    return apply({intWrite(saved::LAST_HINTS, std::clamp(hints, 0, saved::MAX_ALLOWANCE)),
+                  intWrite(saved::LAST_SHUFFLES, std::clamp(shuffles, 0, saved::MAX_ALLOWANCE))},
+                 true);
 }
 int SavedProgress::getCompletedGame() { return readInt(saved::COMPLETEDGAME, 0, true, INT_MIN, INT_MAX); }
-void SavedProgress::setCompletedGame(int score) { writeInt(saved::COMPLETEDGAME, score, true); }
+bool SavedProgress::setCompletedGame(int score) { return writeInt(saved::COMPLETEDGAME, score, true); }
 int SavedProgress::getBeatGame() { return readInt(saved::BEATGAME, 0, true, 0, INT_MAX); }
 int SavedProgress::addBeatGame() {
     const int n = getBeatGame() < INT_MAX ? getBeatGame() + 1 : INT_MAX;
     writeInt(saved::BEATGAME, n, true);
-    return n;
+    return getBeatGame();
 }
 int SavedProgress::getTilesTurned() { return readInt(saved::TILESTURNED, 0, true, 0, INT_MAX); }
-void SavedProgress::setTilesTurned(int n) { writeInt(saved::TILESTURNED, std::max(0, n), true); }
-void SavedProgress::setFirstTrophy() { writeInt(saved::FIRSTTROPHY, 1, true); }
+bool SavedProgress::setTilesTurned(int n) { return writeInt(saved::TILESTURNED, std::max(0, n), true); }
+bool SavedProgress::setFirstTrophy() { return writeInt(saved::FIRSTTROPHY, 1, true); }
 int SavedProgress::getTutorial6() { return readInt(saved::TUTORIAL6, 0, true, INT_MIN, INT_MAX); }
-void SavedProgress::setTutorial6() { writeInt(saved::TUTORIAL6, 1, true); }
+bool SavedProgress::setTutorial6() { return writeInt(saved::TUTORIAL6, 1, true); }
 int SavedProgress::getTavelEgg() { return readInt(saved::TAVELEGG, 0, true, INT_MIN, INT_MAX); }
 
 // --- trophies ---
@@ -308,8 +343,9 @@ int SavedProgress::getTrophyValue(int n) {
     return t ? readInt(t->key, t->defaultValue, true, INT_MIN, INT_MAX) : 0;
 }
 
-void SavedProgress::setTrophyValue(int n, int value) {
-    if (const saved::Trophy* t = saved::trophy(n)) writeInt(t->key, value, true);
+bool SavedProgress::setTrophyValue(int n, int value) {
+    const saved::Trophy* t = saved::trophy(n);
+    return t && writeInt(t->key, value, true);
 }
 
 bool SavedProgress::isTrophyEarned(int n) {
@@ -317,20 +353,20 @@ bool SavedProgress::isTrophyEarned(int n) {
     return t && exists(t->key, true);
 }
 
-void SavedProgress::recordTrophy(const String& key, const String& word, int score, int level) {
-    if (key.length() == 0) return;
-    writeString((key + saved::WORD_SUFFIX).c_str(), word, true);
-    writeInt((key + saved::SCORE_SUFFIX).c_str(), score, true);
-    writeInt((key + saved::LEVEL_SUFFIX).c_str(), level, true);
+bool SavedProgress::recordTrophy(const String& key, const String& word, int score, int level) {
+    if (key.length() == 0) return false;
+    return apply({textWrite((key + saved::WORD_SUFFIX).c_str(), word), intWrite((key + saved::SCORE_SUFFIX).c_str(), score),
+                  intWrite((key + saved::LEVEL_SUFFIX).c_str(), level)},
+                 true);
 }
 
 // --- clues and the case ---
 
 std::vector<int> SavedProgress::getPastClues() { return readList(saved::PASTCLUES); }
-void SavedProgress::appendPastClue(int clue) { appendToList(saved::PASTCLUES, clue); }
-void SavedProgress::clearPastClues() { writeString(saved::PASTCLUES, String(), true); }
+bool SavedProgress::appendPastClue(int clue) { return appendToList(saved::PASTCLUES, clue); }
+bool SavedProgress::clearPastClues() { return writeString(saved::PASTCLUES, String(), true); }
 std::vector<int> SavedProgress::getPastSuspects() { return readList(saved::PASTSUSPECTS); }
-void SavedProgress::appendPastSuspect(int suspect) { appendToList(saved::PASTSUSPECTS, suspect); }
+bool SavedProgress::appendPastSuspect(int suspect) { return appendToList(saved::PASTSUSPECTS, suspect); }
 
 int SavedProgress::getLastPastSuspect() {
     const std::vector<int> v = getPastSuspects();
@@ -346,24 +382,22 @@ int SavedProgress::getSavedGuilty() {
     return readInt(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY, true, -1, 5);
 }
 
-void SavedProgress::saveCase(const std::vector<int>& clues, const std::vector<int>& suspects, int guilty) {
-    writeString(saved::CURRENTCLUES, saved::formatList(clues), true);
-    writeString(saved::CURRENTSUSPECTS, saved::formatList(suspects), true);
-    writeInt(saved::SAVEDGUILTY, guilty, true);
+bool SavedProgress::saveCase(const std::vector<int>& clues, const std::vector<int>& suspects, int guilty) {
+    return apply({textWrite(saved::CURRENTCLUES, saved::formatList(clues)),
+                  textWrite(saved::CURRENTSUSPECTS, saved::formatList(suspects)), intWrite(saved::SAVEDGUILTY, guilty)},
+                 true);
 }
 
-void SavedProgress::startRaid() {
-    writeString(saved::CURRENTCLUES, String(), true);
-    writeString(saved::CURRENTSUSPECTS, String(), true);
-    writeInt(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY, true);
-    writeString(saved::PASTCLUES, String(), true);
+bool SavedProgress::startRaid() {
+    return apply({textWrite(saved::CURRENTCLUES, String()), textWrite(saved::CURRENTSUSPECTS, String()),
+                  intWrite(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY), textWrite(saved::PASTCLUES, String())},
+                 true);
 }
 
-void SavedProgress::resetAfterGame() {
-    writeInt(saved::LAST_COMPLETED_LEVEL, 0, true);
-    writeString(saved::PASTCLUES, String(), true);
-    writeString(saved::PASTSUSPECTS, String(), true);
-    writeString(saved::CURRENTCLUES, String(), true);
-    writeString(saved::CURRENTSUSPECTS, String(), true);
-    writeInt(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY, true);
+bool SavedProgress::resetAfterGame() {
+    // The one deliberate lowering of the level: a plain write, not a raise.
+    return apply({intWrite(saved::LAST_COMPLETED_LEVEL, 0), textWrite(saved::PASTCLUES, String()),
+                  textWrite(saved::PASTSUSPECTS, String()), textWrite(saved::CURRENTCLUES, String()),
+                  textWrite(saved::CURRENTSUSPECTS, String()), intWrite(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY)},
+                 true);
 }

@@ -9,7 +9,14 @@
 //
 // Reading never loses progress: a value that is absent, that does not parse
 // as what it should be, or that lies outside its range reads as its default;
-// nothing is written by a read. Every write is one transaction of the store.
+// nothing is written by a read. Every write is one transaction of the store
+// and returns whether it reached the file; a value the file cannot take is
+// kept by the store and written at the next save point (see User).
+//
+// Progress only goes forward: "LastCompletedLevel", "BestScore",
+// "BestWordScore", "BEATGAME", "TILESTURNED" and the trophy values are written
+// as the larger of the stored and the new value, in the transaction that
+// reads the stored one. Only resetAfterGame and deleting the profile lower them.
 //
 // Lists ("PASTCLUES" and the like) are decimal numbers each followed by ';'.
 #ifndef BRISKLANE_GAME_FLOW_SAVEDPROGRESS_H
@@ -18,8 +25,7 @@
 #include <vector>
 
 #include "lang/String.h"
-
-class User;
+#include "shell/User.h"
 
 namespace saved {
 
@@ -91,6 +97,9 @@ const Trophy* trophy(int number);
 bool parseList(const lang::String& text, std::vector<int>& out);
 lang::String formatList(const std::vector<int>& values);
 
+// Whether a profile value only goes forward (kept as the larger).
+bool onlyGoesForward(const char* name);
+
 // A usable profile name: not empty, at most 64 characters, every one a name
 // character (lang::isNameChar), so it can never reach another key.
 bool isValidProfileName(const lang::String& name);
@@ -123,69 +132,70 @@ public:
     // --- the game's key ---
     // "LASTPROFILE", empty when absent or not a usable name.
     lang::String getLastProfile();
-    void setLastProfile(const lang::String& name);
+    bool setLastProfile(const lang::String& name);
     int getVolumeFx();     // 0..255, default 255
-    void setVolumeFx(int v);
+    bool setVolumeFx(int v);
     int getVolumeMusic();  // 0..255, default 128
-    void setVolumeMusic(int v);
+    bool setVolumeMusic(int v);
     bool isFullScreen();   // default off
-    void setFullScreen(bool on);
-    void setNormalExit(int v);
+    bool setFullScreen(bool on);
+    bool setNormalExit(int v);
     int getNormalExit(int def);
     lang::String getVisitUrl();  // default DEFAULT_VISIT_URL
     int getShowLink();           // default 1 (1 shows the logo button)
 
     // --- the profile's key ---
     int getProfileVolumeFx();  // default 255
-    void setProfileVolumeFx(int v);
+    bool setProfileVolumeFx(int v);
     // default 128 on a profile change; the options screen passes 120.
     int getProfileVolumeMusic(int def = saved::DEFAULT_VOLUME_MUSIC);
-    void setProfileVolumeMusic(int v);
-    void setProfileFullScreen(bool on);
-    void setProfileNormalExit(int v);
+    bool setProfileVolumeMusic(int v);
+    bool setProfileFullScreen(bool on);
+    bool setProfileNormalExit(int v);
 
     int getBestScore();  // >= 0, default 0
-    void setBestScore(int score, int level);
-    // Writes "BestScore" and "BestScoreLevel" when score exceeds the best.
+        // Writes "BestScore" and "BestScoreLevel" when score exceeds the best.
     bool raiseBestScore(int score, int level);
+    bool setBestScore(int score, int level) { return raiseBestScore(score, level); }
     int getBestScoreLevel(int def = 0);
     int getBestWordScore();  // default -1
     lang::String getBestWord();
-    // Writes "BestWordScore" and "BestWord" when score exceeds the best.
+    // Writes "BestWordScore" and "BestWord" when score exceeds the stored best
+    // (one transaction); true when it did.
     bool raiseBestWord(int score, const lang::String& letters);
 
     int getLastCompletedLevel();  // 0..60, default 0
-    void setLastCompletedLevel(int level);
+    bool setLastCompletedLevel(int level);
     int getLastHints();     // 0..99, default 5
     int getLastShuffles();  // 0..99, default 5
-    void setAllowances(int hints, int shuffles);
+    bool setAllowances(int hints, int shuffles);
     int getCompletedGame();  // default 0 (never completed)
-    void setCompletedGame(int lastChainScore);
+    bool setCompletedGame(int lastChainScore);
     int getBeatGame();  // >= 0, default 0
     // "BEATGAME" + 1; returns the new count.
     int addBeatGame();
     int getTilesTurned();  // >= 0, default 0
-    void setTilesTurned(int n);
-    void setFirstTrophy();
+    bool setTilesTurned(int n);
+    bool setFirstTrophy();
     int getTutorial6();  // default 0
-    void setTutorial6();
+    bool setTutorial6();
     int getTavelEgg();  // default 0
 
     // --- trophies ---
     // The stored value of trophy n with its default (0 for an unknown n).
     int getTrophyValue(int n);
-    void setTrophyValue(int n, int value);
+    bool setTrophyValue(int n, int value);
     // Earned = the value exists, whatever it holds.
     bool isTrophyEarned(int n);
     // key + "WORD", key + "SCORE", key + "LEVEL".
-    void recordTrophy(const lang::String& key, const lang::String& word, int score, int level);
+    bool recordTrophy(const lang::String& key, const lang::String& word, int score, int level);
 
     // --- clues and the case ---
     std::vector<int> getPastClues();
-    void appendPastClue(int clue);
-    void clearPastClues();
+    bool appendPastClue(int clue);
+    bool clearPastClues();
     std::vector<int> getPastSuspects();
-    void appendPastSuspect(int suspect);
+    bool appendPastSuspect(int suspect);
     // The last entry of "PASTSUSPECTS", -1 when there is none.
     int getLastPastSuspect();
     std::vector<int> getCurrentClues();
@@ -193,29 +203,33 @@ public:
     // A case is open when "CURRENTSUSPECTS" holds at least 3 characters.
     bool hasOpenCase();
     int getSavedGuilty();  // -1..5, default -1
-    void saveCase(const std::vector<int>& clues, const std::vector<int>& suspects, int guilty);
+    bool saveCase(const std::vector<int>& clues, const std::vector<int>& suspects, int guilty);
     // The raid starts: the case and "PASTCLUES" are emptied.
-    void startRaid();
+    bool startRaid();
     // The end of the game: level 0, clue and case lists empty, no case.
     // Trophies, best values, "BEATGAME" and "COMPLETEDGAME" stay.
-    void resetAfterGame();
+    bool resetAfterGame();
 
     // --- raw access for values read by name (a profile value when profile
     //     is true). Integers read strictly: damaged text gives def. ---
     int readInt(const char* name, int def, bool profile, int lo, int hi);
-    void writeInt(const char* name, int value, bool profile);
+    // A value that only goes forward (above) is raised, never lowered.
+    bool writeInt(const char* name, int value, bool profile);
     lang::String readString(const char* name, const lang::String& def, bool profile);
-    void writeString(const char* name, const lang::String& value, bool profile);
+    bool writeString(const char* name, const lang::String& value, bool profile);
     bool exists(const char* name, bool profile);
 
 private:
     // Makes the game's key current; false when the store cannot.
     bool selectGameKey();
+    // The writes in one transaction, profile values when `profile` is true;
+    // true when they reached the file.
+    bool apply(std::vector<User::Write> writes, bool profile, std::vector<bool>* written = nullptr);
     // The name as the store addresses it; false when a profile value is
     // asked for without a profile.
     bool path(const char* name, bool profile, lang::String& out) const;
     std::vector<int> readList(const char* name);
-    void appendToList(const char* name, int value);
+    bool appendToList(const char* name, int value);
 
     User* store_;
     lang::String profile_;

@@ -7,6 +7,7 @@
 #include "game/flow/SavedProgress.h"
 #include "game/menu/CanvasGuard.h"
 #include "lang/StringArray.h"
+#include "platform/Input.h"
 #include "shell/Event.h"
 #include "shell/GameCanvas2.h"
 #include "shell/User.h"
@@ -238,6 +239,13 @@ void ChoosePlayer::deleteSelected() {
         if (!profiles[i].equalsIgnoreCase(victim)) next = profiles[i];
     setName(next);
     setMode(MODE_LIST);
+    {
+        // "LASTPROFILE" never names a profile that is gone.
+        lang::Synchronized sync(store_, true);
+        SavedProgress progress(store_);
+        if (progress.getLastProfile().equalsIgnoreCase(victim)) progress.setLastProfile(next);
+    }
+    if (canvas_) canvas_->handleCommand(this, String("PlayerDeleted"));
 }
 
 bool ChoosePlayer::runOwnCommand(const String& cmd) {
@@ -310,6 +318,7 @@ bool ChoosePlayer::onKey(int key) {
     if (!n || !n->isVisible() || mode_ == MODE_LIST) return false;
     String text = n->getText();
     if (key == NewFontSprite::KEY_BACKSPACE) {
+        n->setColour(128, 128, 128, 128);
         if (text.length() > 0) text.setLength(text.length() - 1);
         typed_ = true;
         setName(text);
@@ -319,11 +328,18 @@ bool ChoosePlayer::onKey(int key) {
         if (text.length() > 0) command = String("bEnterNewName");
         return true;
     }
-    if (key < 32 || key > 255 || key == 127) return false;
+    if (key != platform::kUnrepresentable && (key < 32 || key > 255 || key == 127)) return false;
     if (!typed_) text = String();  // a name filled in for the player gives way to typing
     typed_ = true;
+    if (key == platform::kUnrepresentable || !lang::isNameChar(key)) {
+        // A character a name cannot hold: the name turns red until the next good key.
+        n->setColour(128, 255, 60, 60);
+        setName(text);
+        return true;
+    }
+    n->setColour(128, 128, 128, 128);
     const bool fits = text.length() < MAX_NAME_LENGTH && (maxNameWidth_ <= 0 || n->measure(text) < maxNameWidth_);
-    if (fits && lang::isNameChar(key)) text += static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(key)));
+    if (fits) text += static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(key)));
     setName(text);
     return true;
 }
