@@ -19,6 +19,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/CursorArt.h"
+#include "platform/Mixer.h"
 #include "platform/SdlInput.h"
 
 extern char** environ;
@@ -270,6 +271,10 @@ bool Window::waitEvent(InputEvent& out, int timeoutMs) {
             } else if (e.user.code == kCodeCall) {
                 impl_->runCalls();
             }
+            continue;
+        }
+        if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture) {
+            Mixer::audioDeviceRemoved(e.adevice.which);
             continue;
         }
         if (e.type == SDL_WINDOWEVENT &&
