@@ -62,7 +62,7 @@ bool Frame::init(Component* parent, const lang::Rectangle& bounds) {
     options.fullScreen = fullScreen_ || screenCovering_;
     options.borderless = screenCovering_;
     options.visible = screenCovering_;
-    std::unique_ptr<platform::Window> window = platform::Window::create(options);
+    std::unique_ptr<platform::Window> window = platform::Window::create(options, &windowError_);
     if (!window) return false;
     const int depth = platform::desktopColorDepth();
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {

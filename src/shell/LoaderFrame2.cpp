@@ -37,18 +37,27 @@ bool LoaderFrame2::wantFullScreen(int depth, User* settings) {
     return true;
 }
 
+namespace {
+std::atomic<int> gFullScreenOverride{-1};
+}
+
+void LoaderFrame2::setFullScreenOverride(int fullScreen) { gFullScreenOverride = fullScreen < 0 ? -1 : fullScreen != 0; }
+int LoaderFrame2::fullScreenOverride() { return gFullScreenOverride.load(); }
+
 bool LoaderFrame2::initGame(GameCanvas2* canvas, const String& dataFile, const String& gameName) {
     if (programDir_.length() == 0) programDir_ = programDirectory();
     if (settings_) settings_->release();
     settings_ = new User();
     settings_->open(gameName);
     const bool full = wantFullScreen(platform::desktopColorDepth(), settings_);
+    const int forced = fullScreenOverride();
     if (settings_->getInt("NORMALEXIT", 1) == 0) {
         // The last run did not end through quit: stay windowed this time.
         settings_->setInt("FULLSCREEN", 0);
+        if (forced == 1) setFullScreen(true, false);
     } else {
         settings_->setInt("NORMALEXIT", 0);
-        if (full) setFullScreen(true, false);
+        if (forced >= 0 ? forced == 1 : full) setFullScreen(true, false);
     }
     if (canvas) canvas->setup(programDir_, settings_, dataFile, -1);
     return setCanvas(canvas);
@@ -83,7 +92,6 @@ bool LoaderFrame2::initSound() {
 
 void LoaderFrame2::startLoading() {
     if (!loadingPending_) return;
-    initSound();
     if (loaderThread_) {
         loaderThread_->join(0);
         loaderThread_->release();
@@ -95,7 +103,6 @@ void LoaderFrame2::startLoading() {
 }
 
 void LoaderFrame2::loadNow() {
-    initSound();
     loadingPending_ = false;
     run();
 }
@@ -113,6 +120,10 @@ void LoaderFrame2::run() {
     GameCanvas2* canvas = canvas_;
     if (!canvas || closing_) return;
     lang::ScopedRef<GameCanvas2> hold((canvas->addRef(), canvas));
+    // Opening a sound device can take seconds (or time out): here it keeps
+    // the window drawing and answering. Clips load after it.
+    initSound();
+    if (closing_) return;
     if (!canvas->isLoaded()) {
         bool ok = true;
         try {

@@ -181,6 +181,53 @@ TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
     EXPECT_EQ(setting("NORMALEXIT", -1), 1);
 }
 
+TEST_F(Startup, DisplayFlagOverridesTheSavedChoiceForOneRunWithoutSavingIt) {
+    struct Row {
+        int stored;    // FULLSCREEN before the run
+        int flag;      // -1 none, 0 --window, 1 --fullscreen
+        bool full;     // the frame during the run
+    };
+    const Row rows[] = {{0, 1, true}, {1, 0, false}, {1, -1, true}, {0, -1, false}};
+    for (const Row& r : rows) {
+        {
+            lang::ScopedRef<User> user(new User());
+            user->open("BrisklaneTest");
+            user->setInt("FULLSCREEN", r.stored);
+            user->setInt("NORMALEXIT", 1);
+        }
+        LoaderFrame2::setFullScreenOverride(r.flag);
+        std::atomic<int> seen{-1};
+        std::thread watcher([&seen] {
+            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            GameCanvas2* c = MyFrame::gameCanvas();
+            Frame* frame = c ? c->getFrame() : nullptr;
+            if (!frame) return;
+            seen = frame->isFullScreen() ? 1 : 0;
+            frame->postToMainThread([frame] { frame->close(); });
+        });
+        const int result = gameMain(dir_.file("Tiny.bin").c_str());
+        watcher.join();
+        LoaderFrame2::setFullScreenOverride(-1);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(seen.load(), r.full ? 1 : 0) << r.stored << " " << r.flag;
+        EXPECT_EQ(setting("FULLSCREEN", -1), r.stored) << r.stored << " " << r.flag;
+    }
+}
+
+TEST_F(Startup, AWindowThatCannotOpenIsReportedWithTheReason) {
+    const char* old = getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video", 1);
+    const int result = gameMain(dir_.file("Tiny.bin").c_str());
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(result, 1);
+    std::lock_guard<std::mutex> lock(boxMutex_);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Unable to open the game's window: cannot start video: "), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("no-such-video"), std::string::npos) << boxes_[0];  // SDL's own words
+}
+
 TEST(LoadingScreen, BarWidthAndFullScreenChoice) {
     EXPECT_EQ(MyFrame::barWidth(0, 0), 0);
     EXPECT_EQ(MyFrame::barWidth(5, 0), 0);
