@@ -62,6 +62,7 @@ bool Frame::init(Component* parent, const lang::Rectangle& bounds) {
     options.fullScreen = fullScreen_ || screenCovering_;
     options.borderless = screenCovering_;
     options.visible = screenCovering_;
+    options.fitToDisplay = width == clientWidth_ && height == clientHeight_;
     std::unique_ptr<platform::Window> window = platform::Window::create(options, &windowError_);
     if (!window) return false;
     const int depth = platform::desktopColorDepth();

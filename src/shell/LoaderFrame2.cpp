@@ -1,11 +1,14 @@
 #include "shell/LoaderFrame2.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
 #include "lang/Exception.h"
 #include "media/AudioClip.h"
 #include "platform/DisplayMode.h"
+#include "platform/Window.h"
+#include "platform/WindowSizing.h"
 #include "shell/Cursor.h"
 #include "shell/GameCanvas2.h"
 #include "shell/User.h"
@@ -49,6 +52,7 @@ bool LoaderFrame2::initGame(GameCanvas2* canvas, const String& dataFile, const S
     if (settings_) settings_->release();
     settings_ = new User();
     settings_->open(gameName);
+    restoreWindowPlace();
     const bool full = wantFullScreen(platform::desktopColorDepth(), settings_);
     const int forced = fullScreenOverride();
     if (settings_->getInt("NORMALEXIT", 1) == 0) {
@@ -149,7 +153,30 @@ void LoaderFrame2::run() {
     loadingFinished();
 }
 
+void LoaderFrame2::restoreWindowPlace() {
+    platform::Window* window = getTopWindow();
+    if (!window || !settings_) return;
+    const int w = settings_->getInt("WINDOWWIDTH", 0), h = settings_->getInt("WINDOWHEIGHT", 0);
+    if (w >= platform::kMinWindowWidth && h >= platform::kMinWindowHeight && w <= 16384 && h <= 16384)
+        window->setWindowSize(w, h);
+    const int x = settings_->getInt("WINDOWX", INT_MIN), y = settings_->getInt("WINDOWY", INT_MIN);
+    if (x != INT_MIN && y != INT_MIN && platform::Window::placeIsOnADisplay(x, y)) window->setPosition(x, y);
+}
+
+void LoaderFrame2::saveWindowPlace() {
+    platform::Window* window = getTopWindow();
+    if (!window || !settings_ || isFullScreen() || window->isMinimized()) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    window->windowSize(w, h);
+    window->position(x, y);
+    settings_->setInt("WINDOWWIDTH", w);
+    settings_->setInt("WINDOWHEIGHT", h);
+    settings_->setInt("WINDOWX", x);
+    settings_->setInt("WINDOWY", y);
+}
+
 void LoaderFrame2::quit() {
+    saveWindowPlace();
     if (isFullScreen()) setFullScreen(false, true);
     closing_ = true;
     if (settings_) settings_->setInt("NORMALEXIT", 1);

@@ -81,6 +81,11 @@ class LoaderFrame2 : public Frame, public lang::Runnable {
     static int fullScreenOverride();
 
 protected:
+    // The window's size and place as the player left them ("WINDOWWIDTH",
+    // "WINDOWHEIGHT", "WINDOWX", "WINDOWY"); saved on quit when windowed.
+    void restoreWindowPlace();
+    void saveWindowPlace();
+
     lang::Thread* loaderThread_ = nullptr;
     GameCanvas2* canvas_ = nullptr;
     std::atomic<bool> loadingPending_{true};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -226,6 +227,51 @@ TEST_F(Startup, AWindowThatCannotOpenIsReportedWithTheReason) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("Unable to open the game's window: cannot start video: "), std::string::npos) << boxes_[0];
     EXPECT_NE(boxes_[0].find("no-such-video"), std::string::npos) << boxes_[0];  // SDL's own words
+}
+
+TEST_F(Startup, TheWindowComesBackWithTheSizeAndPlaceItWasLeftIn) {
+    const auto run = [this](const std::function<void(platform::Window*)>& whileRunning) {
+        std::thread watcher([&whileRunning] {
+            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            GameCanvas2* c = MyFrame::gameCanvas();
+            Frame* frame = c ? c->getFrame() : nullptr;
+            if (!frame) return;
+            frame->postToMainThread([frame, &whileRunning] {
+                whileRunning(frame->getTopWindow());
+                frame->close();
+            });
+        });
+        EXPECT_EQ(gameMain(dir_.file("Tiny.bin").c_str()), 0);
+        watcher.join();
+    };
+    run([](platform::Window* w) {
+        w->setWindowSize(1000, 700);
+        w->setPosition(30, 40);
+    });
+    EXPECT_EQ(setting("WINDOWWIDTH", -1), 1000);
+    EXPECT_EQ(setting("WINDOWHEIGHT", -1), 700);
+    int w = 0, h = 0, x = 0, y = 0;
+    run([&](platform::Window* win) {
+        win->windowSize(w, h);
+        win->position(x, y);
+    });
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 700);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    // A place no display shows any more is not used; a size too small neither.
+    {
+        lang::ScopedRef<User> user(new User());
+        user->open("BrisklaneTest");
+        user->setInt("WINDOWX", -50000);
+        user->setInt("WINDOWWIDTH", 100);
+    }
+    run([&](platform::Window* win) {
+        win->windowSize(w, h);
+        win->position(x, y);
+    });
+    EXPECT_NE(x, -50000);
+    EXPECT_EQ(w, 800);
 }
 
 TEST(LoadingScreen, BarWidthAndFullScreenChoice) {
