@@ -192,6 +192,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL holds the screensaver off for the whole run; the game does so only
+    // while a level is played (setScreenSaverAllowed).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
@@ -478,6 +481,13 @@ void Window::setCursor(CursorShape shape) {
 }
 
 void Window::setResizeGrip(int size) { impl_->grip = std::max(size, 0); }
+
+void setScreenSaverAllowed(bool allowed) {
+    if (allowed) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
+bool isScreenSaverAllowed() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 void setMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
     std::lock_guard<std::mutex> lock(gHookMutex);

@@ -107,6 +107,11 @@ private:
     int canvasWidth_ = 0, canvasHeight_ = 0;
 };
 
+// The desktop's screensaver and display sleep: allowed (true), or held off
+// while the player is busy. Main thread; without video it stays allowed.
+void setScreenSaverAllowed(bool allowed);
+bool isScreenSaverAllowed();
+
 // Shows a message box with an OK button (main thread); without a display the
 // message goes to standard error. A hook set for tests receives it instead.
 void showMessageBox(const std::string& title, const std::string& text);
