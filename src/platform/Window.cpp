@@ -482,6 +482,8 @@ void Window::setCursor(CursorShape shape) {
 
 void Window::setResizeGrip(int size) { impl_->grip = std::max(size, 0); }
 
+void releaseThreadState() { SDL_TLSCleanup(); }
+
 void setScreenSaverAllowed(bool allowed) {
     if (allowed) SDL_EnableScreenSaver();
     else SDL_DisableScreenSaver();

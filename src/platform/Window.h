@@ -107,6 +107,10 @@ private:
     int canvasWidth_ = 0, canvasHeight_ = 0;
 };
 
+// Frees what SDL keeps for the calling thread (its error text); for threads
+// of the program's own that called into SDL, before they end.
+void releaseThreadState();
+
 // The desktop's screensaver and display sleep: allowed (true), or held off
 // while the player is busy. Main thread; without video it stays allowed.
 void setScreenSaverAllowed(bool allowed);

@@ -124,6 +124,10 @@ void LoaderFrame2::run() {
     GameCanvas2* canvas = canvas_;
     if (!canvas || closing_) return;
     lang::ScopedRef<GameCanvas2> hold((canvas->addRef(), canvas));
+    // The sound start talks to SDL from this thread.
+    struct ThreadState {
+        ~ThreadState() { platform::releaseThreadState(); }
+    } threadState;
     // Opening a sound device can take seconds (or time out): here it keeps
     // the window drawing and answering. Clips load after it.
     initSound();
