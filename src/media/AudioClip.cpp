@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "media/ResourceFile.h"
@@ -36,13 +38,24 @@ bool startSound(int mixBufferMs, bool forceOutput) {
 }
 
 bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs,
-               const std::function<bool(int, bool)>& start) {
+               const std::function<bool(int, bool)>& start, const std::function<int()>& countDevices) {
     const std::function<bool(int, bool)> tryStart = start ? start : startSound;
     if (tryStart(mixBufferMs, forceOutput)) return true;
-    if (waitMs) waitMs(3000);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    if (tryStart(mixBufferMs, forceOutput)) return true;
-    return tryStart(mixBufferMs, true);
+    // Waiting for a device only helps when there is one (it may be busy).
+    const int devices = countDevices ? countDevices() : platform::Mixer::outputDeviceCount();
+    if (devices != 0) {
+        if (waitMs) waitMs(3000);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        if (tryStart(mixBufferMs, forceOutput)) return true;
+    }
+    if (tryStart(mixBufferMs, true)) return true;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        const std::string why = platform::Mixer::lastError();
+        std::fprintf(stderr, "Brisklane: no sound output could be opened%s%s%s; the game runs silent.\n",
+                     why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
+    }
+    return false;
 }
 
 bool startSoundOffline() {

@@ -3,7 +3,7 @@
 // tracker module. Clips play through the platform mixer; while sound is not
 // started every operation returns at once and the game stays silent.
 //
-//   initSound(mixBufferMs, useWaveOut);          // main window, at start-up
+//   initSound(mixBufferMs, useWaveOut);          // loader thread, at start-up
 //   AudioClip* click = new AudioClip("+click.wav", AudioClip::KIND_SAMPLE);
 //   click->play();
 //   music->fadeVolume(0, 10, 1);                 // then music->tick(frame) every tick
@@ -102,10 +102,13 @@ private:
 // default), forceOutput tries every audio driver. True at once when sound is
 // already available.
 bool startSound(int mixBufferMs, bool forceOutput);
-// Start-up policy: try; on failure wait 3000 ms and try again; then once more
-// with the output forced. waitMs defaults to sleeping, start to startSound.
+// Start-up policy: try; on failure wait 3000 ms and try again (neither when
+// no output device is listed); then once more with the output forced. When
+// all fail, says once on standard error that the game runs silent. waitMs
+// defaults to sleeping, start to startSound, countDevices to the mixer's
+// outputDeviceCount. May block for seconds: not for the window's thread.
 bool initSound(int mixBufferMs, bool forceOutput, const std::function<void(int)>& waitMs = {},
-               const std::function<bool(int, bool)>& start = {});
+               const std::function<bool(int, bool)>& start = {}, const std::function<int()>& countDevices = {});
 // Makes sound available without a device; the mixer is then rendered on
 // demand through platform::Mixer::shared().render() (tests and tools).
 bool startSoundOffline();

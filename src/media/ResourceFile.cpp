@@ -110,19 +110,26 @@ ResourceFile::~ResourceFile() {
     if (next_) next_->release();
 }
 
+std::vector<std::filesystem::path> ResourceFile::searchPath(const std::string& exeDir, const std::string& cwd,
+                                                            const std::string& name) {
+    std::vector<std::filesystem::path> places;
+    if (!exeDir.empty()) places.push_back(std::filesystem::path(exeDir) / name);
+    if (!cwd.empty()) places.push_back(std::filesystem::path(cwd) / name);
+    if (!exeDir.empty()) {
+        const std::filesystem::path share = std::filesystem::path(exeDir) / ".." / "share";
+        places.push_back(share / "brisklane" / name);
+        places.push_back(share / "games" / "brisklane" / name);  // /usr/games + /usr/share/games
+    }
+    return places;
+}
+
 String ResourceFile::locate(const String& name) {
     if (name.length() == 0) return String();
     if (name.indexOf('/') >= 0 || name.indexOf('\\') >= 0) return name;
     std::string native = platform::cp1252ToUtf8(std::string_view(name.c_str(), std::size_t(name.length())));
-    std::string exeDir = programDir();
-    std::vector<std::filesystem::path> candidates;
-    if (!exeDir.empty()) candidates.push_back(std::filesystem::path(exeDir) / native);
     std::error_code cwdError;
     std::filesystem::path cwd = std::filesystem::current_path(cwdError);
-    if (!cwdError) candidates.push_back(cwd / native);
-    if (!exeDir.empty())
-        candidates.push_back(std::filesystem::path(exeDir) / ".." / "share" / "brisklane" / native);
-    for (const auto& p : candidates) {
+    for (const auto& p : searchPath(programDir(), cwdError ? std::string() : cwd.string(), native)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return fromNative(p.lexically_normal().string());
     }

@@ -7,7 +7,9 @@
 //   if (item) { use(item->getData(), item->getSize()); item->release(); }
 //   ResourceFile::releaseAll();                           // at shutdown
 
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "lang/Object.h"
@@ -89,8 +91,8 @@ class ResourceFile : public lang::Object {
 
     // A name ending in ".dll"/".DLL" is a module; anything else a pack, found
     // by name in the program's directory, the current directory, then
-    // ../share/brisklane/ beside the program (a name with a directory part is
-    // used as it is). Throws "Error Opening " + path when it cannot be opened.
+    // ../share/brisklane/ and ../share/games/brisklane/ beside the program (a
+    // name with a directory part is used as it is). Throws "Error Opening " + path when it cannot be opened.
     explicit ResourceFile(const lang::String& name);
     ~ResourceFile() override;
     ResourceFile(const ResourceFile&) = delete;
@@ -109,6 +111,10 @@ class ResourceFile : public lang::Object {
 
     // Where a pack of that name would be opened from ("" when none exists).
     static lang::String locate(const lang::String& name);
+    // The places locate() tries, in order, for a program in exeDir started in
+    // cwd (either may be empty: its places are left out).
+    static std::vector<std::filesystem::path> searchPath(const std::string& exeDir, const std::string& cwd,
+                                                         const std::string& name);
 
     int getKind() const { return kind_; }
     ResourceFileHeader* getHeader() const { return header_; }

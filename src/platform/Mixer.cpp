@@ -6,8 +6,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace platform {
 
@@ -33,6 +39,7 @@ struct Song {
     bool playing = false;
     bool paused = false;
     int volume = 255;
+    uint64_t playedFrames = 0;  // since the last playMusic
 };
 
 struct Voice {
@@ -86,6 +93,16 @@ struct Mixer::Impl {
     Voice voices[kChannels];
     std::vector<float> mixBuf;
     std::vector<float> scratch;
+    int bufferMs = -1;
+
+    // Reopening after the device went away; guarded by control, not lock
+    // (the audio callback takes lock while a device is closed).
+    std::mutex control;
+    std::condition_variable wake;
+    std::thread reopener;
+    bool reopening = false;
+    bool stopReopen = false;
+    std::atomic<int> reopens{0};
 
     int newHandle() {
         const int h = nextHandle++;
@@ -215,6 +232,7 @@ struct Mixer::Impl {
         for (auto& [handle, song] : songs) {
             if (!song->playing || song->paused) continue;
             const std::size_t n = song->module->read(kOutputRate, frames, scratch.data());
+            song->playedFrames += n;
             if (n < frames) song->playing = false;
             const float gain = mixmath::volumeFactor(song->volume) * mixmath::volumeFactor(musicVolume);
             mixmath::accumulateStereo(out, scratch.data(), n, {gain, gain});
@@ -262,6 +280,17 @@ int bufferFrames(int bufferMs) {
     return frames;
 }
 
+// Mixers with a device, told when SDL reports a device gone.
+std::mutex gOpenMixersLock;
+std::set<Mixer*> gOpenMixers;
+
+// The silent drivers count as sound only when SDL_AUDIODRIVER names them.
+bool silentDriverUnasked(const char* name) {
+    if (!name || (SDL_strcmp(name, "dummy") != 0 && SDL_strcmp(name, "disk") != 0)) return false;
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    return !asked || SDL_strcasecmp(asked, name) != 0;
+}
+
 SDL_AudioDeviceID openDevice(Mixer::Impl* impl, int bufferMs) {
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
@@ -296,12 +325,19 @@ bool Mixer::open(int bufferMs, bool tryEveryDriver) {
         dev = openDevice(impl_.get(), bufferMs);
         if (dev == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (dev != 0 && silentDriverUnasked(SDL_GetCurrentAudioDriver())) {
+        SDL_CloseAudioDevice(dev);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("only a silent audio driver is available");
+        dev = 0;
+    }
     if (dev == 0 && tryEveryDriver) {
         const int count = SDL_GetNumAudioDrivers();
         for (int i = 0; i < count && dev == 0; ++i) {
             const char* name = SDL_GetAudioDriver(i);
-            // The disk driver writes a file into the current directory: never by chance.
-            if (!name || SDL_strcmp(name, "disk") == 0 || SDL_AudioInit(name) != 0) continue;
+            // The disk driver writes a file into the current directory and the
+            // dummy one plays nothing: neither by chance.
+            if (!name || silentDriverUnasked(name) || SDL_AudioInit(name) != 0) continue;
             dev = openDevice(impl_.get(), bufferMs);
             if (dev == 0) SDL_AudioQuit();
             else direct = true;
@@ -312,11 +348,90 @@ bool Mixer::open(int bufferMs, bool tryEveryDriver) {
         std::lock_guard<std::mutex> guard(impl_->lock);
         impl_->device = dev;
         impl_->driverInitDirect = direct;
+        impl_->bufferMs = bufferMs;
         impl_->open = true;
         impl_->offline = false;
     }
+    {
+        std::lock_guard<std::mutex> guard(gOpenMixersLock);
+        gOpenMixers.insert(this);
+    }
     SDL_PauseAudioDevice(dev, 0);
     return true;
+}
+
+int Mixer::outputDeviceCount() {
+    const bool wasInit = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    int count = SDL_GetNumAudioDevices(0);
+    if (count > 0 && silentDriverUnasked(SDL_GetCurrentAudioDriver())) count = 0;
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return count;
+}
+
+std::string Mixer::lastError() {
+    const char* e = SDL_GetError();
+    return e ? e : "";
+}
+
+void Mixer::audioDeviceRemoved(uint32_t device) {
+    std::lock_guard<std::mutex> guard(gOpenMixersLock);
+    for (Mixer* m : gOpenMixers) m->deviceRemoved(device);
+}
+
+void Mixer::simulateDeviceRemoved(uint32_t device) {
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.which = device;
+    e.adevice.iscapture = 0;
+    SDL_PushEvent(&e);
+}
+
+uint32_t Mixer::deviceId() const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->device;
+}
+
+int Mixer::reopenCount() const { return impl_->reopens.load(); }
+
+void Mixer::deviceRemoved(uint32_t device) {
+    {
+        std::lock_guard<std::mutex> guard(impl_->lock);
+        if (!impl_->open || impl_->offline || device == 0 || impl_->device != device) return;
+    }
+    std::lock_guard<std::mutex> control(impl_->control);
+    if (impl_->reopening || impl_->stopReopen) return;
+    if (impl_->reopener.joinable()) impl_->reopener.join();  // an earlier reopen, finished
+    impl_->reopening = true;
+    Impl* d = impl_.get();
+    impl_->reopener = std::thread([d] {
+        SDL_AudioDeviceID old = 0;
+        int bufferMs = -1;
+        {
+            std::lock_guard<std::mutex> guard(d->lock);
+            old = d->device;
+            bufferMs = d->bufferMs;
+        }
+        // The mixer's voices and songs stay as they are: the new device's
+        // callback carries on from where the old one stopped.
+        if (old != 0) SDL_CloseAudioDevice(old);
+        for (;;) {
+            const SDL_AudioDeviceID dev = openDevice(d, bufferMs);
+            if (dev != 0) {
+                {
+                    std::lock_guard<std::mutex> guard(d->lock);
+                    d->device = dev;
+                }
+                SDL_PauseAudioDevice(dev, 0);
+                ++d->reopens;
+                break;
+            }
+            std::unique_lock<std::mutex> control(d->control);
+            if (d->wake.wait_for(control, std::chrono::milliseconds(250), [d] { return d->stopReopen; })) break;
+        }
+        std::lock_guard<std::mutex> control(d->control);
+        d->reopening = false;
+    });
 }
 
 bool Mixer::openOffline() {
@@ -328,6 +443,20 @@ bool Mixer::openOffline() {
 }
 
 void Mixer::close() {
+    {
+        std::lock_guard<std::mutex> guard(gOpenMixersLock);
+        gOpenMixers.erase(this);
+    }
+    {
+        std::lock_guard<std::mutex> control(impl_->control);
+        impl_->stopReopen = true;
+    }
+    impl_->wake.notify_all();
+    if (impl_->reopener.joinable()) impl_->reopener.join();
+    {
+        std::lock_guard<std::mutex> control(impl_->control);
+        impl_->stopReopen = false;
+    }
     SDL_AudioDeviceID dev = 0;
     bool direct = false;
     {
@@ -590,6 +719,7 @@ void Mixer::playMusic(int song) {
     auto it = impl_->songs.find(song);
     if (!impl_->open || it == impl_->songs.end()) return;
     it->second->module->restart();
+    it->second->playedFrames = 0;
     it->second->playing = true;
     it->second->paused = false;
 }
@@ -630,6 +760,12 @@ void Mixer::setMusicLooping(int song, bool loop) {
     std::lock_guard<std::mutex> guard(impl_->lock);
     auto it = impl_->songs.find(song);
     if (it != impl_->songs.end()) it->second->module->setLooping(loop);
+}
+
+double Mixer::musicPosition(int song) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    auto it = impl_->songs.find(song);
+    return it == impl_->songs.end() ? 0.0 : double(it->second->playedFrames) / kOutputRate;
 }
 
 double Mixer::musicDuration(int song) const {

@@ -28,10 +28,29 @@ public:
     static Mixer& shared();
 
     // Opens an audio device. bufferMs sizes the device buffer (-1 default);
-    // tryEveryDriver walks every audio driver SDL knows (except "disk") when
-    // the default one fails. Returns whether sound is available; true at once
-    // when open.
+    // tryEveryDriver walks every audio driver SDL knows when the default one
+    // fails. The silent drivers ("dummy", "disk") count only when
+    // SDL_AUDIODRIVER names them. Returns whether sound is available; true at
+    // once when open.
     bool open(int bufferMs = -1, bool tryEveryDriver = false);
+    // How many output devices SDL lists: 0 when no audio driver starts (or
+    // only a silent one nobody asked for), -1 when the driver cannot tell.
+    static int outputDeviceCount();
+    // SDL's reason for the last failure on this thread.
+    static std::string lastError();
+
+    // The output device went away: every open mixer playing on it closes it
+    // and opens the default device again on a thread of its own (retrying
+    // every 250 ms until it succeeds or the mixer closes), carrying on with
+    // what was playing. The window's event loop calls this for SDL's removal
+    // events.
+    static void audioDeviceRemoved(uint32_t device);
+    // Posts a removal event for the device into SDL's event queue, as SDL
+    // does when the device is unplugged.
+    static void simulateDeviceRemoved(uint32_t device);
+    void deviceRemoved(uint32_t device);
+    uint32_t deviceId() const;  // 0 without a device
+    int reopenCount() const;    // devices opened again after a removal
     // Makes the mixer available without a device; render() then produces output.
     bool openOffline();
     // Stops everything, frees every sample, stream and song, closes the device.
@@ -86,6 +105,7 @@ public:
     void setMusicVolume(int song, int volume);  // 0..255
     void setMusicLooping(int song, bool loop);
     double musicDuration(int song) const;
+    double musicPosition(int song) const;  // seconds mixed since playMusic
 
     // Master volumes, 0..255: effects (samples and streams) and music.
     void setEffectsVolume(int volume);

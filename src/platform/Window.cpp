@@ -23,7 +23,9 @@
 
 #include "platform/Cp1252.h"
 #include "platform/CursorArt.h"
+#include "platform/Mixer.h"
 #include "platform/SdlInput.h"
+#include "platform/WindowSizing.h"
 
 extern char** environ;
 
@@ -51,6 +53,7 @@ struct Window::Impl {
     std::thread::id mainThread;
     int cw = 0, ch = 0;
     int grip = 0;
+    bool sharp = false, scaleModeSet = false;
 
     std::mutex mutex;  // guards the fields below
     std::vector<uint32_t> staging;
@@ -81,7 +84,19 @@ struct Window::Impl {
         SDL_PushEvent(&e);
     }
 
+    // Sharp at whole multiples of the canvas, smooth in between.
+    void updateScaleMode() {
+        int dw = 0, dh = 0;
+        if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) return;
+        const bool whole = scalesByWholeFactor(dw, dh, cw, ch);
+        if (whole == sharp && scaleModeSet) return;
+        SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        sharp = whole;
+        scaleModeSet = true;
+    }
+
     void render() {
+        updateScaleMode();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -268,6 +283,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL holds the screensaver off for the whole run; the game does so only
+    // while a level is played (setScreenSaverAllowed).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // An OpenGL renderer on a software rasteriser gives way to SDL's software
     // renderer with a plain framebuffer; a choice made by SDL_RENDER_DRIVER
@@ -296,12 +314,24 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     impl->mainThread = std::this_thread::get_id();
     impl->cw = o.canvasWidth;
     impl->ch = o.canvasHeight;
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!o.visible) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.borderless) flags |= SDL_WINDOW_BORDERLESS;
-    const int ww = o.windowWidth > 0 ? o.windowWidth : o.canvasWidth;
-    const int wh = o.windowHeight > 0 ? o.windowHeight : o.canvasHeight;
+    int ww = o.windowWidth > 0 ? o.windowWidth : o.canvasWidth;
+    int wh = o.windowHeight > 0 ? o.windowHeight : o.canvasHeight;
+    if (o.fitToDisplay && !o.fullScreen && !o.borderless) {
+        SDL_Rect usable{};
+        float ddpi = 0;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const double scale = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
+                                     ? std::clamp(ddpi / 96.0, 1.0, 4.0)
+                                     : 1.0;
+            const WindowSize fit = initialWindowSize(o.canvasWidth, o.canvasHeight, usable.w, usable.h, scale);
+            ww = fit.width;
+            wh = fit.height;
+        }
+    }
     impl->window = SDL_CreateWindow(cp1252ToUtf8(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     ww, wh, flags);
     if (!impl->window) {
@@ -322,6 +352,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
     }
+    SDL_SetWindowMinimumSize(impl->window, std::min(kMinWindowWidth, o.canvasWidth),
+                             std::min(kMinWindowHeight, o.canvasHeight));
     if (impl->renderer) {
         SDL_RenderSetLogicalSize(impl->renderer, o.canvasWidth, o.canvasHeight);
         impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -386,6 +418,10 @@ bool Window::waitEvent(InputEvent& out, int timeoutMs) {
             } else if (e.user.code == kCodeCall) {
                 impl_->runCalls();
             }
+            continue;
+        }
+        if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture) {
+            Mixer::audioDeviceRemoved(e.adevice.which);
             continue;
         }
         if (e.type == SDL_WINDOWEVENT &&
@@ -505,9 +541,28 @@ void Window::setWindowSize(int width, int height) {
 
 void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
 
+void Window::drawableSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) width = height = 0;
+}
+
+bool Window::isScaledSharp() {
+    impl_->updateScaleMode();
+    return impl_->sharp;
+}
+
 void Window::setPosition(int x, int y) { SDL_SetWindowPosition(impl_->window, x, y); }
 
 void Window::position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
+
+bool Window::placeIsOnADisplay(int x, int y) {
+    const SDL_Point corner{x + 40, y + 10};
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&corner, &r)) return true;
+    }
+    return false;
+}
 
 void Window::setAlwaysOnTop(bool on) { SDL_SetWindowAlwaysOnTop(impl_->window, on ? SDL_TRUE : SDL_FALSE); }
 
@@ -542,6 +597,15 @@ void Window::setCursor(CursorShape shape) {
 }
 
 void Window::setResizeGrip(int size) { impl_->grip = std::max(size, 0); }
+
+void releaseThreadState() { SDL_TLSCleanup(); }
+
+void setScreenSaverAllowed(bool allowed) {
+    if (allowed) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
+bool isScreenSaverAllowed() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 void setMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
     std::lock_guard<std::mutex> lock(gHookMutex);

@@ -32,6 +32,7 @@ struct WindowOptions {
     bool fullScreen = false;    // start in full screen (the desktop's mode, scaled)
     bool visible = true;
     bool borderless = false;    // cover the screen without decorations
+    bool fitToDisplay = false;  // size from the display (initialWindowSize) instead
 };
 
 class Window {
@@ -78,9 +79,18 @@ public:
     void setIcon(const uint32_t* argb, int width, int height);
     void setWindowSize(int width, int height);
     void windowSize(int& width, int& height) const;
+    // The pixels the picture is drawn into (larger than the window size on a
+    // high-density display).
+    void drawableSize(int& width, int& height) const;
+    // Whether the picture is now scaled by a whole factor with nearest-pixel
+    // sampling (otherwise linear).
+    bool isScaledSharp();
     void setPosition(int x, int y);
     void position(int& x, int& y) const;
     void setAlwaysOnTop(bool on);
+    // Whether a window placed at (x, y) would show its title bar on one of the
+    // displays (a remembered place may belong to a monitor that is gone).
+    static bool placeIsOnADisplay(int x, int y);
     // The pointer in canvas pixels, and whether it lies over the window at all.
     Point2 mousePosition(bool* overWindow = nullptr) const;
     void warpMouse(int canvasX, int canvasY);
@@ -96,6 +106,15 @@ private:
     std::unique_ptr<Impl> impl_;
     int canvasWidth_ = 0, canvasHeight_ = 0;
 };
+
+// Frees what SDL keeps for the calling thread (its error text); for threads
+// of the program's own that called into SDL, before they end.
+void releaseThreadState();
+
+// The desktop's screensaver and display sleep: allowed (true), or held off
+// while the player is busy. Main thread; without video it stays allowed.
+void setScreenSaverAllowed(bool allowed);
+bool isScreenSaverAllowed();
 
 // Shows a message box with an OK button (main thread); without a display the
 // message goes to standard error. A hook set for tests receives it instead.

@@ -64,12 +64,9 @@ bool Frame::init(Component* parent, const lang::Rectangle& bounds) {
     options.fullScreen = fullScreen_ || screenCovering_;
     options.borderless = screenCovering_;
     options.visible = screenCovering_;
-    std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::create(options, &error);
-    if (!window) {
-        if (!error.empty()) std::fprintf(stderr, "brisklane: %s\n", error.c_str());
-        return false;
-    }
+    options.fitToDisplay = width == clientWidth_ && height == clientHeight_;
+    std::unique_ptr<platform::Window> window = platform::Window::create(options, &windowError_);
+    if (!window) return false;
     const int depth = platform::desktopColorDepth();
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
         modeSwitchAllowed_ = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,8 @@ class Frame : public Component {
     virtual void setLocation(int x, int y);
 
     bool init(Component* parent, const lang::Rectangle& bounds) override;
+    // Why init could not open the window (the platform's own reason).
+    const std::string& windowError() const { return windowError_; }
     platform::Window* getTopWindow() const override;
     void show(bool visible) override;
     void windowPosChanged() override;
@@ -104,6 +107,7 @@ private:
     bool resizable_ = false;
     bool screenCovering_ = false;
     bool restoreFullScreen_ = false;
+    std::string windowError_;
 
     mutable std::mutex windowMutex_;  // guards window_ against other threads
     std::unique_ptr<platform::Window> window_;

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "shell/Cursor.h"
 #include "shell/Event.h"
+#include "shell/Frame.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/Sprite.h"
 
@@ -254,6 +255,12 @@ bool GameCanvas2::handleAction(Event* event) {
         if (arg && arg->isInstanceOf("String")) handleCommand(event->getTarget(), *static_cast<String*>(arg));
     }
     return true;
+}
+
+void GameCanvas2::keepScreenAwake(bool awake) {
+    if (screenAwake_.exchange(awake) == awake) return;
+    if (Frame* frame = getFrame()) frame->postToMainThread([awake] { platform::setScreenSaverAllowed(!awake); });
+    else platform::setScreenSaverAllowed(!awake);
 }
 
 bool GameCanvas2::openWebPage(const String& address) { return platform::openWebAddress(address.c_str()); }

@@ -120,6 +120,12 @@ class GameCanvas2 : public GameCanvas, public LoaderOwner, public RouterHost, pu
     // The name of the button pressed and not yet released.
     lang::String getPendingButton() { return router_.getPendingButton(); }
 
+    // Holds the screensaver off (true) or allows it again; a change is carried
+    // out on the window's thread (at once when the canvas has no frame). Any
+    // thread.
+    void keepScreenAwake(bool awake);
+    bool keepsScreenAwake() const { return screenAwake_.load(); }
+
 protected:
     void paintSprites(Graphics* g) override;
     // The timer pass of a tick.
@@ -133,6 +139,7 @@ private:
     lang::Hashtable* nameTable_;
     lang::Rectangle updateRect2_;
     lang::Vector removals_{10};
+    std::atomic<bool> screenAwake_{false};
     lang::Vector timers_{10};
     std::atomic<bool> timersPaused_{false};
     SpriteRouter router_;

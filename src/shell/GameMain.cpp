@@ -53,7 +53,9 @@ int gameMain(const String& packName) {
     if (opened) {
         frame->runMessageLoop();
     } else {
-        platform::showMessageBox("Error", "Unable to open the game's window.");
+        std::string why = "Unable to open the game's window";
+        why += frame->windowError().empty() ? "." : ": " + frame->windowError();
+        platform::showMessageBox("Error", why);
     }
     frame->release();
     ResourceFile::releaseAll();

@@ -1,11 +1,14 @@
 #include "shell/LoaderFrame2.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
 #include "lang/Exception.h"
 #include "media/AudioClip.h"
 #include "platform/DisplayMode.h"
+#include "platform/Window.h"
+#include "platform/WindowSizing.h"
 #include "shell/Cursor.h"
 #include "shell/GameCanvas2.h"
 #include "shell/User.h"
@@ -37,18 +40,28 @@ bool LoaderFrame2::wantFullScreen(int depth, User* settings) {
     return true;
 }
 
+namespace {
+std::atomic<int> gFullScreenOverride{-1};
+}
+
+void LoaderFrame2::setFullScreenOverride(int fullScreen) { gFullScreenOverride = fullScreen < 0 ? -1 : fullScreen != 0; }
+int LoaderFrame2::fullScreenOverride() { return gFullScreenOverride.load(); }
+
 bool LoaderFrame2::initGame(GameCanvas2* canvas, const String& dataFile, const String& gameName) {
     if (programDir_.length() == 0) programDir_ = programDirectory();
     if (settings_) settings_->release();
     settings_ = new User();
     settings_->open(gameName);
+    restoreWindowPlace();
     const bool full = wantFullScreen(platform::desktopColorDepth(), settings_);
+    const int forced = fullScreenOverride();
     if (settings_->getInt("NORMALEXIT", 1) == 0) {
         // The last run did not end through quit: stay windowed this time.
         settings_->setInt("FULLSCREEN", 0);
+        if (forced == 1) setFullScreen(true, false);
     } else {
         settings_->setInt("NORMALEXIT", 0);
-        if (full) setFullScreen(true, false);
+        if (forced >= 0 ? forced == 1 : full) setFullScreen(true, false);
     }
     if (canvas) canvas->setup(programDir_, settings_, dataFile, -1);
     return setCanvas(canvas);
@@ -83,7 +96,6 @@ bool LoaderFrame2::initSound() {
 
 void LoaderFrame2::startLoading() {
     if (!loadingPending_) return;
-    initSound();
     if (loaderThread_) {
         loaderThread_->join(0);
         loaderThread_->release();
@@ -95,7 +107,6 @@ void LoaderFrame2::startLoading() {
 }
 
 void LoaderFrame2::loadNow() {
-    initSound();
     loadingPending_ = false;
     run();
 }
@@ -113,6 +124,14 @@ void LoaderFrame2::run() {
     GameCanvas2* canvas = canvas_;
     if (!canvas || closing_) return;
     lang::ScopedRef<GameCanvas2> hold((canvas->addRef(), canvas));
+    // The sound start talks to SDL from this thread.
+    struct ThreadState {
+        ~ThreadState() { platform::releaseThreadState(); }
+    } threadState;
+    // Opening a sound device can take seconds (or time out): here it keeps
+    // the window drawing and answering. Clips load after it.
+    initSound();
+    if (closing_) return;
     if (!canvas->isLoaded()) {
         bool ok = true;
         try {
@@ -138,7 +157,30 @@ void LoaderFrame2::run() {
     loadingFinished();
 }
 
+void LoaderFrame2::restoreWindowPlace() {
+    platform::Window* window = getTopWindow();
+    if (!window || !settings_) return;
+    const int w = settings_->getInt("WINDOWWIDTH", 0), h = settings_->getInt("WINDOWHEIGHT", 0);
+    if (w >= platform::kMinWindowWidth && h >= platform::kMinWindowHeight && w <= 16384 && h <= 16384)
+        window->setWindowSize(w, h);
+    const int x = settings_->getInt("WINDOWX", INT_MIN), y = settings_->getInt("WINDOWY", INT_MIN);
+    if (x != INT_MIN && y != INT_MIN && platform::Window::placeIsOnADisplay(x, y)) window->setPosition(x, y);
+}
+
+void LoaderFrame2::saveWindowPlace() {
+    platform::Window* window = getTopWindow();
+    if (!window || !settings_ || isFullScreen() || window->isMinimized()) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    window->windowSize(w, h);
+    window->position(x, y);
+    settings_->setInt("WINDOWWIDTH", w);
+    settings_->setInt("WINDOWHEIGHT", h);
+    settings_->setInt("WINDOWX", x);
+    settings_->setInt("WINDOWY", y);
+}
+
 void LoaderFrame2::quit() {
+    saveWindowPlace();
     if (isFullScreen()) setFullScreen(false, true);
     closing_ = true;
     if (settings_) settings_->setInt("NORMALEXIT", 1);

@@ -2,9 +2,11 @@
 //
 //   initGame(canvas, "+datfile", gameName)   settings store, full-screen
 //                                             choice, canvas setup
-//   startLoading()                            sound on, loader thread runs run():
-//                                             prepare, loadResources, startThreads,
-//                                             loadingFinished()
+//   startLoading()                            loader thread runs run(): sound
+//                                             on, prepare, loadResources,
+//                                             startThreads, loadingFinished()
+//                                             (the window keeps drawing the
+//                                             loading screen meanwhile)
 //   quit()                                    NORMALEXIT = 1, window destroyed:
 //   onDestroy()                               canvas threads joined, loader waited
 //                                             for, canvas freed, sound off, message
@@ -73,8 +75,17 @@ class LoaderFrame2 : public Frame, public lang::Runnable {
     // 15, 16, 24 and 32 bits read the setting (default 1 only at 24 bits);
     // any other depth always asks for full screen.
     static bool wantFullScreen(int depth, User* settings);
+    // For this run only: 1 full screen, 0 windowed, -1 (the default) the
+    // saved choice. The setting itself is left as it is.
+    static void setFullScreenOverride(int fullScreen);
+    static int fullScreenOverride();
 
 protected:
+    // The window's size and place as the player left them ("WINDOWWIDTH",
+    // "WINDOWHEIGHT", "WINDOWX", "WINDOWY"); saved on quit when windowed.
+    void restoreWindowPlace();
+    void saveWindowPlace();
+
     lang::Thread* loaderThread_ = nullptr;
     GameCanvas2* canvas_ = nullptr;
     std::atomic<bool> loadingPending_{true};

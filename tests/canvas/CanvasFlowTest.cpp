@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/Window.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -195,6 +197,34 @@ TEST_F(CanvasFlow, LosingTheWindowPausesPlayBehindTheExitDialog) {
     EXPECT_EQ(canvas_->race().timeLeft(), time);
     command("EndGame");
     EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+}
+
+TEST_F(CanvasFlow, TheScreensaverIsHeldOffOnlyWhileALevelIsPlayed) {
+    platform::WindowOptions options;
+    options.title = "screensaver";
+    options.visible = false;
+    auto window = platform::Window::create(options);  // starts video: the screensaver state is real
+    ASSERT_TRUE(window);
+    ticks(2);
+    EXPECT_TRUE(platform::isScreenSaverAllowed()) << "menu";
+    command("bstart1");
+    ticks(80);
+    ASSERT_TRUE(shown("Tutorial"));
+    EXPECT_TRUE(platform::isScreenSaverAllowed()) << "opening comic";
+    for (int page = 0; page < 2 && shown("Tutorial"); ++page) {
+        clickChild("Tutorial", "CloseTutorial");
+        ticks(15);
+    }
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    EXPECT_FALSE(platform::isScreenSaverAllowed()) << "playing";
+    canvas_->windowDeactivated();
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_PAUSED);
+    EXPECT_TRUE(platform::isScreenSaverAllowed()) << "paused";
+    command("EndGame");
+    ticks(2);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    EXPECT_TRUE(platform::isScreenSaverAllowed()) << "back in the menu";
 }
 
 TEST_F(CanvasFlow, ShowFalseMatchesOnlyInItsExactCase) {

@@ -295,19 +295,23 @@ TEST_F(AudioClipTest, WithoutSoundNothingLoadsOrPlays) {
     EXPECT_FALSE(clip->hasHandle());
 }
 
-TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutput) {
+TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutputAndSaysOnceWhenSilent) {
     struct Case {
+        int devices;                // output devices SDL lists
         std::vector<bool> results;  // what each start attempt answers
         bool started;
         std::vector<std::pair<int, bool>> attempts;
         std::vector<int> waits;
     };
     const Case cases[] = {
-        {{true}, true, {{40, false}}, {}},
-        {{false, true}, true, {{40, false}, {40, false}}, {3000}},
-        {{false, false, true}, true, {{40, false}, {40, false}, {40, true}}, {3000}},
-        {{false, false, false}, false, {{40, false}, {40, false}, {40, true}}, {3000}},
+        {1, {true}, true, {{40, false}}, {}},
+        {1, {false, true}, true, {{40, false}, {40, false}}, {3000}},
+        {1, {false, false, true}, true, {{40, false}, {40, false}, {40, true}}, {3000}},
+        {-1, {false, false, false}, false, {{40, false}, {40, false}, {40, true}}, {3000}},  // cannot tell: wait
+        {0, {false, true}, true, {{40, false}, {40, true}}, {}},  // no device: no wait
+        {0, {false, false}, false, {{40, false}, {40, true}}, {}},
     };
+    testing::internal::CaptureStderr();
     for (const Case& c : cases) {
         std::vector<std::pair<int, bool>> attempts;
         std::vector<int> waits;
@@ -316,11 +320,16 @@ TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutput) {
             [&](int buffer, bool force) {
                 attempts.emplace_back(buffer, force);
                 return c.results[attempts.size() - 1];
-            });
-        EXPECT_EQ(started, c.started);
-        EXPECT_EQ(attempts, c.attempts);
-        EXPECT_EQ(waits, c.waits);
+            },
+            [&] { return c.devices; });
+        EXPECT_EQ(started, c.started) << c.devices;
+        EXPECT_EQ(attempts, c.attempts) << c.devices;
+        EXPECT_EQ(waits, c.waits) << c.devices;
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const auto first = said.find("the game runs silent");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("the game runs silent", first + 1), std::string::npos) << "said more than once: " << said;
 }
 
 TEST(SoundStartup, StartsOnceAndStopsOnADevice) {

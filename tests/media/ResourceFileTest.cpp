@@ -297,6 +297,16 @@ TEST_F(PackTest, BareNameIsFoundInTheCurrentDirectory) {
     item->release();
 }
 
+TEST(PackSearch, ProgramDirectoryThenCurrentThenBothInstalledLayouts) {
+    const auto places = ResourceFile::searchPath("/usr/games", "/home/p", "Brisklane.bin");
+    std::vector<std::string> got;
+    for (const auto& p : places) got.push_back(p.lexically_normal().string());
+    EXPECT_EQ(got, (std::vector<std::string>{"/usr/games/Brisklane.bin", "/home/p/Brisklane.bin",
+                                              "/usr/share/brisklane/Brisklane.bin",
+                                              "/usr/share/games/brisklane/Brisklane.bin"}));
+    EXPECT_EQ(ResourceFile::searchPath("", "/home/p", "x.bin").size(), 1u);
+}
+
 TEST_F(PackTest, ByteArrayInputStreamReadsPackItems) {
     {
         ByteArrayInputStream none("+datfile");  // nothing registered yet

@@ -1,5 +1,6 @@
 #include "platform/Mixer.h"
 #include "platform/MixMath.h"
+#include "platform/Window.h"
 
 #include "MixerFixtures.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 using platform::Mixer;
@@ -360,4 +362,105 @@ TEST(MixerDevice, CallsFromSeveralThreadsWhileTheDeviceMixes) {
     EXPECT_FALSE(mixer.isMusicPlaying(song));
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace {
+
+// Sets an environment variable for the life of the object (unset: null).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(MixerDevice, SilentDriversCountOnlyWhenAskedFor) {
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", nullptr);
+        Mixer mixer;
+        if (mixer.open(-1, true)) {  // a machine with a real sound output
+            const char* name = SDL_GetCurrentAudioDriver();
+            ASSERT_NE(name, nullptr);
+            EXPECT_STRNE(name, "dummy");
+            EXPECT_STRNE(name, "disk");
+            EXPECT_NE(Mixer::outputDeviceCount(), 0);
+        } else {
+            EXPECT_FALSE(mixer.isOpen());
+            EXPECT_FALSE(Mixer::lastError().empty());
+        }
+        mixer.close();
+    }
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Mixer mixer;
+    EXPECT_TRUE(mixer.open(20));
+    EXPECT_NE(Mixer::outputDeviceCount(), 0);
+    mixer.close();
+}
+
+TEST(MixerDevice, RemovedDeviceIsReopenedAndTheMusicCarriesOn) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mixer-removed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "out.raw").string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+    platform::WindowOptions options;
+    options.title = "removal";
+    options.visible = false;
+    std::string error;
+    auto window = platform::Window::create(options, &error);
+    ASSERT_TRUE(window) << error;
+    {
+        Mixer mixer;
+        ASSERT_TRUE(mixer.open(50));
+        const auto mod = tinyMod();
+        const int song = mixer.loadMusic(mod.data(), mod.size());
+        mixer.setMusicLooping(song, true);
+        mixer.playMusic(song);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const uint32_t before = mixer.deviceId();
+        const double heard = mixer.musicPosition(song);
+        ASSERT_GT(heard, 0.1);
+
+        // As SDL reports an unplugged device: through the window's event loop.
+        Mixer::simulateDeviceRemoved(before);
+        const auto removed = std::chrono::steady_clock::now();
+        platform::InputEvent ev;
+        while (mixer.reopenCount() == 0 && std::chrono::steady_clock::now() - removed < std::chrono::seconds(2))
+            window->waitEvent(ev, 20);
+        const auto took = std::chrono::steady_clock::now() - removed;
+        ASSERT_EQ(mixer.reopenCount(), 1);
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_NE(mixer.deviceId(), 0u);
+        const double atReopen = mixer.musicPosition(song);
+        EXPECT_GE(atReopen, heard);  // not started again from the top
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(mixer.isMusicPlaying(song));
+        EXPECT_GT(mixer.musicPosition(song), atReopen + 0.1);
+
+        // A removal of some other device changes nothing.
+        Mixer::audioDeviceRemoved(mixer.deviceId() + 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(mixer.reopenCount(), 1);
+        mixer.close();
+        EXPECT_EQ(mixer.deviceId(), 0u);
+    }
+    window.reset();
+    // The new device wrote the music on from where it was.
+    EXPECT_GT(std::filesystem::file_size(file), 4096u);
+    std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -179,6 +180,98 @@ TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
     EXPECT_EQ(gameMain(dir_.file("NoList.bin").c_str()), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     EXPECT_EQ(setting("NORMALEXIT", -1), 1);
+}
+
+TEST_F(Startup, DisplayFlagOverridesTheSavedChoiceForOneRunWithoutSavingIt) {
+    struct Row {
+        int stored;    // FULLSCREEN before the run
+        int flag;      // -1 none, 0 --window, 1 --fullscreen
+        bool full;     // the frame during the run
+    };
+    const Row rows[] = {{0, 1, true}, {1, 0, false}, {1, -1, true}, {0, -1, false}};
+    for (const Row& r : rows) {
+        {
+            lang::ScopedRef<User> user(new User());
+            user->open("BrisklaneTest");
+            user->setInt("FULLSCREEN", r.stored);
+            user->setInt("NORMALEXIT", 1);
+        }
+        LoaderFrame2::setFullScreenOverride(r.flag);
+        std::atomic<int> seen{-1};
+        std::thread watcher([&seen] {
+            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            GameCanvas2* c = MyFrame::gameCanvas();
+            Frame* frame = c ? c->getFrame() : nullptr;
+            if (!frame) return;
+            seen = frame->isFullScreen() ? 1 : 0;
+            frame->postToMainThread([frame] { frame->close(); });
+        });
+        const int result = gameMain(dir_.file("Tiny.bin").c_str());
+        watcher.join();
+        LoaderFrame2::setFullScreenOverride(-1);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(seen.load(), r.full ? 1 : 0) << r.stored << " " << r.flag;
+        EXPECT_EQ(setting("FULLSCREEN", -1), r.stored) << r.stored << " " << r.flag;
+    }
+}
+
+TEST_F(Startup, AWindowThatCannotOpenIsReportedWithTheReason) {
+    const char* old = getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video", 1);
+    const int result = gameMain(dir_.file("Tiny.bin").c_str());
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(result, 1);
+    std::lock_guard<std::mutex> lock(boxMutex_);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Unable to open the game's window: cannot start video: "), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("no-such-video"), std::string::npos) << boxes_[0];  // SDL's own words
+}
+
+TEST_F(Startup, TheWindowComesBackWithTheSizeAndPlaceItWasLeftIn) {
+    const auto run = [this](const std::function<void(platform::Window*)>& whileRunning) {
+        std::thread watcher([&whileRunning] {
+            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            GameCanvas2* c = MyFrame::gameCanvas();
+            Frame* frame = c ? c->getFrame() : nullptr;
+            if (!frame) return;
+            frame->postToMainThread([frame, &whileRunning] {
+                whileRunning(frame->getTopWindow());
+                frame->close();
+            });
+        });
+        EXPECT_EQ(gameMain(dir_.file("Tiny.bin").c_str()), 0);
+        watcher.join();
+    };
+    run([](platform::Window* w) {
+        w->setWindowSize(1000, 700);
+        w->setPosition(30, 40);
+    });
+    EXPECT_EQ(setting("WINDOWWIDTH", -1), 1000);
+    EXPECT_EQ(setting("WINDOWHEIGHT", -1), 700);
+    int w = 0, h = 0, x = 0, y = 0;
+    run([&](platform::Window* win) {
+        win->windowSize(w, h);
+        win->position(x, y);
+    });
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 700);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    // A place no display shows any more is not used; a size too small neither.
+    {
+        lang::ScopedRef<User> user(new User());
+        user->open("BrisklaneTest");
+        user->setInt("WINDOWX", -50000);
+        user->setInt("WINDOWWIDTH", 100);
+    }
+    run([&](platform::Window* win) {
+        win->windowSize(w, h);
+        win->position(x, y);
+    });
+    EXPECT_NE(x, -50000);
+    EXPECT_EQ(w, 800);
 }
 
 TEST(LoadingScreen, BarWidthAndFullScreenChoice) {

@@ -410,6 +410,8 @@ void SkeletonCanvas::tick() {
             const bool frozen = visible("GameOver") || visible("MainMenu") || visible("Tutorial") ||
                                 screens::trophyPopupImageVisible(*this);
             race_.updateRace(frame, frozen);
+            // The screensaver waits only while the player races the thief.
+            keepScreenAwake(gameState() == flow::STATE_PLAYING && !frozen);
             if (!frozen) followThief();
             updateAmbientEffects();
             if (levelWonRequested_) {
