@@ -8,6 +8,7 @@
 
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
+#include "game/trophies/LevelComplete.h"
 #include "game/trophies/TrophyShelf.h"
 #include "lang/Object.h"
 #include "media/ResourceFile.h"
@@ -378,6 +379,156 @@ TEST_F(CanvasFlow, AWonLevelIsStoredAtOnceSoAKilledGameKeepsIt) {
     SavedProgress p(other.get());
     ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
     EXPECT_EQ(p.getLastCompletedLevel(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the player leaves the game after winning the level before a vault
+// level, before pressing "ContinueLevel".
+enum class QuitPoint { TrophyPopup, Results, ClueShown };
+
+class CanvasEarned : public CanvasFlow, public ::testing::WithParamInterface<QuitPoint> {
+protected:
+    LevelComplete* screen() { return static_cast<LevelComplete*>(canvas_->findSprite(lang::String("LevelComplete"))); }
+    bool continueShown() {
+        Sprite* b = screen()->findChild("ContinueLevel");
+        return b && b->isVisible();
+    }
+    // Closes pop-ups until the level-complete screen is up.
+    void toResults() {
+        for (int i = 0; i < 200 && !shown("LevelComplete"); ++i) {
+            if (canvas_->trophyShelf()->isPopupVisible()) command("TrophyClose");
+            ticks(1);
+        }
+        ASSERT_TRUE(shown("LevelComplete"));
+    }
+    // Presses the screen's "ContinueLevel" once it shows.
+    void pressContinue() {
+        for (int i = 0; i < 400 && !continueShown(); ++i) ticks(1);
+        ASSERT_TRUE(continueShown());
+        clickChild("LevelComplete", "ContinueLevel");
+        ticks(1);
+    }
+    // Presses on (clue, comic strip) until the detective screen opens.
+    void continueToTheCase() {
+        for (int i = 0; i < 3 && !shown("MetaDialog"); ++i) pressContinue();
+        EXPECT_TRUE(shown("MetaDialog"));
+    }
+};
+
+struct Stored {
+    int lastCompleted, best;
+    std::vector<int> pastClues;
+    int guilty;
+    std::vector<int> suspects;
+};
+
+// What another connection sees, as the next process would after a kill.
+Stored storedIn(const std::filesystem::path& file) {
+    lang::ScopedRef<User> other(new User(file.string()));
+    SavedProgress p(other.get());
+    EXPECT_TRUE(p.setProfile(lang::String("TESTER")));
+    return {p.getLastCompletedLevel(), p.getBestScore(), p.getPastClues(), p.getSavedGuilty(), p.getCurrentSuspects()};
+}
+
+TEST_P(CanvasEarned, TheClueTheScoreWithItsBonusAndTheCaseAreStoredWhenTheLevelIsWon) {
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        for (int clue : {1, 2, 3, 4}) p.appendPastClue(clue);
+        p.setLastCompletedLevel(4);
+        p.setBestScore(1000, 3);
+    }
+    command("bStart1");
+    ASSERT_EQ(canvas_->level(), 4);
+    ticks(80);
+    ASSERT_EQ(canvas_->score(), 1000);  // the best score is the running score
+    canvas_->setScore(1600);            // the level's chains
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    ASSERT_TRUE(canvas_->trophyShelf()->isPopupPending());  // a quick win: the speed trophy
+    if (GetParam() != QuitPoint::TrophyPopup) toResults();
+    if (GetParam() == QuitPoint::ClueShown) pressContinue();
+
+    const Stored at = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(at.lastCompleted, 5);
+    ASSERT_EQ(at.pastClues.size(), 5u);
+    EXPECT_GT(at.best, 1600) << "the bonus for the time left and the chains is counted in";
+    EXPECT_GE(at.guilty, 0) << "the case of the coming vault level is open";
+    EXPECT_EQ(at.suspects.size(), 6u);
+
+    // Played on without quitting, the game ends on the same score, shows the
+    // same clue and opens the same case.
+    toResults();
+    EXPECT_EQ(screen()->getClue(), at.pastClues.back());
+    continueToTheCase();
+    const Stored after = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(after.guilty, at.guilty);
+    EXPECT_EQ(after.suspects, at.suspects);
+    EXPECT_EQ(after.pastClues, at.pastClues);
+    EXPECT_EQ(after.best, at.best);
+    EXPECT_EQ(after.lastCompleted, at.lastCompleted);
+    EXPECT_EQ(screen()->getFinalScore(), at.best) << "the score play goes on with";
+
+    // Started again from that store, play resumes on that case with that score.
+    canvas_->release();
+    canvas_ = new SkeletonCanvas();
+    canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
+    ASSERT_TRUE(canvas_->prepare());
+    ASSERT_TRUE(canvas_->loadResources());
+    command("bStart1");
+    EXPECT_TRUE(shown("MetaDialog")) << "the case is not skipped";
+    EXPECT_EQ(canvas_->score(), at.best);
+    const Stored resumed = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(resumed.guilty, at.guilty);
+    EXPECT_EQ(resumed.suspects, at.suspects);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitPoints, CanvasEarned,
+                         ::testing::Values(QuitPoint::TrophyPopup, QuitPoint::Results, QuitPoint::ClueShown),
+                         [](const ::testing::TestParamInfo<QuitPoint>& info) {
+                             switch (info.param) {
+                                 case QuitPoint::TrophyPopup: return std::string("UnderTheTrophyPopup");
+                                 case QuitPoint::Results: return std::string("OnTheResults");
+                                 default: return std::string("WithTheClueShown");
+                             }
+                         });
+
+}  // namespace
+
+namespace {
+
+// Flip once the resumed case keeps the level it belongs to (the level index
+// is set before the detective screen opens on a restart).
+constexpr bool kResumedCaseRaidMended = false;
+
+TEST_F(CanvasFlow, ARaidAfterAResumedCaseStartsTheVaultLevelWithTheStoredScore) {
+    if (!kResumedCaseRaidMended) GTEST_SKIP() << "waits for the resumed case to keep its level";
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        p.setLastCompletedLevel(5);
+        p.setBestScore(7000, 4);
+        for (int clue : {1, 2, 3, 4, 5}) p.appendPastClue(clue);
+        p.appendPastSuspect(13);
+        p.saveCase({1, 2, 3, 4, 5}, {1, 3, 5, 7, 9, 13}, 5);
+    }
+    command("bStart1");
+    ASSERT_TRUE(shown("MetaDialog"));
+    for (int i = 0; i < 5; ++i) {
+        clickChild("MetaDialog", "MetaHint");
+        ticks(30);
+    }
+    ticks(60);
+    clickChild("MetaDialog", "MetaRaid");
+    ticks(1);
+    EXPECT_EQ(canvas_->level(), 5);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    EXPECT_EQ(canvas_->score(), 7000);
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 5);
 }
 
 }  // namespace

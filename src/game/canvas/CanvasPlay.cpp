@@ -92,7 +92,6 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
     level_ = level;
     levelStartScore_ = score_;
     vaultFlag_ = flow::isVaultLevel(level);
-    levelWonRequested_ = false;
     sparkleTimer_ = 70;
     screens::trophiesLevelStart(*this);
     race_.startLevel(level, beatGame);
@@ -366,6 +365,7 @@ void SkeletonCanvas::levelWon() {
         progress.setTilesTurned(board_.tilesTurned());
         progress.setAllowances(hints_, std::max(shuffles_, 0));
     }
+    storeEarnedProgress();
     show("FireBlast", false);
     if (Sprite* b = sprite("bgBlackOut")) {
         b->setColour(0, 128, 128, 128);
@@ -377,22 +377,35 @@ void SkeletonCanvas::levelWon() {
     clearEffects();
 }
 
+// What the level earned is stored as it is won, so a game that is quit or
+// killed before "ContinueLevel" (on the level-complete screen, under a trophy
+// pop-up) keeps it all: the clue, the score with the level's bonus counted
+// in, and the case the coming vault level opens with.
+void SkeletonCanvas::storeEarnedProgress() {
+    SavedProgress progress(store());
+    const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
+    wonClue_ = -1;
+    if (!vaultFlag_) {
+        if (!clues_.empty()) {
+            wonClue_ = clues_.front();
+            clues_.erase(clues_.begin());
+            if (hasProfile) progress.appendPastClue(wonClue_);
+        }
+    } else if (hasProfile) {
+        progress.clearPastClues();
+    }
+    const int worth = screens::levelCompleteFinalScoreFor(dialog("LevelComplete"), board_.longestChain(),
+                                                          score_ - levelStartScore_, board_.jewelsUsed(),
+                                                          board_.crystalsUsed(), race_.timeLeft(), score_);
+    if (hasProfile) progress.raiseBestScore(worth, level_);
+    if (flow::isVaultLevel(level_ + 1)) screens::detectivePrepare(dialog("MetaDialog"), level_, profileName_);
+}
+
 void SkeletonCanvas::levelWonFrame() {
     race_.updateRace(getTickCount(), false);
     DialogSprite* complete = dialog("LevelComplete");
     if (!visible("LevelComplete") && !visible("MetaDialog") && !visible("TopTen")) {
-        int clue = -1;
-        SavedProgress progress(store());
-        const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
-        if (!vaultFlag_) {
-            if (!clues_.empty()) {
-                clue = clues_.front();
-                clues_.erase(clues_.begin());
-                if (hasProfile) progress.appendPastClue(clue);
-            }
-        } else if (hasProfile) {
-            progress.clearPastClues();
-        }
+        const int clue = wonClue_;
         show("bgBlackOut", false);
         show("LightningPulse", false);
         if (Sprite* b = sprite("LevelCompleteBlack")) {

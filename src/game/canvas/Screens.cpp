@@ -221,6 +221,19 @@ int levelCompleteFinalScore(DialogSprite* complete, int fallback) {
     return lc ? lc->getFinalScore() : fallback;
 }
 
+int levelCompleteFinalScoreFor(DialogSprite* complete, const String& longest, int levelScore, int jewels,
+                               int crystals, int timeLeft, int fallback) {
+    LevelComplete* lc = levelComplete(complete);
+    if (!lc) return fallback;
+    LevelComplete::Stats stats;
+    stats.longestChain = longest;
+    stats.levelScore = levelScore;
+    stats.jewelsUsed = jewels;
+    stats.crystalsUsed = crystals;
+    stats.timeLeft = timeLeft;
+    return lc->finalScoreFor(stats);
+}
+
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback) {
     LevelComplete* lc = levelComplete(complete);
     return lc ? lc->getTimeLeft() : fallback;

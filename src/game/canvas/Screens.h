@@ -57,6 +57,9 @@ void capturePrepare(DialogSprite* capture, int level, const lang::String& profil
 void levelCompleteStart(DialogSprite* complete, const lang::String& profile, const lang::String& longest,
                         int levelScore, int jewels, int crystals, int score, int timeLeft, int level, int clue);
 int levelCompleteFinalScore(DialogSprite* complete, int fallback);
+// The score a showing of these results will end on (the time converted).
+int levelCompleteFinalScoreFor(DialogSprite* complete, const lang::String& longest, int levelScore, int jewels,
+                               int crystals, int timeLeft, int fallback);
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback);
 void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y);
 

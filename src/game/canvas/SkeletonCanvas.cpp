@@ -4,6 +4,7 @@
 #include "game/canvas/Screens.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/SavedProgress.h"
+#include "game/menu/MenuSprite.h"
 #include "game/trophies/TrophyShelf.h"
 #include "media/AudioClip.h"
 #include "shell/Event.h"
@@ -394,10 +395,6 @@ void SkeletonCanvas::tick() {
             race_.updateRace(frame, frozen);
             if (!frozen) followThief();
             updateAmbientEffects();
-            if (levelWonRequested_) {
-                setGameState(flow::STATE_LEVEL_WON);
-                levelWonRequested_ = false;
-            }
             handlePause();
             screens::trophiesTick(*this);
             switch (gameState()) {
@@ -470,7 +467,6 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     }
     if (is("MetaMenu")) {
         setGameState(flow::STATE_MENU);
-        levelWonRequested_ = false;
         screens::detectiveSaveAndClose(dialog("MetaDialog"));
         show("LevelComplete", false);
         show("MainMenu", true);
@@ -522,8 +518,7 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     if (is("bChangeProfile") || is("bEnterNewName")) {
         makeCurrentProfile(chooserSelectedName());
         level_ = 0;
-        if (profileName_.equalsIgnoreCase(String("SNOW")) || profileName_.equalsIgnoreCase(String("XMAS")))
-            screens::menuAddSnow(dialog("MainMenu"));
+        if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
         if (store()) {
             SavedProgress p(store());
             p.setProfile(profileName_);

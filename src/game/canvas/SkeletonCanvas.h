@@ -76,8 +76,6 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     int musicVolume() const { return musicVolume_; }
     bool isFullScreenSetting() const { return fullScreen_; }
     bool isPauseRequested() const { return pauseRequested_.load(); }
-    bool isLevelWonRequested() const { return levelWonRequested_; }
-    void requestLevelWon() { levelWonRequested_ = true; }
     AudioClip* musicClip() const { return music_; }
     // Name of the music resource loaded last ("" none).
     const lang::String& musicName() const { return musicName_; }
@@ -155,6 +153,7 @@ private:
     void updateAmbientEffects();
     void playingFrame();
     void levelWonFrame();
+    void storeEarnedProgress();
     void updateScoreDisplay();
     void addEffect(Sprite* s, int depth = -1);
     void clearEffects();
@@ -187,7 +186,6 @@ private:
     bool fullScreen_ = true;
     lang::String profileName_;
     std::atomic<bool> pauseRequested_{false};
-    bool levelWonRequested_ = false;
 
     int level_ = 0;
     bool vaultFlag_ = false;
@@ -197,6 +195,7 @@ private:
     int shuffles_ = -1;
     int sparkleTimer_ = 70;
     std::vector<int> clues_;
+    int wonClue_ = -1;  // the clue the level just won added (-1 none)
     bool resourcesReady_ = false;
 
     lang::Vector effects_{16};
