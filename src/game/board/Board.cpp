@@ -50,12 +50,6 @@ int Board::meterGoalOf(int level) const { return level >= 0 && level < LEVEL_COU
 void Board::setMeterGoalOf(int level, int goal) {
     if (level >= 0 && level < LEVEL_COUNT) goals_[level] = goal;
 }
-void Board::setBoardOffset(int level, int x, int y) {
-    if (level >= 0 && level < OFFSET_SLOTS) {
-        offsetX_[level] = x;
-        offsetY_[level] = y;
-    }
-}
 
 BoardFileResult Board::loadBoardFile(const lang::String& path) {
     InputStream* in = openPackItem(path, nullptr);

@@ -103,7 +103,6 @@ public:
     int boardOffsetY(int level) const;
     int meterGoalOf(int level) const;
     void setMeterGoalOf(int level, int goal);
-    void setBoardOffset(int level, int x, int y);
 
     // Reads the board file of a level from the pack ("boards\board<N>.txt").
     BoardFileResult loadBoardFile(const lang::String& path);
