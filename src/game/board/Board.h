@@ -141,8 +141,6 @@ public:
     void revealStep();
     void shakeStep();
     bool isVaultLevelCleared() const;
-    // Jewel colours the bag draws from on a level (5, 6, 5, 7 or 6).
-    static int bagColourCount(int level);
 
     bool isSettling() const { return settling_; }
     void setSettling(bool s) { settling_ = s; }

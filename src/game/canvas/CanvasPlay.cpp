@@ -69,18 +69,16 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
 
     SavedProgress progress(store());
     const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
-    if (level > 3 && (level + 1) % 6 == 0) {
-        const int guilty = hasProfile ? progress.getSavedGuilty() : -1;
-        if (guilty >= 0 && guilty <= 25) {
-            vaultFlag_ = true;
-            loadMusic("+musicFinger");
-            resumeMusic();
-            screens::detectivePrepare(dialog("MetaDialog"), level, profileName_);
-            show("MetaDialog", true);
-            return;
-        }
+    const flow::LevelStart start = flow::levelStartKind(level, hasProfile ? progress.getSavedGuilty() : -1);
+    if (start == flow::LevelStart::Detective) {
+        vaultFlag_ = true;
+        loadMusic("+musicFinger");
+        resumeMusic();
+        screens::detectivePrepare(dialog("MetaDialog"), level, profileName_);
+        show("MetaDialog", true);
+        return;
     }
-    if (level >= flow::LEVEL_COUNT) {
+    if (start == flow::LevelStart::GameEnd) {
         level_ = 0;
         if (hasProfile) progress.resetAfterGame();
         setGameState(flow::STATE_MENU);
