@@ -35,6 +35,10 @@ public:
     int timeLeft() override { return time; }
     bool isLevelWon() override { return levelWon; }
     void showTutorial(int step) override { tutorials.push_back(step); }
+    void offerCrystalTip() override { ++crystalTipOffers; }
+    void chainScored(int chainScore, const lang::String& letters) override {
+        chainsScored.push_back({chainScore, letters.c_str()});
+    }
     void slowThiefBonus(int cell) override { slowThiefCells.push_back(cell); }
     void crystalMade(int cell, int) override { crystalsMadeAt.push_back(cell); }
     void fireBlast(int cell) override { fireBlasts.push_back(cell); }
@@ -51,6 +55,8 @@ public:
     std::map<std::string, std::string> strings;
     std::vector<Trophy> trophies;
     std::vector<int> tutorials;
+    int crystalTipOffers = 0;
+    std::vector<std::pair<int, std::string>> chainsScored;
     std::vector<int> slowThiefCells;
     std::vector<int> crystalsMadeAt;
     std::vector<int> fireBlasts;

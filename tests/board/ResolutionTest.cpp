@@ -72,6 +72,10 @@ TEST(Resolution, ChainScores) {
         EXPECT_TRUE(f.board.isSettling()) << k.name;
         for (auto [r, c] : cells) EXPECT_EQ(f.board.jewel(r, c), JEWEL_EMPTY) << k.name;
         EXPECT_EQ(f.host.soundCount(SOUND_CHAIN), 1) << k.name;
+        // The chain is offered as the best chain with its base score.
+        ASSERT_EQ(f.host.chainsScored.size(), 1u) << k.name;
+        EXPECT_EQ(f.host.chainsScored[0].first, 20 * chainBaseScore(static_cast<int>(cells.size()))) << k.name;
+        EXPECT_EQ(f.host.chainsScored[0].second, letters) << k.name;
     }
     EXPECT_EQ(meterGainForLength(8), 50);
     EXPECT_EQ(meterGainForLength(11), 68);
@@ -134,10 +138,8 @@ TEST(Resolution, CrystalTimersForLongChains) {
             EXPECT_EQ(f.board.overlayMode(cell), OVERLAY_GLOW);
         }
         EXPECT_EQ(f.host.soundCount(SOUND_CRYSTAL_TIMER), static_cast<int>(k.timers.size()));
-        if (!k.timers.empty()) {
-            EXPECT_EQ(f.host.profile["TUTORIAL6"], 1);
-            EXPECT_EQ(f.host.tutorials.back(), 6);
-        }
+        // Each crystal offers the crystal tip (the tutorial shows it once per profile).
+        EXPECT_EQ(f.host.crystalTipOffers, static_cast<int>(k.timers.size()));
     }
 }
 
@@ -270,7 +272,7 @@ TEST(Resolution, ChainTrophies) {
     f.allJewels(1);
     submitCells(f, snake(40));
     EXPECT_EQ(f.host.trophies.back().number, 3);  // as long as the stored length: again
-    EXPECT_EQ(f.host.strings["BestWord"].size(), 40u);
+    EXPECT_EQ(f.host.chainsScored.back().second.size(), 40u);
 }
 
 TEST(Resolution, SlowThiefAndFireTileBonuses) {

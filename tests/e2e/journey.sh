@@ -17,6 +17,9 @@
 #
 # JOURNEY_RAID_XFAIL=1 turns a failed raid check into a reported expected
 # failure (the resumed case's raid is mended on another branch).
+# JOURNEY_LEAN=1 (the sanitizer build, where the game runs about three times
+# slower) quits each screen with one signal, SIGTERM and SIGKILL taking
+# turns, instead of both.
 set -eu
 game=$1 journey=$2 out=$3 shots=$4
 if [ -z "${JOURNEY_IN_X:-}" ]; then
@@ -87,7 +90,9 @@ closepopups() {
     i=0
     while ! grep -q "^screen LevelComplete" "$state"; do
         i=$((i + 1)); [ $i -le 80 ] || fail "the level-complete screen never came"
-        if grep -q "^button /TrophyClose " "$state"; then press /TrophyClose 5; fi
+        # (The pop-up may close itself between reading and pressing.)
+        set -- $(where /TrophyClose)
+        [ $# -ne 2 ] || click "$1" "$2"
         sleep 0.25
     done
 }
@@ -185,11 +190,19 @@ expected_last() {
     esac
 }
 
+turn=0
 for screen in menu playing paused options trophy complete clue detective gameover capture; do
-    for sig in TERM KILL; do
+    signals="TERM KILL"
+    if [ -n "${JOURNEY_LEAN:-}" ]; then
+        turn=$((1 - turn))
+        signals=TERM
+        [ $turn = 1 ] || signals=KILL
+        [ $screen != detective ] || signals=TERM   # the raid check runs after SIGTERM
+    fi
+    for sig in $signals; do
         case=$screen-$sig; data=$out/$case/data
         reach_$screen
-        [ $sig = KILL ] || shot "$screen"
+        [ $sig = KILL ] && [ "$signals" != KILL ] || shot "$screen"
         best=$(savedval best) last=$(savedval last) guilty=$(savedval guilty)
         stop $sig
         launch "$journey"

@@ -49,10 +49,17 @@ public:
     // (no new jewels drop in then).
     virtual int timeLeft() { return 450; }
     virtual bool isLevelWon() { return false; }
-    // Tutorial: shows step `step`; tutorialIdle tells whether a tip may
-    // open now (tutorial hidden, no trophy pop-up showing).
+    // Tutorial: shows step `step`.
     virtual void showTutorial(int step) { (void)step; }
-    virtual bool tutorialIdle() { return true; }
+    // A crystal was made: the crystal tip shows, once per profile, when no
+    // other tip and no trophy pop-up is up.
+    virtual void offerCrystalTip() {}
+    // A resolved chain: it becomes the profile's best chain when its score
+    // beats the best one.
+    virtual void chainScored(int score, const lang::String& letters) {
+        (void)score;
+        (void)letters;
+    }
     // Every fifth level (not on a retry) the hint and shuffle allowances grow.
     virtual void grantAllowances(int amount) { (void)amount; }
     // A slow-thief jewel was used: time + 10, slow-thief counter + 59 and its

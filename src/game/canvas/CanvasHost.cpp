@@ -7,6 +7,7 @@
 #include "game/board/JewelSprite.h"
 #include "game/board/TileSprite.h"
 #include "game/canvas/Screens.h"
+#include "game/trophies/TrophyShelf.h"
 #include "lang/Random.h"
 #include "media/AudioClip.h"
 #include "media/Graphics.h"
@@ -207,8 +208,13 @@ bool SkeletonCanvas::Host::isLevelWon() { return canvas_.gameState() == flow::ST
 
 void SkeletonCanvas::Host::showTutorial(int step) { screens::tutorialShow(canvas_.dialog("Tutorial"), step); }
 
-bool SkeletonCanvas::Host::tutorialIdle() {
-    return !canvas_.visible("Tutorial") && !screens::trophyPending(canvas_);
+void SkeletonCanvas::Host::offerCrystalTip() {
+    screens::tutorialCrystalTip(canvas_.dialog("Tutorial"), canvas_.store(), canvas_.profileName_,
+                                screens::trophyPending(canvas_));
+}
+
+void SkeletonCanvas::Host::chainScored(int score, const String& letters) {
+    if (trophies::TrophyShelf* shelf = canvas_.trophyShelf()) shelf->recordChain(score, letters);
 }
 
 void SkeletonCanvas::Host::grantAllowances(int amount) {

@@ -47,7 +47,8 @@ public:
     int timeLeft() override;
     bool isLevelWon() override;
     void showTutorial(int step) override;
-    bool tutorialIdle() override;
+    void offerCrystalTip() override;
+    void chainScored(int score, const lang::String& letters) override;
     void grantAllowances(int amount) override;
     void slowThiefBonus(int cell) override;
 

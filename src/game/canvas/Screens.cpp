@@ -172,6 +172,12 @@ void tutorialClose(DialogSprite* tutorial) {
     if (TutorialSprite* t = as<TutorialSprite>(tutorial, "TutorialSprite")) t->closeTip();
 }
 
+void tutorialCrystalTip(DialogSprite* tutorial, User* store, const String& profile, bool popupShowing) {
+    if (!tutorial || !tutorial->isInstanceOf("TutorialSprite") || !store) return;
+    SavedProgress progress(store);
+    if (progress.setProfile(profile)) static_cast<TutorialSprite*>(tutorial)->showCrystalTip(&progress, popupShowing);
+}
+
 std::vector<int> availableClues(User* store, const String& profile, lang::Random& random) {
     if (!store || profile.length() == 0) return {};
     return detective::rebuildAvailableClues(store, profile, random);

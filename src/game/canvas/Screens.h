@@ -45,6 +45,8 @@ void gameOverShow(DialogSprite* gameOver);
 int tutorialStep(DialogSprite* tutorial);
 void tutorialShow(DialogSprite* tutorial, int step);
 void tutorialClose(DialogSprite* tutorial);
+// The crystal tip, once per profile (see TutorialSprite::showCrystalTip).
+void tutorialCrystalTip(DialogSprite* tutorial, User* store, const lang::String& profile, bool popupShowing);
 
 // Detective screen and capture screen.
 std::vector<int> availableClues(User* store, const lang::String& profile, lang::Random& random);
