@@ -31,6 +31,8 @@ void SkeletonCanvas::addEffect(Sprite* s, int depth) {
     effects_.addElement(s);
 }
 
+Sprite* SkeletonCanvas::effectAt(int i) { return static_cast<Sprite*>(effects_.elementAt(i)); }
+
 void SkeletonCanvas::clearEffects() {
     while (effects_.size() > 0) {
         auto* s = static_cast<Sprite*>(effects_.elementAt(effects_.size() - 1));
@@ -72,6 +74,9 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
     if (level > 3 && (level + 1) % 6 == 0) {
         const int guilty = hasProfile ? progress.getSavedGuilty() : -1;
         if (guilty >= 0 && guilty <= 25) {
+            // The case of the level before the vault is taken up again: the
+            // raid starts from there.
+            level_ = level - 1;
             vaultFlag_ = true;
             loadMusic("+musicFinger");
             resumeMusic();
@@ -334,6 +339,7 @@ void SkeletonCanvas::meterSparkles() {
 void SkeletonCanvas::playingFrame() {
     const int tick = getTickCount();
     board_.revealStep();
+    host_->stepReveals();
     race_.stepWinCountdown(screens::trophyPopupImageVisible(*this));
     if (gameState() != flow::STATE_PLAYING) return;
     screens::trophiesShowNext(*this);
@@ -349,6 +355,8 @@ void SkeletonCanvas::playingFrame() {
 void SkeletonCanvas::updateScoreDisplay() { screens::trophiesUpdateScore(*this, score_, vaultFlag_); }
 
 void SkeletonCanvas::levelWon() {
+    // The level's effects go first: the trophy pop-ups below bring their own.
+    clearEffects();
     board_.startShake(-1);
     board_.stopFireBlasts();
     if (music_) music_->stop();
@@ -374,7 +382,6 @@ void SkeletonCanvas::levelWon() {
     }
     show("RollOver", false);
     host_->fadeBoard(0, 40);
-    clearEffects();
 }
 
 void SkeletonCanvas::levelWonFrame() {

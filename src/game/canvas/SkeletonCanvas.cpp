@@ -204,8 +204,16 @@ void SkeletonCanvas::makeCurrentProfile(const String& name) {
     if (store()) {
         SavedProgress p(store());
         p.makeProfileCurrent(name);
+        // The volumes are the player's own from now on, in the canvas and
+        // on the options screen alike.
+        if (p.setProfile(name)) {
+            fxVolume_ = p.getProfileVolumeFx();
+            musicVolume_ = p.getProfileVolumeMusic();
+        }
     }
     profileName_ = name;
+    applyVolumes();
+    screens::optionsReread(dialog("Options"), profileName_);
     if (trophies_) trophies_->setProfile(name);
     show("ChoosePlayer", false);
     show("Dim", false);
@@ -355,11 +363,13 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
 
 void SkeletonCanvas::windowDeactivated() {
     GameCanvas2::windowDeactivated();
+    windowInactive_ = true;
     pauseRequested_ = true;
 }
 
 void SkeletonCanvas::windowActivated() {
     GameCanvas2::windowActivated();
+    windowInactive_ = false;
     pauseRequested_ = false;
 }
 
@@ -370,15 +380,29 @@ void SkeletonCanvas::handlePause() {
             setGameState(flow::STATE_PAUSED);
             show("Dim", true);
             screens::openExitDialog(dialog("ExitDialog"));
-        } else if (music_ && music_->isPlaying()) {
+        } else if (music_ && music_->isPlaying() && !music_->isPaused()) {
             music_->pause();
+            musicPausedInactive_ = true;
         }
         if (gameState() != flow::STATE_LEVEL_WON) pauseRequested_ = false;
+    } else if (windowInactive_) {
+        // Nothing plays while the window is in the background, whatever
+        // screen started the music meanwhile.
+        if (music_ && music_->isPlaying() && !music_->isPaused()) {
+            music_->pause();
+            musicPausedInactive_ = true;
+        }
     } else {
         if (state == flow::STATE_PAUSED && !visible("ExitDialog"))
             setGameState(flow::STATE_PLAYING);
         else if (state == flow::STATE_MENU)
             resumeMusic();
+        // Back in front: what the background paused plays on (the exit
+        // dialog keeps a level's music paused until it closes).
+        if (musicPausedInactive_) {
+            musicPausedInactive_ = false;
+            if (gameState() != flow::STATE_PAUSED) resumeMusic();
+        }
     }
 }
 
@@ -462,9 +486,9 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("ibuttonwyndcraft1")) {
+        const String address = store() ? SavedProgress(store()).getVisitUrl() : String();
+        if (address.length() == 0) return;
         leaveFullScreen();
-        String address = String(saved::DEFAULT_VISIT_URL);
-        if (store()) address = SavedProgress(store()).getVisitUrl();
         openWebPage(address);
         return;
     }
@@ -483,8 +507,8 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("MetaRaid")) {
+        // The level-complete bonus was added when the case opened.
         show("LevelComplete", false);
-        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
         setupLevel(level_ + 1, false);
         return;
     }
@@ -524,14 +548,6 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         level_ = 0;
         if (profileName_.equalsIgnoreCase(String("SNOW")) || profileName_.equalsIgnoreCase(String("XMAS")))
             screens::menuAddSnow(dialog("MainMenu"));
-        if (store()) {
-            SavedProgress p(store());
-            p.setProfile(profileName_);
-            fxVolume_ = p.getProfileVolumeFx();
-            musicVolume_ = p.getProfileVolumeMusic();
-        }
-        applyVolumes();
-        screens::optionsReread(dialog("Options"));
         return;
     }
     if (is("bMenuInstructions")) {
@@ -646,6 +662,10 @@ void SkeletonCanvas::continueLevel() {
     DialogSprite* meta = dialog("MetaDialog");
     DialogSprite* capture = dialog("TopTen");
     if ((n + 2) % 6 == 0 && meta && !meta->isVisible() && !screens::detectiveClosing(meta)) {
+        // The level's score is final now; stored, a case taken up after a
+        // restart goes on with it.
+        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
+        updateBestScore();
         show("LevelComplete", false);
         show("TopTen", false);
         loadMusic(DETECTIVE_MUSIC);
@@ -683,9 +703,13 @@ board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
 bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*this); }
 
 bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
+    // A press while a pop-up is up belongs to the pop-up, also when it
+    // closes it: the button beneath fires neither now nor on the release.
+    const bool popup = popupShowing();
+    pressTakenByPopup_ = popup;
     const bool produced = GameCanvas2::routePress(event, receiver, command);
     onBoardPress(event);
-    if (popupShowing()) return false;
+    if (popup || popupShowing()) return false;
     return produced;
 }
 
@@ -731,7 +755,8 @@ bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& co
 }
 
 bool SkeletonCanvas::routeRelease(Event* event, lang::Object*& receiver, String& command) {
-    const bool produced = GameCanvas2::routeRelease(event, receiver, command);
+    bool produced = GameCanvas2::routeRelease(event, receiver, command);
+    if (pressTakenByPopup_.exchange(false)) produced = false;
     if (resourcesReady_ && gameState() == flow::STATE_PLAYING) {
         lang::Synchronized guard(this, true);
         board_.onBoardRelease(pointerOf(event));

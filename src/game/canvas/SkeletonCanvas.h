@@ -83,6 +83,7 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     const lang::String& musicName() const { return musicName_; }
     const std::vector<int>& availableClues() const { return clues_; }
     int effectCount() const { return effects_.size(); }
+    Sprite* effectAt(int i);
     // The trophy queue, pop-ups, score counter and rank picture (null until
     // the resources are loaded).
     trophies::TrophyShelf* trophyShelf() const { return trophies_.get(); }
@@ -187,6 +188,11 @@ private:
     bool fullScreen_ = true;
     lang::String profileName_;
     std::atomic<bool> pauseRequested_{false};
+    // The window is in the background; the music was paused for it.
+    std::atomic<bool> windowInactive_{false};
+    bool musicPausedInactive_ = false;
+    // The last press went to a trophy pop-up; its release fires nothing.
+    std::atomic<bool> pressTakenByPopup_{false};
     bool levelWonRequested_ = false;
 
     int level_ = 0;
