@@ -568,6 +568,36 @@ TEST_F(CanvasFlow, CancellingTheChooserAfterDeletingThePlayerTakesTheNextPlayers
     EXPECT_EQ(canvas_->musicVolume(), 210);
 }
 
+// Every panel over the menu dims the menu behind it, darker than the pause
+// dialog's dim over the board, and the dim goes with the panel.
+TEST_F(CanvasFlow, ModalPanelsOverTheMenuDimWhatIsBehindThem) {
+    Sprite* dim = canvas_->findSprite(lang::String("Dim"));
+    ASSERT_NE(dim, nullptr);
+    const struct {
+        const char* open;
+        const char* panel;
+        const char* close;
+    } panels[] = {{"bMenuTrophy", "TrophyRoom", "CloseTrophy"}, {"ChangeProfile", "ChoosePlayer", "CancelChoose"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        command(p.open);
+        EXPECT_TRUE(shown(p.panel));
+        EXPECT_TRUE(dim->isVisible());
+        EXPECT_GE(dim->getAlpha(), 100);
+        // Above the menu, below the panel.
+        EXPECT_GT(canvas_->depthOf(dim), canvas_->depthOf(canvas_->findSprite(lang::String("MainMenu"))));
+        EXPECT_LT(canvas_->depthOf(dim), canvas_->depthOf(canvas_->findSprite(lang::String(p.panel))));
+        command(p.close);
+        EXPECT_FALSE(shown(p.panel));
+        EXPECT_FALSE(dim->isVisible());
+    }
+    // The pause dialog keeps its lighter dim over the board.
+    startGame();
+    command("Quit");
+    EXPECT_TRUE(dim->isVisible());
+    EXPECT_EQ(dim->getAlpha(), 80);
+}
+
 TEST_F(CanvasFlow, TheTrophyPopUpOfAWonLevelKeepsItsSparkles) {
     startGame();
     canvas_->board().setLevelWonCountdown(1);

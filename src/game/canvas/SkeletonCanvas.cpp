@@ -22,6 +22,8 @@ constexpr const char* MENU_MUSIC = "+musicMenu";
 constexpr const char* DETECTIVE_MUSIC = "+musicFinger";
 constexpr int SOUND_SHUFFLE = 3;
 constexpr int SOUND_MENU_POINTER = 11;
+constexpr int PLAY_DIM_ALPHA = 80;
+constexpr int MENU_DIM_ALPHA = 108;
 
 }  // namespace
 
@@ -80,6 +82,15 @@ DialogSprite* SkeletonCanvas::dialog(const char* name) {
 
 void SkeletonCanvas::show(const char* name, bool on) {
     if (Sprite* s = sprite(name)) s->setVisible(on);
+}
+
+void SkeletonCanvas::showDim() {
+    Sprite* dim = sprite("Dim");
+    if (!dim) return;
+    // Over the menu's bright scene a panel needs a darker layer than the
+    // pause dialog over the board.
+    dim->setColour(gameState() == flow::STATE_MENU ? MENU_DIM_ALPHA : PLAY_DIM_ALPHA, 128, 128, 128);
+    dim->setVisible(true);
 }
 
 bool SkeletonCanvas::visible(const char* name) {
@@ -342,7 +353,7 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
                     show("MainMenu", true);
                 }
                 screens::chooserFirstPlayer(dialog("ChoosePlayer"));
-                show("Dim", true);
+                showDim();
                 show("ChoosePlayer", true);
             } else {
                 show("MainMenu", true);
@@ -378,7 +389,7 @@ void SkeletonCanvas::handlePause() {
     if (pauseRequested_) {
         if (state == flow::STATE_PLAYING) {
             setGameState(flow::STATE_PAUSED);
-            show("Dim", true);
+            showDim();
             screens::openExitDialog(dialog("ExitDialog"));
         } else if (music_ && music_->isPlaying() && !music_->isPaused()) {
             music_->pause();
@@ -501,7 +512,7 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("ChangeProfile") || is("bUser")) {
-        show("Dim", true);
+        showDim();
         screens::chooserList(dialog("ChoosePlayer"), profileName_);
         show("ChoosePlayer", true);
         return;
@@ -519,11 +530,13 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     if (is("bbacktomainmenu")) return;
     if (is("CloseTrophy")) {
         show("TrophyRoom", false);
+        show("Dim", false);
         return;
     }
     if (is("bMenuTrophy") || is("ibMenuScores1")) {
         updateBestScore();
         screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
+        showDim();
         show("TrophyRoom", true);
         return;
     }
@@ -551,12 +564,12 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("bMenuInstructions")) {
-        show("Dim", true);
+        showDim();
         show("Instructions", true);
         return;
     }
     if (is("bMenuOptions")) {
-        show("Dim", true);
+        showDim();
         screens::optionsOpen(dialog("Options"), gameState() != flow::STATE_MENU, profileName_);
         show("Options", true);
         return;
@@ -580,7 +593,7 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         setButton("Quit", false);
         setButton("Shuffle", false);
         setGameState(flow::STATE_PAUSED);
-        show("Dim", true);
+        showDim();
         screens::menuAmbient(dialog("MainMenu"), false);
         screens::openExitDialog(dialog("ExitDialog"));
         updateBestScore();

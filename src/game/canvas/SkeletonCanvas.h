@@ -117,6 +117,8 @@ private:
     AnimateSprite* anim(const char* name);
     DialogSprite* dialog(const char* name);
     void show(const char* name, bool visible);
+    // "Dim" behind a modal panel: darker over the menu than over the board.
+    void showDim();
     bool visible(const char* name);
     void setButton(const char* name, bool enabled);
     // A fade for any sprite: animated sprites fade themselves, plain ones
