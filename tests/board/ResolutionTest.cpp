@@ -208,6 +208,8 @@ TEST(Resolution, RevertingTileFadesBackOverFiveChains) {
     submit(f, {{6, 10}, {7, 10}});
     EXPECT_EQ(f.board.tile(0, 0), 13);
     EXPECT_EQ(f.board.fadingTiles().size(), 1u);
+    // Only the chain over a tile already on its way back reset its colour.
+    EXPECT_EQ(f.host.colourResets, (std::vector<int>{cellIndex(0, 0)}));
 }
 
 TEST(Resolution, RockCrackedFourTimesInOneChainBecomesACrystal) {

@@ -598,6 +598,19 @@ TEST_F(CanvasFlow, ModalPanelsOverTheMenuDimWhatIsBehindThem) {
     EXPECT_EQ(dim->getAlpha(), 80);
 }
 
+TEST_F(CanvasFlow, AResolvedChainLightsTheGhostMeterThatSettlesFaint) {
+    startGame();
+    Sprite* ghost = canvas_->findSprite(lang::String("TreasureMeterGhost"));
+    ASSERT_NE(ghost, nullptr);
+    canvas_->board().host().chainAccepted();
+    EXPECT_EQ(ghost->getAlpha(), 100);
+    ticks(7);
+    EXPECT_GT(ghost->getAlpha(), 30);
+    EXPECT_LT(ghost->getAlpha(), 100);
+    ticks(10);
+    EXPECT_EQ(ghost->getAlpha(), 30);
+}
+
 TEST_F(CanvasFlow, TheTrophyPopUpOfAWonLevelKeepsItsSparkles) {
     startGame();
     canvas_->board().setLevelWonCountdown(1);

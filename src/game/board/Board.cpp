@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "lang/Random.h"
 #include "media/InputStream.h"
@@ -159,11 +160,12 @@ BoardFileResult Board::setupLevel(int level, bool retry) {
     meterValue_ = 0;
     levelWonCountdown_ = -1;
 
-    int goal = meterGoalOf(level);
-    int beat = h().profileInt("BEATGAME", 0);
+    long long goal = meterGoalOf(level);
+    const int beat = h().profileInt("BEATGAME", 0);
     if (beat >= 1) goal *= beat;
-    // A missing goal would end the level at once and divide by zero in the meter.
-    meterGoal_ = std::max(goal, 1);
+    // A missing goal would end the level at once and divide by zero in the
+    // meter; a huge count of games beaten gives the largest goal.
+    meterGoal_ = static_cast<int>(std::clamp<long long>(goal, 1, INT_MAX));
 
     if (level % 5 == 0 && !retry) h().grantAllowances(3);
 

@@ -320,7 +320,11 @@ void SkeletonCanvas::Host::meterGhostReset() {
 }
 
 void SkeletonCanvas::Host::chainAccepted() {
-    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) ghost->fadeTo(0, 20);
+    // The ghost lights up and settles back to its faint look.
+    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) {
+        ghost->setColour(100, 128, 128, 128);
+        ghost->fadeTo(30, 15);
+    }
 }
 
 void SkeletonCanvas::Host::diamondGlow(int cell, int arrowFrame) {
