@@ -43,6 +43,7 @@ public:
     void crystalMade(int cell, int) override { crystalsMadeAt.push_back(cell); }
     void fireBlast(int cell) override { fireBlasts.push_back(cell); }
     void tileThawed(int cell) override { thawed.push_back(cell); }
+    void tileColourReset(int cell) override { colourResets.push_back(cell); }
 
     int soundCount(int index) const {
         int n = 0;
@@ -61,6 +62,7 @@ public:
     std::vector<int> crystalsMadeAt;
     std::vector<int> fireBlasts;
     std::vector<int> thawed;
+    std::vector<int> colourResets;
     int score = 0;
     int time = 450;
     bool levelWon = false;

@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/board/LevelRules.h"
 #include "lang/Random.h"

@@ -150,6 +150,8 @@ public:
     }
     virtual void jewelShattered(int cell) { (void)cell; }  // before the jewel empties
     virtual void tileThawed(int cell) { (void)cell; }      // before the tile turns plain
+    // A tile on its way back was chained again: full colour (128, 128, 128, 128).
+    virtual void tileColourReset(int cell) { (void)cell; }
     // Crystal timer `timer` turned the cell's jewel into a crystal.
     virtual void crystalMade(int cell, int timer) {
         (void)cell;

@@ -139,7 +139,10 @@ void Board::endChain(bool resolved) {
             continue;
         }
         for (FadingTile& f : fadingTiles_)
-            if (f.row == r && f.col == c) f.chainsLeft = 5;
+            if (f.row == r && f.col == c) {
+                f.chainsLeft = 5;
+                h().tileColourReset(cell);
+            }
         int t = tiles_[cell];
         if (t == TILE_REVERTING || isRevertingStage(t)) {
             setTile(cell, TILE_GOLD);

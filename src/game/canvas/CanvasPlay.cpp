@@ -31,6 +31,8 @@ void SkeletonCanvas::addEffect(Sprite* s, int depth) {
     effects_.addElement(s);
 }
 
+Sprite* SkeletonCanvas::effectAt(int i) { return static_cast<Sprite*>(effects_.elementAt(i)); }
+
 void SkeletonCanvas::clearEffects() {
     while (effects_.size() > 0) {
         auto* s = static_cast<Sprite*>(effects_.elementAt(effects_.size() - 1));
@@ -71,6 +73,9 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
     const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
     const flow::LevelStart start = flow::levelStartKind(level, hasProfile ? progress.getSavedGuilty() : -1);
     if (start == flow::LevelStart::Detective) {
+        // The case of the level before the vault is taken up again: the
+        // raid starts from there.
+        level_ = level - 1;
         vaultFlag_ = true;
         loadMusic("+musicFinger");
         resumeMusic();
@@ -331,6 +336,7 @@ void SkeletonCanvas::meterSparkles() {
 void SkeletonCanvas::playingFrame() {
     const int tick = getTickCount();
     board_.revealStep();
+    host_->stepReveals();
     race_.stepWinCountdown(screens::trophyPopupImageVisible(*this));
     if (gameState() != flow::STATE_PLAYING) return;
     screens::trophiesShowNext(*this);
@@ -346,6 +352,8 @@ void SkeletonCanvas::playingFrame() {
 void SkeletonCanvas::updateScoreDisplay() { screens::trophiesUpdateScore(*this, score_, vaultFlag_); }
 
 void SkeletonCanvas::levelWon() {
+    // The level's effects go first: the trophy pop-ups below bring their own.
+    clearEffects();
     board_.startShake(-1);
     board_.stopFireBlasts();
     if (music_) music_->stop();
@@ -372,7 +380,6 @@ void SkeletonCanvas::levelWon() {
     }
     show("RollOver", false);
     host_->fadeBoard(0, 40);
-    clearEffects();
 }
 
 // What the level earned is stored as it is won, so a game that is quit or

@@ -137,8 +137,8 @@ bool chooserInListMode(DialogSprite* chooser) {
     return !c || c->getMode() == ChoosePlayer::MODE_LIST;
 }
 
-void optionsReread(DialogSprite* options) {
-    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) o->refresh();
+void optionsReread(DialogSprite* options, const String& profile) {
+    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) o->setProfile(profile);
 }
 void optionsOpen(DialogSprite* options, bool fromGame, const String& profile) {
     if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) {

@@ -33,7 +33,8 @@ void chooserList(DialogSprite* chooser, const lang::String& current);
 bool chooserInListMode(DialogSprite* chooser);
 
 // Options.
-void optionsReread(DialogSprite* options);
+// The knobs show the profile's volumes.
+void optionsReread(DialogSprite* options, const lang::String& profile);
 void optionsOpen(DialogSprite* options, bool fromGame, const lang::String& profile);
 void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume);
 

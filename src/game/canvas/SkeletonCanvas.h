@@ -81,6 +81,7 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     const lang::String& musicName() const { return musicName_; }
     const std::vector<int>& availableClues() const { return clues_; }
     int effectCount() const { return effects_.size(); }
+    Sprite* effectAt(int i);
     // The trophy queue, pop-ups, score counter and rank picture (null until
     // the resources are loaded).
     trophies::TrophyShelf* trophyShelf() const { return trophies_.get(); }
@@ -114,6 +115,8 @@ private:
     AnimateSprite* anim(const char* name);
     DialogSprite* dialog(const char* name);
     void show(const char* name, bool visible);
+    // "Dim" behind a modal panel: darker over the menu than over the board.
+    void showDim();
     bool visible(const char* name);
     void setButton(const char* name, bool enabled);
     // A fade for any sprite: animated sprites fade themselves, plain ones
@@ -186,6 +189,11 @@ private:
     bool fullScreen_ = true;
     lang::String profileName_;
     std::atomic<bool> pauseRequested_{false};
+    // The window is in the background; the music was paused for it.
+    std::atomic<bool> windowInactive_{false};
+    bool musicPausedInactive_ = false;
+    // The last press went to a trophy pop-up; its release fires nothing.
+    std::atomic<bool> pressTakenByPopup_{false};
 
     int level_ = 0;
     bool vaultFlag_ = false;

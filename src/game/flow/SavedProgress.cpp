@@ -77,6 +77,23 @@ bool isValidProfileName(const String& name) {
     return true;
 }
 
+bool isVisitAddress(const String& text) {
+    const int n = text.length();
+    if (n > 2000) return false;
+    const String lower = text.toLowerCase();
+    int start = 0;
+    if (lower.startsWith("https://"))
+        start = 8;
+    else if (lower.startsWith("http://"))
+        start = 7;
+    if (start == 0 || n <= start) return false;
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text.charAt(i));
+        if (c <= 32 || c == 127) return false;
+    }
+    return true;
+}
+
 }  // namespace saved
 
 namespace {
@@ -224,8 +241,8 @@ void SavedProgress::setFullScreen(bool on) { writeInt(saved::FULLSCREEN, on ? 1 
 void SavedProgress::setNormalExit(int v) { writeInt(saved::NORMALEXIT, v, false); }
 int SavedProgress::getNormalExit(int def) { return readInt(saved::NORMALEXIT, def, false, INT_MIN, INT_MAX); }
 String SavedProgress::getVisitUrl() {
-    const String url = readString(saved::VISITURL, String(saved::DEFAULT_VISIT_URL, true), false);
-    return url.length() > 0 ? url : String(saved::DEFAULT_VISIT_URL);
+    const String url = readString(saved::VISITURL, String(), false);
+    return saved::isVisitAddress(url) ? url : String();
 }
 int SavedProgress::getShowLink() {
     return readInt(saved::SHOWLINK, saved::DEFAULT_SHOW_LINK, false, INT_MIN, INT_MAX);
@@ -274,7 +291,10 @@ int SavedProgress::getLastCompletedLevel() {
     return readInt(saved::LAST_COMPLETED_LEVEL, 0, true, 0, saved::LEVEL_COUNT);
 }
 void SavedProgress::setLastCompletedLevel(int level) {
-    writeInt(saved::LAST_COMPLETED_LEVEL, std::clamp(level, 0, saved::LEVEL_COUNT), true);
+    level = std::clamp(level, 0, saved::LEVEL_COUNT);
+    // Progress never goes back: only resetAfterGame and a new profile start again at 0.
+    if (level < getLastCompletedLevel()) return;
+    writeInt(saved::LAST_COMPLETED_LEVEL, level, true);
 }
 int SavedProgress::getLastHints() {
     return readInt(saved::LAST_HINTS, saved::DEFAULT_HINTS, true, 0, saved::MAX_ALLOWANCE);

@@ -63,7 +63,6 @@ inline constexpr const char* PLACEHOLDER_WORD = "abcde";
 inline constexpr int DEFAULT_VOLUME_FX = 255;
 inline constexpr int DEFAULT_VOLUME_MUSIC = 128;          // root, and on a profile change
 inline constexpr int DEFAULT_OPTIONS_VOLUME_MUSIC = 120;  // the options screen's reading
-inline constexpr const char* DEFAULT_VISIT_URL = "https://wyndcraft.example/";
 inline constexpr int DEFAULT_SHOW_LINK = 1;
 inline constexpr int DEFAULT_HINTS = 5;
 inline constexpr int DEFAULT_SHUFFLES = 5;
@@ -94,6 +93,11 @@ lang::String formatList(const std::vector<int>& values);
 // A usable profile name: not empty, at most 64 characters, every one a name
 // character (lang::isNameChar), so it can never reach another key.
 bool isValidProfileName(const lang::String& name);
+
+// A web address the "More games" button may open: "http://" or "https://"
+// (any case) followed by at least one character, no spaces or control
+// characters, at most 2000 characters.
+bool isVisitAddress(const lang::String& text);
 
 }  // namespace saved
 
@@ -132,8 +136,10 @@ public:
     void setFullScreen(bool on);
     void setNormalExit(int v);
     int getNormalExit(int def);
-    lang::String getVisitUrl();  // default DEFAULT_VISIT_URL
-    int getShowLink();           // default 1 (1 shows the logo button)
+    // "VISITURL" when it holds a web address (isVisitAddress), else empty:
+    // there is no address unless one is configured.
+    lang::String getVisitUrl();
+    int getShowLink();  // default 1 (1 shows the logo button when there is an address)
 
     // --- the profile's key ---
     int getProfileVolumeFx();  // default 255
@@ -155,6 +161,9 @@ public:
     bool raiseBestWord(int score, const lang::String& letters);
 
     int getLastCompletedLevel();  // 0..60, default 0
+    // Raises "LastCompletedLevel" (clamped to 0..60); a lower level is
+    // ignored, so stale play never loses progress. resetAfterGame is the
+    // only way back to 0 on an existing profile.
     void setLastCompletedLevel(int level);
     int getLastHints();     // 0..99, default 5
     int getLastShuffles();  // 0..99, default 5
