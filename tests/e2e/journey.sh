@@ -56,15 +56,7 @@ shot() { /usr/bin/import -window "$win" "$shots/$1.png" 2>/dev/null || /usr/bin/
 
 # Presses a button until the state file shows $2, trying again each second
 # (the first press can come while the loading screen still covers the menu).
-tap() {
-    n=0
-    while :; do
-        press "$1" 10
-        i=0
-        while [ $i -lt 20 ]; do grep -q "$2" "$state" && return 0; i=$((i + 1)); sleep 0.05; done
-        n=$((n + 1)); [ $n -lt 6 ] || fail "pressed $1 but never saw: $2"
-    done
-}
+tap() { pressuntil "$1" "$2" 6 20; }
 # Starts a program of the game on the data folder $data (with a profile
 # unless $2 is "new").
 launch() {
@@ -74,6 +66,9 @@ launch() {
     win=$(timeout 30 xdotool search --sync --pid "$pid" --name "^Brisklane\$" | head -n 1) || fail "no window"
     waitfor "^state 4 " 60
     [ "${2:-}" = new ] || waitfor "^saved best " 10
+    # The window found first may be the loading screen's; the menu is up now.
+    win=$(xdotool search --pid "$pid" --name "^Brisklane\$" | tail -n 1)
+    [ -n "$win" ] || fail "no window"
 }
 # Ends it with signal $1.
 stop() {

@@ -205,18 +205,27 @@ void capturePrepare(DialogSprite* capture, int level, const String& profile) {
 }
 
 
-void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,
-                        int jewels, int crystals, int score, int timeLeft, int level, int clue) {
-    LevelComplete* lc = levelComplete(complete);
-    if (!lc) return;
-    lc->setProfileName(profile);
+namespace {
+
+LevelComplete::Stats levelStats(const String& longest, int levelScore, int jewels, int crystals, int timeLeft) {
     LevelComplete::Stats stats;
     stats.longestChain = longest;
     stats.levelScore = levelScore;
     stats.jewelsUsed = jewels;
     stats.crystalsUsed = crystals;
-    stats.score = score;
     stats.timeLeft = timeLeft;
+    return stats;
+}
+
+}  // namespace
+
+void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,
+                        int jewels, int crystals, int score, int timeLeft, int level, int clue) {
+    LevelComplete* lc = levelComplete(complete);
+    if (!lc) return;
+    lc->setProfileName(profile);
+    LevelComplete::Stats stats = levelStats(longest, levelScore, jewels, crystals, timeLeft);
+    stats.score = score;
     stats.level = level;
     stats.clue = clue;
     lc->showResults(stats);
@@ -230,14 +239,7 @@ int levelCompleteFinalScore(DialogSprite* complete, int fallback) {
 int levelCompleteFinalScoreFor(DialogSprite* complete, const String& longest, int levelScore, int jewels,
                                int crystals, int timeLeft, int fallback) {
     LevelComplete* lc = levelComplete(complete);
-    if (!lc) return fallback;
-    LevelComplete::Stats stats;
-    stats.longestChain = longest;
-    stats.levelScore = levelScore;
-    stats.jewelsUsed = jewels;
-    stats.crystalsUsed = crystals;
-    stats.timeLeft = timeLeft;
-    return lc->finalScoreFor(stats);
+    return lc ? lc->finalScoreFor(levelStats(longest, levelScore, jewels, crystals, timeLeft)) : fallback;
 }
 
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback) {
