@@ -57,7 +57,6 @@ public:
     void tileRevealStarted(int cell, int delay) override;
     // Every playing tick: grown reveal pictures fade out and leave.
     void stepReveals();
-    int revealCount() const { return static_cast<int>(reveals_.size()); }
 
     // The board's exchange, and the effects that follow either jewel re-pointed.
     void jewelsExchanged(int from, int to, int ticks) override;
