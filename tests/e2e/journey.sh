@@ -168,7 +168,7 @@ reach_trophy() { beforecase; launch "$journey"; wonlevel; sleep 1.2; }
 reach_complete() { beforecase; launch "$journey"; wonlevel; closepopups; sleep 0.5; }
 reach_clue() { reach_complete; continuelevel; }
 reach_detective() { opencase; launch "$journey"; play; waitfor "^screen MetaDialog" 5; sleep 0.5; }
-reach_gameover() { levelthree; launch "$journey"; play; cue timeout; waitfor "^button GameOver/" 15; }
+reach_gameover() { levelthree; launch "$journey"; play; cue timeout; waitfor "^button GameOver/" 15; sleep 1; }
 reach_capture() {
     beforevault; launch "$journey"; wonlevel; closepopups
     tap LevelComplete/ContinueLevel "^screen TopTen"; sleep 0.5
