@@ -160,7 +160,7 @@ beforevault() { prepare last 5 best 5000 4; }
 play() { tap MainMenu/bStart1 "^state 0 \|^screen MetaDialog"; }
 wonlevel() { play; cue win; waitfor "^state 8 " 10; }
 
-reach_menu() { levelthree; launch "$journey"; }
+reach_menu() { levelthree; launch "$journey"; sleep 2.5; }  # the loading screen stays a moment
 reach_playing() { levelthree; launch "$journey"; play; sleep 0.5; }
 reach_paused() { reach_playing; tap /Quit "^screen ExitDialog"; }
 reach_options() { reach_paused; tap ExitDialog/bMenuOptions "^screen Options"; sleep 0.5; }
