@@ -19,13 +19,14 @@ press() {
     click "$1" "$2"
 }
 # Presses a button until the state file shows $2 (a dialog may still be
-# fading in or out when the first press comes).
+# fading in or out when the first press comes): at most $3 presses (default
+# 4), each followed by up to $4 looks 50 ms apart (default 50).
 pressuntil() {
     n=0
     while :; do
         press "$1" 10
         i=0
-        while [ $i -lt 25 ]; do grep -q "$2" "$state" && return 0; i=$((i + 1)); sleep 0.1; done
-        n=$((n + 1)); [ $n -lt 4 ] || fail "pressed $1 but never saw: $2"
+        while [ $i -lt "${4:-50}" ]; do grep -q "$2" "$state" && return 0; i=$((i + 1)); sleep 0.05; done
+        n=$((n + 1)); [ $n -lt "${3:-4}" ] || fail "pressed $1 but never saw: $2"
     done
 }

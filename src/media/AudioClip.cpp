@@ -285,6 +285,13 @@ bool AudioClip::isPlaying() {
     return channel_ >= 0 && mixer().isPlaying(channel_);
 }
 
+bool AudioClip::isPaused() {
+    lang::Synchronized guard(soundLock(), true);
+    if (!soundAvailable || handle_ == 0) return false;
+    if (kind_ == KIND_MUSIC) return mixer().isMusicPaused(handle_);
+    return channel_ >= 0 && mixer().isPaused(channel_);
+}
+
 void AudioClip::setVolume(int volume) {
     lang::Synchronized guard(soundLock(), true);
     volume_ = std::clamp(volume, 0, 255);

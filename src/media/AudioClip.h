@@ -63,6 +63,8 @@ public:
     // Stops and releases the sound; the name stays so the clip can load again.
     void free();
     bool isPlaying();
+    // Playing but held by pause().
+    bool isPaused();
 
     bool hasHandle() const { return handle_ != 0; }
     bool isLoadFailed() const { return loadFailed_; }

@@ -107,7 +107,7 @@ void RenderThread::run() {
 
 // --- GameCanvas ---
 
-GameCanvas::GameCanvas() : webAddress_("https://wyndcraft.example/") {}
+GameCanvas::GameCanvas() = default;
 
 GameCanvas::~GameCanvas() {
     // Threads normally stopped before: a canvas never dies under its threads.

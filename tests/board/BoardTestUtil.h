@@ -35,10 +35,15 @@ public:
     int timeLeft() override { return time; }
     bool isLevelWon() override { return levelWon; }
     void showTutorial(int step) override { tutorials.push_back(step); }
+    void offerCrystalTip() override { ++crystalTipOffers; }
+    void chainScored(int chainScore, const lang::String& letters) override {
+        chainsScored.push_back({chainScore, letters.c_str()});
+    }
     void slowThiefBonus(int cell) override { slowThiefCells.push_back(cell); }
     void crystalMade(int cell, int) override { crystalsMadeAt.push_back(cell); }
     void fireBlast(int cell) override { fireBlasts.push_back(cell); }
     void tileThawed(int cell) override { thawed.push_back(cell); }
+    void tileColourReset(int cell) override { colourResets.push_back(cell); }
 
     int soundCount(int index) const {
         int n = 0;
@@ -51,10 +56,13 @@ public:
     std::map<std::string, std::string> strings;
     std::vector<Trophy> trophies;
     std::vector<int> tutorials;
+    int crystalTipOffers = 0;
+    std::vector<std::pair<int, std::string>> chainsScored;
     std::vector<int> slowThiefCells;
     std::vector<int> crystalsMadeAt;
     std::vector<int> fireBlasts;
     std::vector<int> thawed;
+    std::vector<int> colourResets;
     int score = 0;
     int time = 450;
     bool levelWon = false;

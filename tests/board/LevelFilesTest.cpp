@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -187,6 +189,17 @@ TEST_F(LevelPack, MissingBoardFileGivesAnEmptyBoard) {
     for (int t = 0; t < 50; ++t) {
         f.board.revealStep();
         f.board.settleStep(t);
+    }
+}
+
+TEST(LevelTables, AHugeBeatGameCountGivesTheLargestGoalNotAnOverflow) {
+    boardtest::BoardFixture f;
+    f.board.setMeterGoalOf(2, 102);
+    for (int beat : {INT_MAX, INT_MAX / 102 + 1, 1000000}) {
+        f.host.profile["BEATGAME"] = beat;
+        f.board.setupLevel(2, true);
+        const long long want = std::min<long long>(102LL * beat, INT_MAX);
+        EXPECT_EQ(f.board.meterGoal(), want) << beat;
     }
 }
 

@@ -72,6 +72,10 @@ TEST(Resolution, ChainScores) {
         EXPECT_TRUE(f.board.isSettling()) << k.name;
         for (auto [r, c] : cells) EXPECT_EQ(f.board.jewel(r, c), JEWEL_EMPTY) << k.name;
         EXPECT_EQ(f.host.soundCount(SOUND_CHAIN), 1) << k.name;
+        // The chain is offered as the best chain with its base score.
+        ASSERT_EQ(f.host.chainsScored.size(), 1u) << k.name;
+        EXPECT_EQ(f.host.chainsScored[0].first, 20 * chainBaseScore(static_cast<int>(cells.size()))) << k.name;
+        EXPECT_EQ(f.host.chainsScored[0].second, letters) << k.name;
     }
     EXPECT_EQ(meterGainForLength(8), 50);
     EXPECT_EQ(meterGainForLength(11), 68);
@@ -134,10 +138,8 @@ TEST(Resolution, CrystalTimersForLongChains) {
             EXPECT_EQ(f.board.overlayMode(cell), OVERLAY_GLOW);
         }
         EXPECT_EQ(f.host.soundCount(SOUND_CRYSTAL_TIMER), static_cast<int>(k.timers.size()));
-        if (!k.timers.empty()) {
-            EXPECT_EQ(f.host.profile["TUTORIAL6"], 1);
-            EXPECT_EQ(f.host.tutorials.back(), 6);
-        }
+        // Each crystal offers the crystal tip (the tutorial shows it once per profile).
+        EXPECT_EQ(f.host.crystalTipOffers, static_cast<int>(k.timers.size()));
     }
 }
 
@@ -208,6 +210,8 @@ TEST(Resolution, RevertingTileFadesBackOverFiveChains) {
     submit(f, {{6, 10}, {7, 10}});
     EXPECT_EQ(f.board.tile(0, 0), 13);
     EXPECT_EQ(f.board.fadingTiles().size(), 1u);
+    // Only the chain over a tile already on its way back reset its colour.
+    EXPECT_EQ(f.host.colourResets, (std::vector<int>{cellIndex(0, 0)}));
 }
 
 TEST(Resolution, RockCrackedFourTimesInOneChainBecomesACrystal) {
@@ -270,7 +274,7 @@ TEST(Resolution, ChainTrophies) {
     f.allJewels(1);
     submitCells(f, snake(40));
     EXPECT_EQ(f.host.trophies.back().number, 3);  // as long as the stored length: again
-    EXPECT_EQ(f.host.strings["BestWord"].size(), 40u);
+    EXPECT_EQ(f.host.chainsScored.back().second.size(), 40u);
 }
 
 TEST(Resolution, SlowThiefAndFireTileBonuses) {
@@ -386,6 +390,30 @@ TEST(Shuffle, WithoutAnyChainOfFourTheFirstAttemptIsShown) {
     f.board.shuffleBoard();
     EXPECT_FALSE(f.board.searchFound());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f.board.jewel(i), codes[i]) << i;
+}
+
+// Only cells a player can select make up a found chain: a rock or a frozen
+// jewel in the middle of a run leaves no chain of four.
+TEST(Shuffle, TheChainSearchWalksOnlySelectableCells) {
+    for (int blocker : {int(JEWEL_ROCK), -1}) {
+        SCOPED_TRACE(blocker);
+        BoardFixture f;
+        f.load(boardtest::rectTiles(9, 16));
+        // A checker of five colours in which no two neighbours match, and a
+        // run a, a, blocker, a down column 3.
+        for (int cell = 0; cell < CELL_COUNT; ++cell)
+            if (f.board.tile(cell)) f.board.setJewel(cell, 2 + (cellRow(cell) * 3 + cellCol(cell)) % 5);
+        for (int r = 2; r < 6; ++r) f.board.setJewel(cellIndex(r, 3), 1);
+        if (blocker < 0)
+            f.board.setTile(cellIndex(4, 3), TILE_FROZEN);
+        else
+            f.board.setJewel(cellIndex(4, 3), blocker);
+        EXPECT_FALSE(f.board.searchBoard(4));
+        EXPECT_FALSE(f.board.searchBoard(3));
+        // The two a's above the blocker are a chain.
+        ASSERT_TRUE(f.board.searchBoard(2));
+        for (int cell : f.board.foundChain()) EXPECT_TRUE(f.board.isCellSelectable(cellRow(cell), cellCol(cell)));
+    }
 }
 
 TEST(Shuffle, FindChainLooksForFourInARow) {

@@ -10,9 +10,19 @@
 #include <string>
 
 #include "FaultVfs.h"
+#include "game/board/BoardView.h"
+#include "game/board/JewelSprite.h"
+#include "game/board/TileSprite.h"
+#include "media/Image.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
+#include "game/trophies/LevelComplete.h"
 #include "game/trophies/TrophyShelf.h"
+#include "game/detective/MetaSprite.h"
+#include "game/menu/ChoosePlayer.h"
+#include "media/AudioClip.h"
+#include "sprites/SparkleSprite.h"
+#include "sprites/MagnifySprite.h"
 #include "lang/Object.h"
 #include "media/ResourceFile.h"
 #include "shell/Event.h"
@@ -103,6 +113,36 @@ protected:
             ticks(15);
         }
         ASSERT_FALSE(shown("Tutorial"));
+    }
+
+    // Closes the program and starts it again on the same settings.
+    void restart() {
+        canvas_->release();
+        canvas_ = new SkeletonCanvas();
+        canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
+        ASSERT_TRUE(canvas_->prepare());
+        ASSERT_TRUE(canvas_->loadResources());
+    }
+    // Ends the level being played as won and closes the trophy pop-ups
+    // until the level-complete screen shows.
+    void winLevel() {
+        canvas_->board().setLevelWonCountdown(1);
+        for (int i = 0; i < 300 && !shown("LevelComplete"); ++i) {
+            if (canvas_->trophyShelf()->isPopupVisible()) command("TrophyClose");
+            ticks(1);
+        }
+        ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+        ASSERT_TRUE(shown("LevelComplete"));
+    }
+    void setProfileValue(const char* profile, const char* name, int value) {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String(profile)));
+        p.writeInt(name, value, true);
+    }
+    int profileValue(const char* profile, const char* name, int def) {
+        SavedProgress p(store_);
+        if (!p.setProfile(lang::String(profile))) return def;
+        return p.readInt(name, def, true, INT32_MIN, INT32_MAX);
     }
 
     std::filesystem::path dir_;
@@ -483,5 +523,494 @@ TEST_F(CanvasFlow, AWonLevelIsStoredAtOnceSoAKilledGameKeepsIt) {
     ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
     EXPECT_EQ(p.getLastCompletedLevel(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// The case before a vault level, left with "Main menu" and taken up again
+// after a restart or a change of player, leads to the vault level.
+class CanvasResumedCase : public CanvasFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CanvasResumedCase, TheRaidStartsTheVaultLevelWithTheScoreThePlayerHad) {
+    const bool changeProfile = GetParam();
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        p.setLastCompletedLevel(4);
+        p.setBestScore(1000, 3);
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
+        p.setLastProfile(lang::String("TESTER"));
+    }
+    command("bStart1");
+    ASSERT_EQ(canvas_->level(), 4);
+    ticks(80);
+    winLevel();
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 5);
+    command("ContinueLevel");
+    ASSERT_TRUE(shown("MetaDialog"));
+    auto* complete = static_cast<LevelComplete*>(canvas_->findSprite(lang::String("LevelComplete")));
+    const int had = complete->getFinalScore();
+    ASSERT_GT(had, 1000);
+    command("MetaMenu");
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_MENU);
+    ticks(40);
+
+    if (changeProfile) {
+        auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+        for (const char* name : {"OTHER", "TESTER"}) {
+            command("ChangeProfile");
+            chooser->setCurrent(lang::String(name));
+            command("bChangeProfile");
+            ASSERT_STREQ(canvas_->profileName().c_str(), name);
+        }
+    } else {
+        restart();
+    }
+    command("bStart1");
+    ASSERT_TRUE(shown("MetaDialog"));
+    ticks(40);
+    // Solved with hints, then the raid.
+    for (int k = 0; k < 5; ++k) {
+        clickChild("MetaDialog", "MetaHint");
+        ticks(5);
+    }
+    auto* meta = static_cast<MetaSprite*>(canvas_->findSprite(lang::String("MetaDialog")));
+    ASSERT_TRUE(meta->isSolvedShown());
+    ticks(40);
+    clickChild("MetaDialog", "MetaRaid");
+    EXPECT_EQ(canvas_->level(), 5);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    EXPECT_EQ(canvas_->score(), had);
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 5);
+    ticks(80);
+    winLevel();
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resume, CanvasResumedCase, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("AfterAChangeOfPlayer") : std::string("AfterARestart");
+                         });
+
+TEST_F(CanvasFlow, VolumesFollowTheCurrentProfile) {
+    setProfileValue("TESTER", saved::VOLUMEFX, 200);
+    setProfileValue("TESTER", saved::VOLUMEMUSIC, 40);
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
+        p.setLastProfile(lang::String("TESTER"));
+    }
+    setProfileValue("OTHER", saved::VOLUMEFX, 30);
+    setProfileValue("OTHER", saved::VOLUMEMUSIC, 210);
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    auto change = [&](const char* name) {
+        command("ChangeProfile");
+        chooser->setCurrent(lang::String(name));
+        command("bChangeProfile");
+        ASSERT_STREQ(canvas_->profileName().c_str(), name);
+    };
+    // The options were opened for TESTER.
+    command("bMenuOptions");
+    clickChild("Options", "bOptionsClose");
+    EXPECT_EQ(canvas_->fxVolume(), 200);
+    EXPECT_EQ(canvas_->musicVolume(), 40);
+
+    change("OTHER");
+    EXPECT_EQ(canvas_->fxVolume(), 30);
+    EXPECT_EQ(canvas_->musicVolume(), 210);
+    // Any dialog that closes copies the options' knobs back.
+    command("CLOSED");
+    EXPECT_EQ(canvas_->fxVolume(), 30);
+    EXPECT_EQ(canvas_->musicVolume(), 210);
+    command("bMenuOptions");
+    clickChild("Options", "bOptionsClose");
+    EXPECT_EQ(canvas_->fxVolume(), 30);
+    EXPECT_EQ(canvas_->musicVolume(), 210);
+
+    change("TESTER");
+    command("CLOSED");
+    EXPECT_EQ(canvas_->fxVolume(), 200);
+    EXPECT_EQ(canvas_->musicVolume(), 40);
+    change("OTHER");
+    command("CLOSED");
+    // Leaving writes each player's own volumes.
+    canvas_->release();
+    canvas_ = nullptr;
+    EXPECT_EQ(profileValue("OTHER", saved::VOLUMEFX, -1), 30);
+    EXPECT_EQ(profileValue("OTHER", saved::VOLUMEMUSIC, -1), 210);
+    EXPECT_EQ(profileValue("TESTER", saved::VOLUMEFX, -1), 200);
+    EXPECT_EQ(profileValue("TESTER", saved::VOLUMEMUSIC, -1), 40);
+}
+
+TEST_F(CanvasFlow, CancellingTheChooserAfterDeletingThePlayerTakesTheNextPlayersVolumes) {
+    setProfileValue("TESTER", saved::VOLUMEFX, 200);
+    setProfileValue("TESTER", saved::VOLUMEMUSIC, 40);
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
+        p.setLastProfile(lang::String("TESTER"));
+    }
+    setProfileValue("OTHER", saved::VOLUMEFX, 30);
+    setProfileValue("OTHER", saved::VOLUMEMUSIC, 210);
+    command("bMenuOptions");
+    clickChild("Options", "bOptionsClose");
+    ASSERT_EQ(canvas_->fxVolume(), 200);
+    command("ChangeProfile");
+    {
+        SavedProgress p(store_);
+        p.deleteProfile(lang::String("TESTER"));
+    }
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    chooser->setCurrent(lang::String("OTHER"));
+    command("CancelChoose");
+    ASSERT_STREQ(canvas_->profileName().c_str(), "OTHER");
+    EXPECT_EQ(canvas_->fxVolume(), 30);
+    EXPECT_EQ(canvas_->musicVolume(), 210);
+    command("CLOSED");
+    EXPECT_EQ(canvas_->fxVolume(), 30);
+    EXPECT_EQ(canvas_->musicVolume(), 210);
+}
+
+// Every panel over the menu dims the menu behind it, darker than the pause
+// dialog's dim over the board, and the dim goes with the panel.
+TEST_F(CanvasFlow, ModalPanelsOverTheMenuDimWhatIsBehindThem) {
+    Sprite* dim = canvas_->findSprite(lang::String("Dim"));
+    ASSERT_NE(dim, nullptr);
+    const struct {
+        const char* open;
+        const char* panel;
+        const char* close;
+    } panels[] = {{"bMenuTrophy", "TrophyRoom", "CloseTrophy"}, {"ChangeProfile", "ChoosePlayer", "CancelChoose"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        command(p.open);
+        EXPECT_TRUE(shown(p.panel));
+        EXPECT_TRUE(dim->isVisible());
+        EXPECT_GE(dim->getAlpha(), 100);
+        // Above the menu, below the panel.
+        EXPECT_GT(canvas_->depthOf(dim), canvas_->depthOf(canvas_->findSprite(lang::String("MainMenu"))));
+        EXPECT_LT(canvas_->depthOf(dim), canvas_->depthOf(canvas_->findSprite(lang::String(p.panel))));
+        command(p.close);
+        EXPECT_FALSE(shown(p.panel));
+        EXPECT_FALSE(dim->isVisible());
+    }
+    // The pause dialog keeps its lighter dim over the board.
+    startGame();
+    command("Quit");
+    EXPECT_TRUE(dim->isVisible());
+    EXPECT_EQ(dim->getAlpha(), 80);
+}
+
+TEST_F(CanvasFlow, AResolvedChainLightsTheGhostMeterThatSettlesFaint) {
+    startGame();
+    Sprite* ghost = canvas_->findSprite(lang::String("TreasureMeterGhost"));
+    ASSERT_NE(ghost, nullptr);
+    canvas_->board().host().chainAccepted();
+    EXPECT_EQ(ghost->getAlpha(), 100);
+    ticks(7);
+    EXPECT_GT(ghost->getAlpha(), 30);
+    EXPECT_LT(ghost->getAlpha(), 100);
+    ticks(10);
+    EXPECT_EQ(ghost->getAlpha(), 30);
+}
+
+TEST_F(CanvasFlow, TheTrophyPopUpOfAWonLevelKeepsItsSparkles) {
+    startGame();
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    ASSERT_TRUE(canvas_->trophyShelf()->isPopupVisible());  // the speed trophy
+    int sparkles = 0;
+    for (int i = 0; i < canvas_->effectCount(); ++i) sparkles += canvas_->effectAt(i)->isInstanceOf("SparkleSprite");
+    EXPECT_GE(sparkles, 10);
+}
+
+TEST_F(CanvasFlow, APressThatClosesATrophyPopUpDoesNotFireTheButtonBeneath) {
+    startGame();
+    for (const char* button : {"Shuffle", "Quit"}) {
+        SCOPED_TRACE(button);
+        canvas_->trophyShelf()->awardTrophy(1);
+        for (int i = 0; i < 100; ++i) {
+            ticks(1);
+            if (canvas_->trophyShelf()->isPopupVisible() &&
+                canvas_->trophyShelf()->popupCountdown() <= trophies::TrophyShelf::PRESS_CLOSE_COUNTDOWN)
+                break;
+        }
+        ASSERT_TRUE(canvas_->trophyShelf()->isPopupVisible());
+        const int time = canvas_->race().timeLeft();
+        const lang::Rectangle r = canvas_->findSprite(lang::String(button))->getBounds();
+        click(r.x + r.width / 2, r.y + r.height / 2);
+        EXPECT_FALSE(canvas_->trophyShelf()->isPopupVisible());
+        EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+        EXPECT_FALSE(shown("ExitDialog"));
+        EXPECT_EQ(canvas_->race().timeLeft(), time);
+        // The next press is the button's own.
+        ticks(2);
+    }
+    const lang::Rectangle r = canvas_->findSprite(lang::String("Quit"))->getBounds();
+    click(r.x + r.width / 2, r.y + r.height / 2);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PAUSED);
+}
+
+// At a level start every tile appears as a picture of itself that grows from
+// a fifth to full size over 8 ticks, later for cells further from the top left.
+TEST_F(CanvasFlow, ALevelStartRevealsEveryTileGrowingFromAFifth) {
+    canvas_->setupLevel(6, true);
+    board::Board& b = canvas_->board();
+    std::vector<MagnifySprite*> pictures;
+    for (int i = 0; i < canvas_->effectCount(); ++i)
+        if (canvas_->effectAt(i)->isInstanceOf("MagnifySprite"))
+            pictures.push_back(static_cast<MagnifySprite*>(canvas_->effectAt(i)));
+    ASSERT_EQ(static_cast<int>(pictures.size()), b.tileCount());
+    // The last picture belongs to the cell furthest from the top left.
+    MagnifySprite* last = pictures.back();
+    int lastCell = -1;
+    for (int cell = 0; cell < board::CELL_COUNT; ++cell)
+        if (b.tile(cell) != board::TILE_NONE) lastCell = cell;
+    const int delay = board::cellRow(lastCell) + board::cellCol(lastCell);
+    ASSERT_GT(delay, 10);
+    EXPECT_EQ(last->getSource()->getWidth(), b.geometry().tileWidth);
+    std::vector<double> scales;
+    int hiddenTicks = 0;
+    for (int t = 0; t < delay + 12; ++t) {
+        ticks(1);
+        if (!last->isVisible()) {
+            ++hiddenTicks;
+            continue;
+        }
+        if (scales.empty() || scales.back() < 100) EXPECT_EQ(last->getAlpha(), 128) << t;
+        scales.push_back(last->getScale());
+    }
+    EXPECT_GE(hiddenTicks, delay - 1);
+    ASSERT_GE(scales.size(), 9u);
+    EXPECT_NEAR(scales.front(), 30, 10.5);  // one step past a fifth
+    for (std::size_t i = 1; i < scales.size(); ++i) EXPECT_GE(scales[i], scales[i - 1]);
+    EXPECT_EQ(scales[7], 100);
+    EXPECT_LT(scales[6], 100);
+    // Grown, the pictures fade away and leave the tiles.
+    ticks(30);
+    for (int i = 0; i < canvas_->effectCount(); ++i)
+        EXPECT_FALSE(canvas_->effectAt(i)->isInstanceOf("MagnifySprite")) << i;
+    auto* host = static_cast<board::BoardView*>(&b.host());
+    EXPECT_TRUE(host->tileSprite(lastCell)->isVisible());
+    EXPECT_EQ(host->tileSprite(lastCell)->getAlpha(), 128);
+}
+
+// Effects that follow a jewel keep following it when it falls.
+TEST_F(CanvasFlow, CrystalEffectsFollowTheJewelWhenItFalls) {
+    canvas_->setupLevel(6, true);
+    ticks(40);
+    board::Board& b = canvas_->board();
+    // A column cell whose jewel can fall one row.
+    int from = -1, to = -1;
+    for (int cell = 0; cell + board::BOARD_COLS < board::CELL_COUNT && from < 0; ++cell) {
+        const int below = cell + board::BOARD_COLS;
+        if (b.tile(cell) == board::TILE_PLAIN && b.tile(below) == board::TILE_PLAIN &&
+            b.jewel(cell) != board::JEWEL_EMPTY) {
+            from = cell;
+            to = below;
+        }
+    }
+    ASSERT_GE(from, 0);
+    const int before = canvas_->effectCount();
+    b.host().crystalMade(from, 0);
+    ASSERT_GT(canvas_->effectCount(), before);
+    b.setJewel(to, board::JEWEL_EMPTY);
+    b.dropJewel(board::cellRow(from), board::cellCol(from), board::cellRow(to), board::cellCol(to));
+    auto* host = static_cast<board::BoardView*>(&b.host());
+    Sprite* movedJewel = host->jewelSprite(to);
+    Sprite* leftBehind = host->jewelSprite(from);
+    int following = 0;
+    for (int i = before; i < canvas_->effectCount(); ++i) {
+        Sprite* e = canvas_->effectAt(i);
+        Sprite* follow = nullptr;
+        if (e->isInstanceOf("SparkleSprite")) follow = static_cast<SparkleSprite*>(e)->getFollow();
+        if (e->isInstanceOf("MagnifySprite")) follow = static_cast<MagnifySprite*>(e)->getFollow();
+        EXPECT_NE(follow, leftBehind) << i;
+        following += follow == movedJewel;
+    }
+    EXPECT_GT(following, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CanvasWithSound : public CanvasFlow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startSoundOffline());
+        CanvasFlow::SetUp();
+    }
+    void TearDown() override {
+        CanvasFlow::TearDown();
+        stopSound();
+    }
+    // Heard: playing and not paused.
+    bool musicPlaying() {
+        AudioClip* m = canvas_->musicClip();
+        return m && m->isPlaying() && !m->isPaused();
+    }
+};
+
+TEST_F(CanvasWithSound, MusicStaysPausedWhileTheWindowIsInactive) {
+    ticks(2);
+    ASSERT_TRUE(musicPlaying());
+    // In the menu.
+    canvas_->windowDeactivated();
+    for (int i = 0; i < 5; ++i) {
+        ticks(1);
+        EXPECT_FALSE(musicPlaying()) << i;
+    }
+    canvas_->windowActivated();
+    ticks(1);
+    EXPECT_TRUE(musicPlaying());
+
+    // On the detective screen after a won level.
+    canvas_->setupLevel(4, true);
+    ticks(80);
+    winLevel();
+    command("ContinueLevel");
+    ASSERT_TRUE(shown("MetaDialog"));
+    ticks(2);
+    ASSERT_TRUE(musicPlaying());
+    canvas_->windowDeactivated();
+    ticks(5);
+    EXPECT_FALSE(musicPlaying());
+    canvas_->windowActivated();
+    ticks(1);
+    EXPECT_TRUE(musicPlaying());
+
+    // In a level the exit dialog keeps it paused until it is closed.
+    command("MetaMenu");
+    canvas_->setupLevel(6, true);
+    ticks(80);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    ASSERT_TRUE(musicPlaying());
+    canvas_->windowDeactivated();
+    ticks(5);
+    EXPECT_FALSE(musicPlaying());
+    canvas_->windowActivated();
+    ticks(3);
+    EXPECT_FALSE(musicPlaying());
+    ASSERT_TRUE(shown("ExitDialog"));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the player leaves the game after winning the level before a vault
+// level, before pressing "ContinueLevel".
+enum class QuitPoint { TrophyPopup, Results, ClueShown };
+
+class CanvasEarned : public CanvasFlow, public ::testing::WithParamInterface<QuitPoint> {
+protected:
+    LevelComplete* screen() { return static_cast<LevelComplete*>(canvas_->findSprite(lang::String("LevelComplete"))); }
+    bool continueShown() {
+        Sprite* b = screen()->findChild("ContinueLevel");
+        return b && b->isVisible();
+    }
+    // Closes pop-ups until the level-complete screen is up.
+    void toResults() {
+        for (int i = 0; i < 200 && !shown("LevelComplete"); ++i) {
+            if (canvas_->trophyShelf()->isPopupVisible()) command("TrophyClose");
+            ticks(1);
+        }
+        ASSERT_TRUE(shown("LevelComplete"));
+    }
+    // Presses the screen's "ContinueLevel" once it shows.
+    void pressContinue() {
+        for (int i = 0; i < 400 && !continueShown(); ++i) ticks(1);
+        ASSERT_TRUE(continueShown());
+        clickChild("LevelComplete", "ContinueLevel");
+        ticks(1);
+    }
+    // Presses on (clue, comic strip) until the detective screen opens.
+    void continueToTheCase() {
+        for (int i = 0; i < 3 && !shown("MetaDialog"); ++i) pressContinue();
+        EXPECT_TRUE(shown("MetaDialog"));
+    }
+};
+
+struct Stored {
+    int lastCompleted, best;
+    std::vector<int> pastClues;
+    int guilty;
+    std::vector<int> suspects;
+};
+
+// What another connection sees, as the next process would after a kill.
+Stored storedIn(const std::filesystem::path& file) {
+    lang::ScopedRef<User> other(new User(file.string()));
+    SavedProgress p(other.get());
+    EXPECT_TRUE(p.setProfile(lang::String("TESTER")));
+    return {p.getLastCompletedLevel(), p.getBestScore(), p.getPastClues(), p.getSavedGuilty(), p.getCurrentSuspects()};
+}
+
+TEST_P(CanvasEarned, TheClueTheScoreWithItsBonusAndTheCaseAreStoredWhenTheLevelIsWon) {
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.setProfile(lang::String("TESTER")));
+        for (int clue : {1, 2, 3, 4}) p.appendPastClue(clue);
+        p.setLastCompletedLevel(4);
+        p.setBestScore(1000, 3);
+    }
+    command("bStart1");
+    ASSERT_EQ(canvas_->level(), 4);
+    ticks(80);
+    ASSERT_EQ(canvas_->score(), 1000);  // the best score is the running score
+    canvas_->setScore(1600);            // the level's chains
+    canvas_->board().setLevelWonCountdown(1);
+    ticks(2);
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
+    ASSERT_TRUE(canvas_->trophyShelf()->isPopupPending());  // a quick win: the speed trophy
+    if (GetParam() != QuitPoint::TrophyPopup) toResults();
+    if (GetParam() == QuitPoint::ClueShown) pressContinue();
+
+    const Stored at = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(at.lastCompleted, 5);
+    ASSERT_EQ(at.pastClues.size(), 5u);
+    EXPECT_GT(at.best, 1600) << "the bonus for the time left and the chains is counted in";
+    EXPECT_GE(at.guilty, 0) << "the case of the coming vault level is open";
+    EXPECT_EQ(at.suspects.size(), 6u);
+
+    // Played on without quitting, the game ends on the same score, shows the
+    // same clue and opens the same case.
+    toResults();
+    EXPECT_EQ(screen()->getClue(), at.pastClues.back());
+    continueToTheCase();
+    const Stored after = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(after.guilty, at.guilty);
+    EXPECT_EQ(after.suspects, at.suspects);
+    EXPECT_EQ(after.pastClues, at.pastClues);
+    EXPECT_EQ(after.best, at.best);
+    EXPECT_EQ(after.lastCompleted, at.lastCompleted);
+    EXPECT_EQ(screen()->getFinalScore(), at.best) << "the score play goes on with";
+
+    // Started again from that store, play resumes on that case with that score.
+    canvas_->release();
+    canvas_ = new SkeletonCanvas();
+    canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
+    ASSERT_TRUE(canvas_->prepare());
+    ASSERT_TRUE(canvas_->loadResources());
+    command("bStart1");
+    EXPECT_TRUE(shown("MetaDialog")) << "the case is not skipped";
+    EXPECT_EQ(canvas_->score(), at.best);
+    const Stored resumed = storedIn(dir_ / "settings.db");
+    EXPECT_EQ(resumed.guilty, at.guilty);
+    EXPECT_EQ(resumed.suspects, at.suspects);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitPoints, CanvasEarned,
+                         ::testing::Values(QuitPoint::TrophyPopup, QuitPoint::Results, QuitPoint::ClueShown),
+                         [](const ::testing::TestParamInfo<QuitPoint>& info) {
+                             switch (info.param) {
+                                 case QuitPoint::TrophyPopup: return std::string("UnderTheTrophyPopup");
+                                 case QuitPoint::Results: return std::string("OnTheResults");
+                                 default: return std::string("WithTheClueShown");
+                             }
+                         });
 
 }  // namespace

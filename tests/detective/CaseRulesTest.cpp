@@ -13,9 +13,7 @@
 
 #include "DetectiveTestUtil.h"
 #include "game/detective/CaseRules.h"
-#include "lang/Integer.h"
 #include "lang/Random.h"
-#include "lang/Vector.h"
 
 using namespace detective;
 using detectivetest::readTable;
@@ -251,39 +249,22 @@ TEST(BuildCase, SolvableCheckRefusesBrokenSavedCases) {
     for (const Row& r : rows) EXPECT_FALSE(isSolvableCase(r.c)) << r.what;
 }
 
-TEST(RebuildAvailableClues, ReadsTheProfileAndFillsIntegers) {
+TEST(RebuildAvailableClues, ReadsTheProfile) {
     detectivetest::TempStore store;
     store.setList(saved::PASTCLUES, {1, 11});
     store.setList(saved::PASTSUSPECTS, {5});
-    auto* available = new lang::Vector();
-    auto* junk = new lang::Integer(99);
-    available->addElement(junk);
-    junk->release();
     lang::Random random(3);
 
-    rebuildAvailableClues(store.user(), lang::String(store.profile()), available, random);
-    std::vector<int> got;
-    for (int i = 0; i < available->size(); ++i) {
-        ASSERT_TRUE(available->elementAt(i)->isInstanceOf("Integer"));
-        got.push_back(available->getAs<lang::Integer>(i)->intValue());
-    }
+    std::vector<int> got = rebuildAvailableClues(store.user(), lang::String(store.profile()), random);
     std::vector<int> expected = availableClues({1, 11}, {5});
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(contains(got, 1));
-    EXPECT_FALSE(contains(got, 99));
 
     // Damaged text reads as no past clues; no store means a fresh game.
     store.setRaw(saved::PASTCLUES, "1;x;");
-    rebuildAvailableClues(store.user(), lang::String(store.profile()), available, random);
-    EXPECT_EQ(available->size(), int(availableClues({}, {5}).size()));
-    rebuildAvailableClues(nullptr, lang::String(), available, random);
-    EXPECT_EQ(available->size(), 15);
-    // The plain form gives the same numbers.
-    store.setList(saved::PASTCLUES, {1, 11});
-    std::vector<int> plain = rebuildAvailableClues(store.user(), lang::String(store.profile()), random);
-    std::sort(plain.begin(), plain.end());
-    EXPECT_EQ(plain, expected);
-    available->release();
+    EXPECT_EQ(rebuildAvailableClues(store.user(), lang::String(store.profile()), random).size(),
+              availableClues({}, {5}).size());
+    EXPECT_EQ(rebuildAvailableClues(nullptr, lang::String(), random).size(), 15u);
 }

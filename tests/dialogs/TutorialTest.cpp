@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DialogTestUtil.h"
+#include "game/board/LevelRules.h"
 #include "game/dialogs/TutorialSprite.h"
 #include "game/flow/SavedProgress.h"
 #include "shell/User.h"
@@ -260,9 +261,10 @@ TEST(TutorialLevels, DemonstrationStepsAndJewels) {
         auto it = expected.find(level);
         const int step = it == expected.end() ? TutorialSprite::STEP_NONE : it->second.first;
         const int jewel = it == expected.end() ? -1 : it->second.second;
-        EXPECT_EQ(TutorialSprite::demonstrationStep(level), step);
-        EXPECT_EQ(TutorialSprite::demonstrationJewel(level), jewel);
-        EXPECT_EQ(TutorialSprite::demonstrationHasSlowThief(level), level == 14);
+        const board::Demonstration demo = board::demonstrationOf(level);
+        EXPECT_EQ(demo.step, step);
+        EXPECT_EQ(demo.jewel, jewel);
+        EXPECT_EQ(demo.slowThief, level == 14);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/board/LevelRules.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/Race.h"
 
@@ -93,7 +94,8 @@ TEST(LevelCalendar, GoalIsScaledByCompletedGamesAndNeverZero) {
         {{300, 0}, 300}, {{300, 1}, 300}, {{300, 3}, 900}, {{0, 0}, 1}, {{0, 4}, 1},
         {{-20, 0}, 1},   {{2000000000, 2}, 0x7fffffff},
     };
-    for (const auto& [in, goal] : cases) EXPECT_EQ(levelGoal(in.first, in.second), goal) << in.first << " x" << in.second;
+    for (const auto& [in, goal] : cases)
+        EXPECT_EQ(board::meterGoal(in.first, in.second), goal) << in.first << " x" << in.second;
 }
 
 TEST(LevelCalendar, WhatALevelStartLeadsTo) {
@@ -104,8 +106,9 @@ TEST(LevelCalendar, WhatALevelStartLeadsTo) {
     const Case cases[] = {
         {0, 0, LevelStart::Play},         {4, 3, LevelStart::Play},
         {5, -1, LevelStart::Play},        {5, 0, LevelStart::Detective},
-        {5, 25, LevelStart::Detective},   {5, 26, LevelStart::Play},
-        {6, 3, LevelStart::Play},         {59, 10, LevelStart::Detective},
+        {5, 5, LevelStart::Detective},    {5, 6, LevelStart::Play},
+        {5, 25, LevelStart::Play},        {6, 3, LevelStart::Play},
+        {59, 4, LevelStart::Detective},
         {59, -1, LevelStart::Play},       {60, -1, LevelStart::GameEnd},
         {60, 10, LevelStart::GameEnd},
     };

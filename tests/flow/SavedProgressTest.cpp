@@ -117,7 +117,7 @@ TEST_F(SavedProgressTest, AFreshProfileReadsEveryDocumentedDefault) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
     for (int n = 1; n <= 9; ++n) EXPECT_FALSE(s.isTrophyEarned(n)) << n;
-    EXPECT_STREQ(s.getVisitUrl().c_str(), saved::DEFAULT_VISIT_URL);
+    EXPECT_STREQ(s.getVisitUrl().c_str(), "");  // no address unless one is configured
     EXPECT_STREQ(s.getLastProfile().c_str(), "Bob");
 }
 
@@ -292,6 +292,65 @@ TEST_F(SavedProgressTest, ProfilesAreSeparateKeysUnderTheGameKey) {
     // The game's own values are untouched by profile writes of the same name.
     saved_->setProfileVolumeFx(3);
     EXPECT_EQ(saved_->getVolumeFx(), 255);
+}
+
+TEST_F(SavedProgressTest, TheVisitAddressIsAConfiguredWebAddressOrNothing) {
+    const struct {
+        const char* stored;  // nullptr: absent
+        const char* read;
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"https://games.example.org/brisklane", "https://games.example.org/brisklane"},
+        {"HTTP://Example.org", "HTTP://Example.org"},
+        {"https://", ""},
+        {"ftp://example.org/", ""},
+        {"example.org", ""},
+        {"-e https://example.org/", ""},
+        {"https://example.org/a b", ""},
+        {"https://example.org/\tx", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.stored)
+            saved_->writeString(saved::VISITURL, c.stored, false);
+        else
+            saved_->getStore()->remove(lang::String(saved::VISITURL));
+        EXPECT_STREQ(saved_->getVisitUrl().c_str(), c.read) << (c.stored ? c.stored : "(absent)");
+    }
+    saved_->writeInt(saved::VISITURL, 7, false);
+    EXPECT_STREQ(saved_->getVisitUrl().c_str(), "");
+}
+
+TEST_F(SavedProgressTest, TheLastCompletedLevelOnlyGoesUpSaveThroughTheEndOfTheGameOrANewProfile) {
+    ASSERT_TRUE(saved_->makeProfileCurrent("Max"));
+    saved_->setLastCompletedLevel(5);
+    // A stale level (a resumed case that lost its place, an old session)
+    // never overwrites the progress.
+    for (int lower : {4, 1, 0, -3}) {
+        saved_->setLastCompletedLevel(lower);
+        EXPECT_EQ(saved_->getLastCompletedLevel(), 5) << lower;
+    }
+    saved_->setLastCompletedLevel(6);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 6);
+    saved_->setLastCompletedLevel(99);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 60);
+    // A damaged stored value reads as 0, so any real level replaces it.
+    saved_->writeString(saved::LAST_COMPLETED_LEVEL, "12x", true);
+    saved_->setLastCompletedLevel(3);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 3);
+
+    // The end of the game starts again from level 0, and play goes up from there.
+    saved_->resetAfterGame();
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 0);
+    saved_->setLastCompletedLevel(1);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 1);
+
+    // A profile deleted and made anew starts at 0.
+    saved_->deleteProfile("Max");
+    ASSERT_TRUE(saved_->makeProfileCurrent("Max"));
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 0);
+    saved_->setLastCompletedLevel(2);
+    EXPECT_EQ(saved_->getLastCompletedLevel(), 2);
 }
 
 TEST_F(SavedProgressTest, TheEndOfTheGameKeepsTrophiesAndBestValues) {

@@ -45,6 +45,8 @@ protected:
         add(chooser, "ChoosePlayer", picture(0, 0, 50, 10));
         add(chooser, "BackGround", picture(27, 76, 360, 152));
         add(chooser, "SelectBar", picture(0, 0, 360, 34));
+        add(chooser, "NameField", picture(60, 128, 300, 56));
+        add(chooser, "NamePrompt", text(207, 92, NewFontSprite::ALIGN_CENTRE));
         add(chooser, "name", text(207, 140, NewFontSprite::ALIGN_CENTRE));
         add(chooser, "PlayingAs", text(207, 240, NewFontSprite::ALIGN_CENTRE));
         add(chooser, "bChangeProfile", button(20, 290, 180, 46));
@@ -207,6 +209,9 @@ TEST_F(ChooserTest, ModesShowTheirOwnChildren) {
         chooser->setCurrent(String("ANN"));
         chooser->setMode(c.mode);
         EXPECT_EQ(shown("name"), c.name);
+        // The name has a visible field and a prompt wherever it is typed.
+        EXPECT_EQ(shown("NameField"), c.name);
+        EXPECT_EQ(shown("NamePrompt"), c.name);
         EXPECT_EQ(static_cast<NewFontSprite*>(chooser->findChild("name"))->isCursorEnabled(), c.name);
         EXPECT_EQ(shown("NewPlayer"), c.newHeading);
         EXPECT_EQ(shown("ChoosePlayer"), c.listHeading);

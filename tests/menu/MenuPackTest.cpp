@@ -159,9 +159,12 @@ TEST_F(MenuPackTest, ChooserHasEveryChildAndItsLabels) {
                          {"CancelChoose", "ButtonSprite", true},
                          {"bEnterNewName", "ButtonSprite", true},
                          {"BackGround", "Sprite", true},
+                         {"NameField", "RectSprite", true},
+                         {"NamePrompt", "NewFontSprite", true},
                      });
     for (const char* label : {"NewPlayer", "ChoosePlayer"})
         EXPECT_GT(static_cast<NewFontSprite*>(d->findChild(label))->getText().length(), 0) << label;
+    EXPECT_STREQ(static_cast<NewFontSprite*>(d->findChild("NamePrompt"))->getText().c_str(), "Type your name");
 
     // Five listed names with the widest letters fit the panel.
     TempStore temp;
@@ -181,6 +184,21 @@ TEST_F(MenuPackTest, ChooserHasEveryChildAndItsLabels) {
     for (int i = 0; i < 8; ++i) chooser->onKey('W');
     auto* name = static_cast<NewFontSprite*>(d->findChild("name"));
     EXPECT_LE(name->measure(name->getText()), chooser->getMaxNameWidth() + 60);
+    // The widest name sits inside its field, the prompt above it, both in the panel.
+    const lang::Rectangle field = d->findChild("NameField")->getBounds();
+    const lang::Rectangle typed = name->getBounds();
+    const lang::Rectangle prompt = d->findChild("NamePrompt")->getBounds();
+    EXPECT_TRUE(d->findChild("NameField")->isVisible());
+    EXPECT_TRUE(d->findChild("NamePrompt")->isVisible());
+    EXPECT_GE(typed.x, field.x);
+    EXPECT_LE(typed.x + typed.width, field.x + field.width);
+    EXPECT_GE(typed.y, field.y);
+    EXPECT_LE(typed.y + typed.height, field.y + field.height);
+    EXPECT_LE(prompt.y + prompt.height, field.y);
+    EXPECT_GE(prompt.y, d->findChild("NewPlayer")->getBounds().y + d->findChild("NewPlayer")->getBounds().height);
+    EXPECT_GE(field.x, 20);
+    EXPECT_LE(field.x + field.width, d->getWidth() - 20);
+    EXPECT_LE(field.y + field.height, d->findChild("bEnterNewName")->getY());
 }
 
 TEST_F(MenuPackTest, OptionsHaveEveryChildAndTheKnobsStayOnTheirTracks) {

@@ -155,6 +155,20 @@ TEST_F(Shelf, QueuedTrophiesOpenOneAtATimeAndClose) {
     EXPECT_EQ(shelf->currentPopup(), 8);
 }
 
+TEST_F(Shelf, APopUpHiddenOnTheWayToTheMenuDoesNotStallTheQueue) {
+    shelf->awardTrophy(3);
+    shelf->awardTrophy(8);
+    ASSERT_TRUE(shelf->showNextTrophy());
+    shelf->hidePopupSprites();
+    EXPECT_FALSE(shelf->isPopupVisible());
+    EXPECT_FALSE(shelf->isPopupPending() && !shelf->hasQueuedTrophies());
+    EXPECT_EQ(shelf->currentPopup(), TrophyShelf::POPUP_NONE);
+    EXPECT_EQ(shelf->popupCountdown(), -1);
+    ASSERT_TRUE(shelf->showNextTrophy());
+    EXPECT_EQ(shelf->currentPopup(), 8);
+    EXPECT_TRUE(shelf->isPopupVisible());
+}
+
 // Records what the shelf asks of the canvas around a pop-up.
 struct RecordingHost : TrophyShelf::Host {
     void popupOpening(bool promotion) override { calls.push_back(promotion ? "opening promotion" : "opening trophy"); }

@@ -539,7 +539,8 @@ bool SoakDriver::step(const Snapshot& s, std::ostream& out) {
         if (o_.startLevel > 0) {
             lang::Synchronized guard(canvas_, true);
             SavedProgress p(store_);
-            if (p.setProfile(canvas_->profileName())) p.setLastCompletedLevel(o_.startLevel);
+            // A deliberate jump, also below kept progress (--keep-data).
+            if (p.setProfile(canvas_->profileName())) p.writeInt(saved::LAST_COMPLETED_LEVEL, o_.startLevel, true);
         }
         if (tryPress("MainMenu", "bStart1", 20)) {
             gameStarted_ = true;

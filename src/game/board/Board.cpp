@@ -1,7 +1,9 @@
 #include "game/board/Board.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "game/board/LevelRules.h"
 #include "lang/Random.h"
 #include "media/InputStream.h"
 
@@ -49,12 +51,6 @@ int Board::boardOffsetY(int level) const { return level >= 0 && level < OFFSET_S
 int Board::meterGoalOf(int level) const { return level >= 0 && level < LEVEL_COUNT ? goals_[level] : 0; }
 void Board::setMeterGoalOf(int level, int goal) {
     if (level >= 0 && level < LEVEL_COUNT) goals_[level] = goal;
-}
-void Board::setBoardOffset(int level, int x, int y) {
-    if (level >= 0 && level < OFFSET_SLOTS) {
-        offsetX_[level] = x;
-        offsetY_[level] = y;
-    }
 }
 
 BoardFileResult Board::loadBoardFile(const lang::String& path) {
@@ -159,13 +155,9 @@ BoardFileResult Board::setupLevel(int level, bool retry) {
     meterValue_ = 0;
     levelWonCountdown_ = -1;
 
-    int goal = meterGoalOf(level);
-    int beat = h().profileInt("BEATGAME", 0);
-    if (beat >= 1) goal *= beat;
-    // A missing goal would end the level at once and divide by zero in the meter.
-    meterGoal_ = std::max(goal, 1);
+    meterGoal_ = board::meterGoal(meterGoalOf(level), h().profileInt("BEATGAME", 0));
 
-    if (level % 5 == 0 && !retry) h().grantAllowances(3);
+    if (growsAllowances(level) && !retry) h().grantAllowances(3);
 
     geometry_.offsetX = boardOffsetX(level);
     geometry_.offsetY = boardOffsetY(level);
@@ -184,25 +176,15 @@ BoardFileResult Board::setupLevel(int level, bool retry) {
     }
 
     if (h().profileInt("COMPLETEDGAME", 0) == 0) {
-        int step = -1, code = -1, mode = OVERLAY_NONE;
-        switch (level) {
-        case 1: step = 25; break;
-        case 5: step = 13; break;
-        case 6: step = 8; break;
-        case 8: step = 9; code = JEWEL_RAINBOW; break;
-        case 12: step = 10; break;
-        case 14: step = 11; code = 2; mode = OVERLAY_SLOW_THIEF; break;
-        case 18: step = 12; code = JEWEL_ROCK; break;
-        default: break;
-        }
-        if (code >= 0) {
+        const Demonstration demo = demonstrationOf(level);
+        if (demo.jewel >= 0) {
             for (int c : {cellIndex(2, 9), cellIndex(2, 7)}) {
                 if (tiles_[c] == TILE_NONE) continue;
-                setJewel(c, code);
-                setOverlay(c, mode);
+                setJewel(c, demo.jewel);
+                setOverlay(c, demo.slowThief ? OVERLAY_SLOW_THIEF : OVERLAY_NONE);
             }
         }
-        if (step >= 0) h().showTutorial(step);
+        if (demo.step >= 0) h().showTutorial(demo.step);
     }
     return result;
 }
@@ -273,21 +255,13 @@ bool Board::isVaultLevelCleared() const {
 
 // ---------------------------------------------------------------- jewel bag
 
-int Board::bagColourCount(int level) {
-    if (level <= 10) return 5;
-    if (level <= 25) return 6;
-    if (level <= 29) return 5;
-    if (level <= 44) return 7;
-    return 6;
-}
-
 void Board::refillJewelBag() {
     bag_.clear();
-    int k = bagColourCount(level_) - 1;
+    int k = jewelColours(level_) - 1;
     for (int i = 0; i < 150; ++i) {
         bag_.push_back(random_.nextInt(k) + 1);
-        if (level_ >= 18 && random_.nextInt(100) <= 3) bag_.push_back(JEWEL_ROCK);
-        if (level_ >= 8 && random_.nextInt(100) <= 3) bag_.push_back(JEWEL_RAINBOW);
+        if (bagHasRocks(level_) && random_.nextInt(100) <= 3) bag_.push_back(JEWEL_ROCK);
+        if (bagHasRainbows(level_) && random_.nextInt(100) <= 3) bag_.push_back(JEWEL_RAINBOW);
     }
     int size = static_cast<int>(bag_.size());
     for (int i = 0; i < 8 * size; ++i) {
@@ -485,9 +459,9 @@ void Board::spawnJewel(int row, int col, int code) {
     if (h().timeLeft() < 8) {
         if (random_.nextInt(10) == 4 && level_ > 10) r = 2;
     }
-    if (r <= 2 && level_ >= 14) {
+    if (r <= 2 && hasSlowThiefJewels(level_)) {
         if (jewels_[cell] != JEWEL_ROCK) setOverlay(cell, OVERLAY_SLOW_THIEF);
-    } else if (r <= 4 && level_ >= 21) {
+    } else if (r <= 4 && hasFireTileJewels(level_)) {
         setOverlay(cell, OVERLAY_FIRE_TILE);
     }
 }

@@ -103,7 +103,6 @@ public:
     int boardOffsetY(int level) const;
     int meterGoalOf(int level) const;
     void setMeterGoalOf(int level, int goal);
-    void setBoardOffset(int level, int x, int y);
 
     // Reads the board file of a level from the pack ("boards\board<N>.txt").
     BoardFileResult loadBoardFile(const lang::String& path);
@@ -142,8 +141,6 @@ public:
     void revealStep();
     void shakeStep();
     bool isVaultLevelCleared() const;
-    // Jewel colours the bag draws from on a level (5, 6, 5, 7 or 6).
-    static int bagColourCount(int level);
 
     bool isSettling() const { return settling_; }
     void setSettling(bool s) { settling_ = s; }

@@ -265,8 +265,10 @@ void Board::findChain(lang::String& prefix, int row, int col) {
         searchPath_.clear();
         return;
     }
+    // Only a chain the player can select counts: no empty cell, rock or
+    // frozen jewel on the way.
+    if (!isCellSelectable(row, col)) return;
     int cell = cellIndex(row, col);
-    if (tiles_[cell] == TILE_FROZEN || jewels_[cell] == JEWEL_EMPTY) return;
     prefix += jewelLetter(jewels_[cell]);
     auto dropLetter = [&] { prefix.setLength(prefix.length() - 1); };
     if (!isChainValid(prefix)) {

@@ -49,10 +49,17 @@ public:
     // (no new jewels drop in then).
     virtual int timeLeft() { return 450; }
     virtual bool isLevelWon() { return false; }
-    // Tutorial: shows step `step`; tutorialIdle tells whether a tip may
-    // open now (tutorial hidden, no trophy pop-up showing).
+    // Tutorial: shows step `step`.
     virtual void showTutorial(int step) { (void)step; }
-    virtual bool tutorialIdle() { return true; }
+    // A crystal was made: the crystal tip shows, once per profile, when no
+    // other tip and no trophy pop-up is up.
+    virtual void offerCrystalTip() {}
+    // A resolved chain: it becomes the profile's best chain when its score
+    // beats the best one.
+    virtual void chainScored(int score, const lang::String& letters) {
+        (void)score;
+        (void)letters;
+    }
     // Every fifth level (not on a retry) the hint and shuffle allowances grow.
     virtual void grantAllowances(int amount) { (void)amount; }
     // A slow-thief jewel was used: time + 10, slow-thief counter + 59 and its
@@ -143,6 +150,8 @@ public:
     }
     virtual void jewelShattered(int cell) { (void)cell; }  // before the jewel empties
     virtual void tileThawed(int cell) { (void)cell; }      // before the tile turns plain
+    // A tile on its way back was chained again: full colour (128, 128, 128, 128).
+    virtual void tileColourReset(int cell) { (void)cell; }
     // Crystal timer `timer` turned the cell's jewel into a crystal.
     virtual void crystalMade(int cell, int timer) {
         (void)cell;

@@ -35,10 +35,7 @@ void Board::submitChain() {
         if (chainsThisLevel_ == 1 && level_ == 0) h().showTutorial(5);
 
         chainScore_ = 20 * chainBaseScore(n);
-        if (chainScore_ > h().profileInt("BestWordScore", -1)) {
-            h().setProfileInt("BestWordScore", chainScore_);
-            h().setProfileString("BestWord", letters);
-        }
+        h().chainScored(chainScore_, letters);
         if (!vault_) meterValue_ += meterGainForLength(n);
         if (n >= 9) h().playSound(SOUND_LONG_CHAIN, 1.0);
         if (n >= 6) {
@@ -142,7 +139,10 @@ void Board::endChain(bool resolved) {
             continue;
         }
         for (FadingTile& f : fadingTiles_)
-            if (f.row == r && f.col == c) f.chainsLeft = 5;
+            if (f.row == r && f.col == c) {
+                f.chainsLeft = 5;
+                h().tileColourReset(cell);
+            }
         int t = tiles_[cell];
         if (t == TILE_REVERTING || isRevertingStage(t)) {
             setTile(cell, TILE_GOLD);
@@ -269,10 +269,7 @@ void Board::updateCrystalTimers() {
         crystalTimers_[i] = -1;
         if (collectCrystalCandidates() == 0) continue;
         int cell = candidates_.front();
-        if (h().profileInt("TUTORIAL6", 0) == 0 && h().tutorialIdle()) {
-            h().setProfileInt("TUTORIAL6", 1);
-            h().showTutorial(6);
-        }
+        h().offerCrystalTip();
         makeCrystal(cell);
         if (crystalsMade_ == 10 && h().profileInt("10CRYSTALS", 0) == 0) {
             h().setProfileInt("10CRYSTALS", 1);

@@ -128,6 +128,10 @@ void BoardView::tileRevealed(int cell, int jewelAlpha, int jewelTicks) {
     jewels_[cell]->fadeTo(jewelAlpha, jewelTicks);
 }
 
+void BoardView::tileColourReset(int cell) {
+    if (tiles_[cell]) tiles_[cell]->setColour(128, 128, 128, 128);
+}
+
 void BoardView::syncOverlay(int cell) {
     JewelSprite* j = jewels_[cell];
     AnimateSprite* anim = nullptr;

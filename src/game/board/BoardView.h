@@ -69,6 +69,7 @@ public:
     void boardLaidOut() override;
     void boardHidden() override;
     void tileRevealed(int cell, int jewelAlpha, int jewelTicks) override;
+    void tileColourReset(int cell) override;
     void jewelChanged(int cell) override;
     void jewelSelected(int cell, bool selected) override;
     void jewelsExchanged(int from, int to, int ticks) override;

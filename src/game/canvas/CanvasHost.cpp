@@ -7,6 +7,7 @@
 #include "game/board/JewelSprite.h"
 #include "game/board/TileSprite.h"
 #include "game/canvas/Screens.h"
+#include "game/trophies/TrophyShelf.h"
 #include "lang/Random.h"
 #include "media/AudioClip.h"
 #include "media/Graphics.h"
@@ -69,6 +70,8 @@ void SkeletonCanvas::Host::hideBoard() {
 }
 
 void SkeletonCanvas::Host::prepareLevel() {
+    for (MagnifySprite* m : reveals_) m->release();
+    reveals_.clear();
     escapeCells_.clear();
     for (AnimateSprite* f : fireBlasts_) f->release();
     fireBlasts_.clear();
@@ -111,6 +114,72 @@ void SkeletonCanvas::Host::escapeFlight(int n) {
         for (AnimateSprite* s : {static_cast<AnimateSprite*>(tileSprite(cell)), static_cast<AnimateSprite*>(jewelSprite(cell))}) {
             s->moveTo(thief->getX(), thief->getY(), 7);
             s->fadeTo(0, 10);
+        }
+    }
+}
+
+Image* SkeletonCanvas::Host::tileSnapshot(int kind) {
+    AnimateSprite* strip = canvas_.anim("gameTile");
+    Image* source = strip ? strip->getImage() : nullptr;
+    const int w = strip ? strip->getWidth() : 0, h = strip ? strip->getHeight() : 0;
+    if (!source || w <= 0 || h <= 0 || kind < 0 || kind >= strip->getFrameCount()) return nullptr;
+    const int columns = std::max(strip->getColumns(), 1);
+    auto* img = new Image(w, h, 1);
+    if (Graphics* g = img->getGraphics()) {
+        g->drawImage(source, -(kind % columns) * w, -(kind / columns) * h);
+        g->release();
+    }
+    return img;
+}
+
+void SkeletonCanvas::Host::tileRevealStarted(int cell, int delay) {
+    if (!isBuilt() || board_.tile(cell) == TILE_NONE) return;
+    lang::ScopedRef<Image> img(tileSnapshot(board_.tile(cell)));
+    if (!img.get()) return;
+    auto* m = new MagnifySprite();
+    m->setSource(img.get());
+    m->setLocation(centreX(cell), centreY(cell));
+    // After the delay it grows from a fifth to full size within 8 ticks.
+    m->configure(REVEAL_START_SCALE, REVEAL_GROW_TICKS, true, 128, 128, false, delay, 0.0, 100, false);
+    m->setVisible(true);
+    Sprite* pulse = canvas_.sprite("LightningPulse");
+    canvas_.addEffect(m, pulse ? canvas_.depthOf(pulse) : -1);
+    reveals_.push_back(m);  // the reference of new
+}
+
+void SkeletonCanvas::Host::stepReveals() {
+    for (auto it = reveals_.begin(); it != reveals_.end();) {
+        MagnifySprite* m = *it;
+        const bool grown = m->getDelay() < 0 && m->getScale() >= 100;
+        if (grown && m->getTargetAlpha() == 128) {
+            // Full size: the tile beneath has taken over; the picture fades away.
+            m->fadeTo(0, REVEAL_FADE_TICKS);
+        } else if (grown && m->getAlpha() == 0) {
+            canvas_.removeSprite(m);
+            canvas_.effects_.removeElement(m);
+            m->release();
+            it = reveals_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+void SkeletonCanvas::Host::jewelsExchanged(int from, int to, int ticks) {
+    BoardView::jewelsExchanged(from, to, ticks);
+    // Effects that follow a jewel go with it: the two sprites swapped contents.
+    Sprite* a = jewelSprite(from);
+    Sprite* b = jewelSprite(to);
+    if (!a || !b) return;
+    auto swapped = [&](Sprite* follow) { return follow == a ? b : follow == b ? a : follow; };
+    for (int i = 0; i < canvas_.effects_.size(); ++i) {
+        auto* e = static_cast<Sprite*>(canvas_.effects_.elementAt(i));
+        if (e->isInstanceOf("SparkleSprite")) {
+            auto* s = static_cast<SparkleSprite*>(e);
+            if (Sprite* f = s->getFollow(); f == a || f == b) s->setFollow(swapped(f));
+        } else if (e->isInstanceOf("MagnifySprite")) {
+            auto* m = static_cast<MagnifySprite*>(e);
+            if (Sprite* f = m->getFollow(); f == a || f == b) m->setFollow(swapped(f));
         }
     }
 }
@@ -207,8 +276,13 @@ bool SkeletonCanvas::Host::isLevelWon() { return canvas_.gameState() == flow::ST
 
 void SkeletonCanvas::Host::showTutorial(int step) { screens::tutorialShow(canvas_.dialog("Tutorial"), step); }
 
-bool SkeletonCanvas::Host::tutorialIdle() {
-    return !canvas_.visible("Tutorial") && !screens::trophyPending(canvas_);
+void SkeletonCanvas::Host::offerCrystalTip() {
+    screens::tutorialCrystalTip(canvas_.dialog("Tutorial"), canvas_.store(), canvas_.profileName_,
+                                screens::trophyPending(canvas_));
+}
+
+void SkeletonCanvas::Host::chainScored(int score, const String& letters) {
+    if (trophies::TrophyShelf* shelf = canvas_.trophyShelf()) shelf->recordChain(score, letters);
 }
 
 void SkeletonCanvas::Host::grantAllowances(int amount) {
@@ -252,7 +326,11 @@ void SkeletonCanvas::Host::meterGhostReset() {
 }
 
 void SkeletonCanvas::Host::chainAccepted() {
-    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) ghost->fadeTo(0, 20);
+    // The ghost lights up and settles back to its faint look.
+    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) {
+        ghost->setColour(100, 128, 128, 128);
+        ghost->fadeTo(30, 15);
+    }
 }
 
 void SkeletonCanvas::Host::diamondGlow(int cell, int arrowFrame) {

@@ -10,6 +10,7 @@
 #include "game/canvas/SkeletonCanvas.h"
 
 class Image;
+class MagnifySprite;
 
 class SkeletonCanvas::Host : public board::BoardView {
 public:
@@ -47,9 +48,18 @@ public:
     int timeLeft() override;
     bool isLevelWon() override;
     void showTutorial(int step) override;
-    bool tutorialIdle() override;
+    void offerCrystalTip() override;
+    void chainScored(int score, const lang::String& letters) override;
     void grantAllowances(int amount) override;
     void slowThiefBonus(int cell) override;
+
+    // The level-start reveal: a picture of the tile grows on it after the delay.
+    void tileRevealStarted(int cell, int delay) override;
+    // Every playing tick: grown reveal pictures fade out and leave.
+    void stepReveals();
+
+    // The board's exchange, and the effects that follow either jewel re-pointed.
+    void jewelsExchanged(int from, int to, int ticks) override;
 
     // --- chain feedback and effects ---
     void enterButton(bool enabled) override;
@@ -74,6 +84,8 @@ private:
     AnimateSprite* cloneOf(const char* name);
     // A picture of the jewel as it is drawn now (owned by the caller).
     Image* jewelSnapshot(int cell);
+    // A picture of the tile of that code (owned by the caller), or null.
+    Image* tileSnapshot(int kind);
     // A clone shown at full colour, placed centred on (cx, cy), fading to 0
     // and gliding `rise` pixels up within ticks; on top of every sprite.
     void floatUp(const char* name, int cx, int cy, int ticks, int rise);
@@ -81,6 +93,11 @@ private:
     SkeletonCanvas& canvas_;
     std::vector<int> escapeCells_;
     std::vector<AnimateSprite*> fireBlasts_;
+    std::vector<MagnifySprite*> reveals_;  // references held
+
+    static constexpr int REVEAL_START_SCALE = 20;
+    static constexpr int REVEAL_GROW_TICKS = 8;
+    static constexpr int REVEAL_FADE_TICKS = 8;
 };
 
 #endif

@@ -31,6 +31,8 @@ void SkeletonCanvas::addEffect(Sprite* s, int depth) {
     effects_.addElement(s);
 }
 
+Sprite* SkeletonCanvas::effectAt(int i) { return static_cast<Sprite*>(effects_.elementAt(i)); }
+
 void SkeletonCanvas::clearEffects() {
     while (effects_.size() > 0) {
         auto* s = static_cast<Sprite*>(effects_.elementAt(effects_.size() - 1));
@@ -69,18 +71,19 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
 
     SavedProgress progress(store());
     const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
-    if (level > 3 && (level + 1) % 6 == 0) {
-        const int guilty = hasProfile ? progress.getSavedGuilty() : -1;
-        if (guilty >= 0 && guilty <= 25) {
-            vaultFlag_ = true;
-            loadMusic("+musicFinger");
-            resumeMusic();
-            screens::detectivePrepare(dialog("MetaDialog"), level, profileName_);
-            show("MetaDialog", true);
-            return;
-        }
+    const flow::LevelStart start = flow::levelStartKind(level, hasProfile ? progress.getSavedGuilty() : -1);
+    if (start == flow::LevelStart::Detective) {
+        // The case of the level before the vault is taken up again: the
+        // raid starts from there.
+        level_ = level - 1;
+        vaultFlag_ = true;
+        loadMusic("+musicFinger");
+        resumeMusic();
+        screens::detectivePrepare(dialog("MetaDialog"), level, profileName_);
+        show("MetaDialog", true);
+        return;
     }
-    if (level >= flow::LEVEL_COUNT) {
+    if (start == flow::LevelStart::GameEnd) {
         level_ = 0;
         if (hasProfile) progress.resetAfterGame();
         setGameState(flow::STATE_MENU);
@@ -92,7 +95,6 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
     level_ = level;
     levelStartScore_ = score_;
     vaultFlag_ = flow::isVaultLevel(level);
-    levelWonRequested_ = false;
     sparkleTimer_ = 70;
     screens::trophiesLevelStart(*this);
     race_.startLevel(level, beatGame);
@@ -334,6 +336,7 @@ void SkeletonCanvas::meterSparkles() {
 void SkeletonCanvas::playingFrame() {
     const int tick = getTickCount();
     board_.revealStep();
+    host_->stepReveals();
     race_.stepWinCountdown(screens::trophyPopupImageVisible(*this));
     if (gameState() != flow::STATE_PLAYING) return;
     screens::trophiesShowNext(*this);
@@ -349,6 +352,8 @@ void SkeletonCanvas::playingFrame() {
 void SkeletonCanvas::updateScoreDisplay() { screens::trophiesUpdateScore(*this, score_, vaultFlag_); }
 
 void SkeletonCanvas::levelWon() {
+    // The level's effects go first: the trophy pop-ups below bring their own.
+    clearEffects();
     board_.startShake(-1);
     board_.stopFireBlasts();
     if (music_) music_->stop();
@@ -366,6 +371,7 @@ void SkeletonCanvas::levelWon() {
         progress.setTilesTurned(board_.tilesTurned());
         progress.setAllowances(hints_, std::max(shuffles_, 0));
     }
+    storeEarnedProgress();
     show("FireBlast", false);
     if (Sprite* b = sprite("bgBlackOut")) {
         b->setColour(0, 128, 128, 128);
@@ -374,25 +380,37 @@ void SkeletonCanvas::levelWon() {
     }
     show("RollOver", false);
     host_->fadeBoard(0, 40);
-    clearEffects();
+}
+
+// What the level earned is stored as it is won, so a game that is quit or
+// killed before "ContinueLevel" (on the level-complete screen, under a trophy
+// pop-up) keeps it all: the clue, the score with the level's bonus counted
+// in, and the case the coming vault level opens with.
+void SkeletonCanvas::storeEarnedProgress() {
+    SavedProgress progress(store());
+    const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
+    wonClue_ = -1;
+    if (!vaultFlag_) {
+        if (!clues_.empty()) {
+            wonClue_ = clues_.front();
+            clues_.erase(clues_.begin());
+            if (hasProfile) progress.appendPastClue(wonClue_);
+        }
+    } else if (hasProfile) {
+        progress.clearPastClues();
+    }
+    const int worth = screens::levelCompleteFinalScoreFor(dialog("LevelComplete"), board_.longestChain(),
+                                                          score_ - levelStartScore_, board_.jewelsUsed(),
+                                                          board_.crystalsUsed(), race_.timeLeft(), score_);
+    if (hasProfile) progress.raiseBestScore(worth, level_);
+    if (flow::isVaultLevel(level_ + 1)) screens::detectivePrepare(dialog("MetaDialog"), level_, profileName_);
 }
 
 void SkeletonCanvas::levelWonFrame() {
     race_.updateRace(getTickCount(), false);
     DialogSprite* complete = dialog("LevelComplete");
     if (!visible("LevelComplete") && !visible("MetaDialog") && !visible("TopTen")) {
-        int clue = -1;
-        SavedProgress progress(store());
-        const bool hasProfile = store() && profileName_.length() > 0 && progress.setProfile(profileName_);
-        if (!vaultFlag_) {
-            if (!clues_.empty()) {
-                clue = clues_.front();
-                clues_.erase(clues_.begin());
-                if (hasProfile) progress.appendPastClue(clue);
-            }
-        } else if (hasProfile) {
-            progress.clearPastClues();
-        }
+        const int clue = wonClue_;
         show("bgBlackOut", false);
         show("LightningPulse", false);
         if (Sprite* b = sprite("LevelCompleteBlack")) {

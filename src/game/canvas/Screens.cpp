@@ -137,8 +137,8 @@ bool chooserInListMode(DialogSprite* chooser) {
     return !c || c->getMode() == ChoosePlayer::MODE_LIST;
 }
 
-void optionsReread(DialogSprite* options) {
-    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) o->refresh();
+void optionsReread(DialogSprite* options, const String& profile) {
+    if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) o->setProfile(profile);
 }
 void optionsOpen(DialogSprite* options, bool fromGame, const String& profile) {
     if (OptionsSprite* o = as<OptionsSprite>(options, "OptionsSprite")) {
@@ -172,6 +172,12 @@ void tutorialClose(DialogSprite* tutorial) {
     if (TutorialSprite* t = as<TutorialSprite>(tutorial, "TutorialSprite")) t->closeTip();
 }
 
+void tutorialCrystalTip(DialogSprite* tutorial, User* store, const String& profile, bool popupShowing) {
+    if (!tutorial || !tutorial->isInstanceOf("TutorialSprite") || !store) return;
+    SavedProgress progress(store);
+    if (progress.setProfile(profile)) static_cast<TutorialSprite*>(tutorial)->showCrystalTip(&progress, popupShowing);
+}
+
 std::vector<int> availableClues(User* store, const String& profile, lang::Random& random) {
     if (!store || profile.length() == 0) return {};
     return detective::rebuildAvailableClues(store, profile, random);
@@ -199,18 +205,27 @@ void capturePrepare(DialogSprite* capture, int level, const String& profile) {
 }
 
 
-void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,
-                        int jewels, int crystals, int score, int timeLeft, int level, int clue) {
-    LevelComplete* lc = levelComplete(complete);
-    if (!lc) return;
-    lc->setProfileName(profile);
+namespace {
+
+LevelComplete::Stats levelStats(const String& longest, int levelScore, int jewels, int crystals, int timeLeft) {
     LevelComplete::Stats stats;
     stats.longestChain = longest;
     stats.levelScore = levelScore;
     stats.jewelsUsed = jewels;
     stats.crystalsUsed = crystals;
-    stats.score = score;
     stats.timeLeft = timeLeft;
+    return stats;
+}
+
+}  // namespace
+
+void levelCompleteStart(DialogSprite* complete, const String& profile, const String& longest, int levelScore,
+                        int jewels, int crystals, int score, int timeLeft, int level, int clue) {
+    LevelComplete* lc = levelComplete(complete);
+    if (!lc) return;
+    lc->setProfileName(profile);
+    LevelComplete::Stats stats = levelStats(longest, levelScore, jewels, crystals, timeLeft);
+    stats.score = score;
     stats.level = level;
     stats.clue = clue;
     lc->showResults(stats);
@@ -219,6 +234,12 @@ void levelCompleteStart(DialogSprite* complete, const String& profile, const Str
 int levelCompleteFinalScore(DialogSprite* complete, int fallback) {
     LevelComplete* lc = levelComplete(complete);
     return lc ? lc->getFinalScore() : fallback;
+}
+
+int levelCompleteFinalScoreFor(DialogSprite* complete, const String& longest, int levelScore, int jewels,
+                               int crystals, int timeLeft, int fallback) {
+    LevelComplete* lc = levelComplete(complete);
+    return lc ? lc->finalScoreFor(levelStats(longest, levelScore, jewels, crystals, timeLeft)) : fallback;
 }
 
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback) {

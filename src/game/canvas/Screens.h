@@ -33,7 +33,8 @@ void chooserList(DialogSprite* chooser, const lang::String& current);
 bool chooserInListMode(DialogSprite* chooser);
 
 // Options.
-void optionsReread(DialogSprite* options);
+// The knobs show the profile's volumes.
+void optionsReread(DialogSprite* options, const lang::String& profile);
 void optionsOpen(DialogSprite* options, bool fromGame, const lang::String& profile);
 void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume);
 
@@ -45,6 +46,8 @@ void gameOverShow(DialogSprite* gameOver);
 int tutorialStep(DialogSprite* tutorial);
 void tutorialShow(DialogSprite* tutorial, int step);
 void tutorialClose(DialogSprite* tutorial);
+// The crystal tip, once per profile (see TutorialSprite::showCrystalTip).
+void tutorialCrystalTip(DialogSprite* tutorial, User* store, const lang::String& profile, bool popupShowing);
 
 // Detective screen and capture screen.
 std::vector<int> availableClues(User* store, const lang::String& profile, lang::Random& random);
@@ -57,6 +60,9 @@ void capturePrepare(DialogSprite* capture, int level, const lang::String& profil
 void levelCompleteStart(DialogSprite* complete, const lang::String& profile, const lang::String& longest,
                         int levelScore, int jewels, int crystals, int score, int timeLeft, int level, int clue);
 int levelCompleteFinalScore(DialogSprite* complete, int fallback);
+// The score a showing of these results will end on (the time converted).
+int levelCompleteFinalScoreFor(DialogSprite* complete, const lang::String& longest, int levelScore, int jewels,
+                               int crystals, int timeLeft, int fallback);
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback);
 void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y);
 

@@ -4,6 +4,7 @@
 #include "game/canvas/Screens.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/SavedProgress.h"
+#include "game/menu/MenuSprite.h"
 #include "game/trophies/TrophyShelf.h"
 #include "media/AudioClip.h"
 #include "shell/Event.h"
@@ -22,6 +23,8 @@ constexpr const char* MENU_MUSIC = "+musicMenu";
 constexpr const char* DETECTIVE_MUSIC = "+musicFinger";
 constexpr int SOUND_SHUFFLE = 3;
 constexpr int SOUND_MENU_POINTER = 11;
+constexpr int PLAY_DIM_ALPHA = 80;
+constexpr int MENU_DIM_ALPHA = 108;
 
 }  // namespace
 
@@ -80,6 +83,15 @@ DialogSprite* SkeletonCanvas::dialog(const char* name) {
 
 void SkeletonCanvas::show(const char* name, bool on) {
     if (Sprite* s = sprite(name)) s->setVisible(on);
+}
+
+void SkeletonCanvas::showDim() {
+    Sprite* dim = sprite("Dim");
+    if (!dim) return;
+    // Over the menu's bright scene a panel needs a darker layer than the
+    // pause dialog over the board.
+    dim->setColour(gameState() == flow::STATE_MENU ? MENU_DIM_ALPHA : PLAY_DIM_ALPHA, 128, 128, 128);
+    dim->setVisible(true);
 }
 
 bool SkeletonCanvas::visible(const char* name) {
@@ -204,8 +216,16 @@ void SkeletonCanvas::makeCurrentProfile(const String& name) {
     if (store()) {
         SavedProgress p(store());
         p.makeProfileCurrent(name);
+        // The volumes are the player's own from now on, in the canvas and
+        // on the options screen alike.
+        if (p.setProfile(name)) {
+            fxVolume_ = p.getProfileVolumeFx();
+            musicVolume_ = p.getProfileVolumeMusic();
+        }
     }
     profileName_ = name;
+    applyVolumes();
+    screens::optionsReread(dialog("Options"), profileName_);
     if (trophies_) trophies_->setProfile(name);
     show("ChoosePlayer", false);
     show("Dim", false);
@@ -352,7 +372,7 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
                     show("MainMenu", true);
                 }
                 screens::chooserFirstPlayer(dialog("ChoosePlayer"));
-                show("Dim", true);
+                showDim();
                 show("ChoosePlayer", true);
             } else {
                 show("MainMenu", true);
@@ -373,11 +393,13 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
 
 void SkeletonCanvas::windowDeactivated() {
     GameCanvas2::windowDeactivated();
+    windowInactive_ = true;
     pauseRequested_ = true;
 }
 
 void SkeletonCanvas::windowActivated() {
     GameCanvas2::windowActivated();
+    windowInactive_ = false;
     pauseRequested_ = false;
 }
 
@@ -386,17 +408,31 @@ void SkeletonCanvas::handlePause() {
     if (pauseRequested_) {
         if (state == flow::STATE_PLAYING) {
             setGameState(flow::STATE_PAUSED);
-            show("Dim", true);
+            showDim();
             screens::openExitDialog(dialog("ExitDialog"));
-        } else if (music_ && music_->isPlaying()) {
+        } else if (music_ && music_->isPlaying() && !music_->isPaused()) {
             music_->pause();
+            musicPausedInactive_ = true;
         }
         if (gameState() != flow::STATE_LEVEL_WON) pauseRequested_ = false;
+    } else if (windowInactive_) {
+        // Nothing plays while the window is in the background, whatever
+        // screen started the music meanwhile.
+        if (music_ && music_->isPlaying() && !music_->isPaused()) {
+            music_->pause();
+            musicPausedInactive_ = true;
+        }
     } else {
         if (state == flow::STATE_PAUSED && !visible("ExitDialog"))
             setGameState(flow::STATE_PLAYING);
         else if (state == flow::STATE_MENU)
             resumeMusic();
+        // Back in front: what the background paused plays on (the exit
+        // dialog keeps a level's music paused until it closes).
+        if (musicPausedInactive_) {
+            musicPausedInactive_ = false;
+            if (gameState() != flow::STATE_PAUSED) resumeMusic();
+        }
     }
 }
 
@@ -414,10 +450,6 @@ void SkeletonCanvas::tick() {
             keepScreenAwake(gameState() == flow::STATE_PLAYING && !frozen);
             if (!frozen) followThief();
             updateAmbientEffects();
-            if (levelWonRequested_) {
-                setGameState(flow::STATE_LEVEL_WON);
-                levelWonRequested_ = false;
-            }
             handlePause();
             showStoreNotice();
             screens::trophiesTick(*this);
@@ -483,15 +515,14 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("ibuttonwyndcraft1")) {
+        const String address = store() ? SavedProgress(store()).getVisitUrl() : String();
+        if (address.length() == 0) return;
         leaveFullScreen();
-        String address = String(saved::DEFAULT_VISIT_URL);
-        if (store()) address = SavedProgress(store()).getVisitUrl();
         openWebPage(address);
         return;
     }
     if (is("MetaMenu")) {
         setGameState(flow::STATE_MENU);
-        levelWonRequested_ = false;
         screens::detectiveSaveAndClose(dialog("MetaDialog"));
         show("LevelComplete", false);
         show("MainMenu", true);
@@ -502,14 +533,14 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         return;
     }
     if (is("ChangeProfile") || is("bUser")) {
-        show("Dim", true);
+        showDim();
         screens::chooserList(dialog("ChoosePlayer"), profileName_);
         show("ChoosePlayer", true);
         return;
     }
     if (is("MetaRaid")) {
+        // The level-complete bonus was added when the case opened.
         show("LevelComplete", false);
-        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
         setupLevel(level_ + 1, false);
         return;
     }
@@ -520,11 +551,13 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     if (is("bbacktomainmenu")) return;
     if (is("CloseTrophy")) {
         show("TrophyRoom", false);
+        show("Dim", false);
         return;
     }
     if (is("bMenuTrophy") || is("ibMenuScores1")) {
         updateBestScore();
         screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
+        showDim();
         show("TrophyRoom", true);
         return;
     }
@@ -547,25 +580,16 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     if (is("bChangeProfile") || is("bEnterNewName")) {
         makeCurrentProfile(chooserSelectedName());
         level_ = 0;
-        if (profileName_.equalsIgnoreCase(String("SNOW")) || profileName_.equalsIgnoreCase(String("XMAS")))
-            screens::menuAddSnow(dialog("MainMenu"));
-        if (store()) {
-            SavedProgress p(store());
-            p.setProfile(profileName_);
-            fxVolume_ = p.getProfileVolumeFx();
-            musicVolume_ = p.getProfileVolumeMusic();
-        }
-        applyVolumes();
-        screens::optionsReread(dialog("Options"));
+        if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
         return;
     }
     if (is("bMenuInstructions")) {
-        show("Dim", true);
+        showDim();
         show("Instructions", true);
         return;
     }
     if (is("bMenuOptions")) {
-        show("Dim", true);
+        showDim();
         screens::optionsOpen(dialog("Options"), gameState() != flow::STATE_MENU, profileName_);
         show("Options", true);
         return;
@@ -589,7 +613,7 @@ void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
         setButton("Quit", false);
         setButton("Shuffle", false);
         setGameState(flow::STATE_PAUSED);
-        show("Dim", true);
+        showDim();
         screens::menuAmbient(dialog("MainMenu"), false);
         screens::openExitDialog(dialog("ExitDialog"));
         updateBestScore();
@@ -670,6 +694,10 @@ void SkeletonCanvas::continueLevel() {
     DialogSprite* meta = dialog("MetaDialog");
     DialogSprite* capture = dialog("TopTen");
     if ((n + 2) % 6 == 0 && meta && !meta->isVisible() && !screens::detectiveClosing(meta)) {
+        // The level's score is final now; stored, a case taken up after a
+        // restart goes on with it.
+        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
+        updateBestScore();
         show("LevelComplete", false);
         show("TopTen", false);
         loadMusic(DETECTIVE_MUSIC);
@@ -707,9 +735,13 @@ board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
 bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*this); }
 
 bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
+    // A press while a pop-up is up belongs to the pop-up, also when it
+    // closes it: the button beneath fires neither now nor on the release.
+    const bool popup = popupShowing();
+    pressTakenByPopup_ = popup;
     const bool produced = GameCanvas2::routePress(event, receiver, command);
     onBoardPress(event);
-    if (popupShowing()) return false;
+    if (popup || popupShowing()) return false;
     return produced;
 }
 
@@ -755,7 +787,8 @@ bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& co
 }
 
 bool SkeletonCanvas::routeRelease(Event* event, lang::Object*& receiver, String& command) {
-    const bool produced = GameCanvas2::routeRelease(event, receiver, command);
+    bool produced = GameCanvas2::routeRelease(event, receiver, command);
+    if (pressTakenByPopup_.exchange(false)) produced = false;
     if (resourcesReady_ && gameState() == flow::STATE_PLAYING) {
         lang::Synchronized guard(this, true);
         board_.onBoardRelease(pointerOf(event));

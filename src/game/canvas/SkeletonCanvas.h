@@ -76,13 +76,12 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     int musicVolume() const { return musicVolume_; }
     bool isFullScreenSetting() const { return fullScreen_; }
     bool isPauseRequested() const { return pauseRequested_.load(); }
-    bool isLevelWonRequested() const { return levelWonRequested_; }
-    void requestLevelWon() { levelWonRequested_ = true; }
     AudioClip* musicClip() const { return music_; }
     // Name of the music resource loaded last ("" none).
     const lang::String& musicName() const { return musicName_; }
     const std::vector<int>& availableClues() const { return clues_; }
     int effectCount() const { return effects_.size(); }
+    Sprite* effectAt(int i);
     // The trophy queue, pop-ups, score counter and rank picture (null until
     // the resources are loaded).
     trophies::TrophyShelf* trophyShelf() const { return trophies_.get(); }
@@ -116,6 +115,8 @@ private:
     AnimateSprite* anim(const char* name);
     DialogSprite* dialog(const char* name);
     void show(const char* name, bool visible);
+    // "Dim" behind a modal panel: darker over the menu than over the board.
+    void showDim();
     bool visible(const char* name);
     void setButton(const char* name, bool enabled);
     // A fade for any sprite: animated sprites fade themselves, plain ones
@@ -156,6 +157,7 @@ private:
     void updateAmbientEffects();
     void playingFrame();
     void levelWonFrame();
+    void storeEarnedProgress();
     void updateScoreDisplay();
     void addEffect(Sprite* s, int depth = -1);
     void clearEffects();
@@ -191,7 +193,11 @@ private:
     bool fullScreen_ = true;
     lang::String profileName_;
     std::atomic<bool> pauseRequested_{false};
-    bool levelWonRequested_ = false;
+    // The window is in the background; the music was paused for it.
+    std::atomic<bool> windowInactive_{false};
+    bool musicPausedInactive_ = false;
+    // The last press went to a trophy pop-up; its release fires nothing.
+    std::atomic<bool> pressTakenByPopup_{false};
 
     int level_ = 0;
     bool vaultFlag_ = false;
@@ -201,6 +207,7 @@ private:
     int shuffles_ = -1;
     int sparkleTimer_ = 70;
     std::vector<int> clues_;
+    int wonClue_ = -1;  // the clue the level just won added (-1 none)
     bool resourcesReady_ = false;
 
     lang::Vector effects_{16};

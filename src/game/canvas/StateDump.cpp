@@ -41,7 +41,8 @@ void SkeletonCanvas::writeStateDump() {
         SavedProgress p(store());
         if (p.setProfile(profileName_))
             out += "saved best " + std::to_string(p.getBestScore()) + " last " +
-                   std::to_string(p.getLastCompletedLevel()) + "\n";
+                   std::to_string(p.getLastCompletedLevel()) + " clues " + std::to_string(p.getPastClues().size()) +
+                   " guilty " + std::to_string(p.getSavedGuilty()) + "\n";
     }
     dumpButtons(out, "", getNameTable(), 0, 0);
     lang::Vector* list = getSpriteList();

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/SavedProgress.h"
-#include "lang/Integer.h"
 #include "lang/Random.h"
-#include "lang/Vector.h"
 
 namespace detective {
 
@@ -185,17 +183,6 @@ std::vector<int> rebuildAvailableClues(User* store, const lang::String& profile,
     std::vector<int> clues = availableClues(pastClues, pastSuspects);
     stir(clues, randOf(random));
     return clues;
-}
-
-void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vector* available, lang::Random& random) {
-    if (!available) return;
-    const std::vector<int> clues = rebuildAvailableClues(store, profile, random);
-    available->removeAllElements();
-    for (int c : clues) {
-        auto* n = new lang::Integer(c);
-        available->addElement(n);
-        n->release();
-    }
 }
 
 }  // namespace detective

@@ -20,7 +20,6 @@
 class User;
 namespace lang {
 class Random;
-class Vector;
 }  // namespace lang
 
 namespace detective {
@@ -87,11 +86,9 @@ bool isSolvableCase(const Case& c);
 // Index of the first clue whose pair holds the suspect, or -1.
 int clearingClue(const std::vector<int>& clues, int suspect);
 
-// The clues the coming level can award, stirred with random, into
-// available as lang::Integer values (emptied first). Reads "PASTCLUES" and
-// "PASTSUSPECTS" of the profile; with no store or profile both are empty.
-void rebuildAvailableClues(User* store, const lang::String& profile, lang::Vector* available, lang::Random& random);
-// The same clues as plain numbers.
+// The clues the coming level can award, stirred with random. Reads
+// "PASTCLUES" and "PASTSUSPECTS" of the profile; with no store or profile
+// both are empty.
 std::vector<int> rebuildAvailableClues(User* store, const lang::String& profile, lang::Random& random);
 
 }  // namespace detective

@@ -61,28 +61,6 @@ int TutorialSprite::pictureFrame(int step) {
     }
 }
 
-int TutorialSprite::demonstrationStep(int level) {
-    switch (level) {
-    case 1: return STEP_SECOND_COMIC;
-    case 5: return 13;
-    case 6: return 8;
-    case 8: return 9;
-    case 12: return 10;
-    case 14: return 11;
-    case 18: return 12;
-    default: return STEP_NONE;
-    }
-}
-
-int TutorialSprite::demonstrationJewel(int level) {
-    switch (level) {
-    case 8: return 19;   // rainbow
-    case 14: return 2;   // colour 2, with the slow-thief overlay
-    case 18: return 15;  // rock
-    default: return -1;
-    }
-}
-
 void TutorialSprite::show(int step) {
     lang::Synchronized guard(this, true);
     step_ = step;

@@ -83,14 +83,6 @@ class TutorialSprite : public DialogSprite {
 
     // "SpecialPieces" frame of a step, or -1 for steps without a picture.
     static int pictureFrame(int step);
-    // The tip shown when a level starts (while the game was never completed),
-    // or STEP_NONE.
-    static int demonstrationStep(int level);
-    // The jewel code put at cells (2, 9) and (2, 7) on that level's start, or
-    // -1 when they stay as dealt. Level 14's jewel also carries the
-    // slow-thief overlay (see demonstrationHasSlowThief).
-    static int demonstrationJewel(int level);
-    static bool demonstrationHasSlowThief(int level) { return level == 14; }
 
 private:
     // The bubble, the piece's picture and the text of the current step.

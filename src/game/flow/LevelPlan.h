@@ -19,6 +19,7 @@ inline constexpr int TIME_STEP_FRAMES = 40; // frames between time steps
 inline constexpr int SHUFFLE_COST = 2;      // units a shuffle costs
 inline constexpr int SLOW_THIEF_TIME = 10;  // units a slow-thief jewel gives
 inline constexpr int INTRO_FRAMES = 70;     // intro countdown of a normal level
+inline constexpr int CASE_SUSPECTS = 6;     // suspects in a case; "SAVEDGUILTY" is 0..5
 
 // Every sixth level from the sixth on: 5, 11, 17, ..., 59.
 constexpr bool isVaultLevel(int level) { return level > 3 && (level + 1) % 6 == 0; }
@@ -33,12 +34,6 @@ std::string backgroundImage(int level);
 std::string levelMusic(int level);
 // Time units of a level: 450, +100 per completed game, +200 on a vault level.
 int levelTime(int level, int beatGame);
-// The goal the meter must reach: the table value, times the number of
-// completed games once there is one, and never below 1 (a missing table
-// entry would otherwise win the level at once and divide by zero).
-int levelGoal(int tableGoal, int beatGame);
-// Jewel colours the bag draws from: 5, 6, 5, 7 or 6 by level.
-int jewelColours(int level);
 
 // What starting a level leads to.
 enum class LevelStart {
@@ -46,10 +41,12 @@ enum class LevelStart {
     Detective,  // a vault level with a case open: the detective screen first
     GameEnd,    // past the sixtieth level: progress is reset, back to the menu
 };
-// savedGuilty is the profile's "SAVEDGUILTY" value (-1 when no case is open).
+// savedGuilty is the profile's "SAVEDGUILTY" value: the thief's place among
+// the six suspects of the open case (0..5), -1 when no case is open.
 LevelStart levelStartKind(int level, int savedGuilty);
 
-// Everything the calendar says about one level.
+// Everything the calendar says about one level; the board's share comes
+// from the board's own rules (game/board/LevelRules.h).
 struct LevelPlan {
     int level = 0;
     bool vault = false;

@@ -86,6 +86,23 @@ bool isValidProfileName(const String& name) {
     return true;
 }
 
+bool isVisitAddress(const String& text) {
+    const int n = text.length();
+    if (n > 2000) return false;
+    const String lower = text.toLowerCase();
+    int start = 0;
+    if (lower.startsWith("https://"))
+        start = 8;
+    else if (lower.startsWith("http://"))
+        start = 7;
+    if (start == 0 || n <= start) return false;
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text.charAt(i));
+        if (c <= 32 || c == 127) return false;
+    }
+    return true;
+}
+
 }  // namespace saved
 
 namespace {
@@ -262,8 +279,8 @@ bool SavedProgress::setFullScreen(bool on) { return writeInt(saved::FULLSCREEN, 
 bool SavedProgress::setNormalExit(int v) { return writeInt(saved::NORMALEXIT, v, false); }
 int SavedProgress::getNormalExit(int def) { return readInt(saved::NORMALEXIT, def, false, INT_MIN, INT_MAX); }
 String SavedProgress::getVisitUrl() {
-    const String url = readString(saved::VISITURL, String(saved::DEFAULT_VISIT_URL, true), false);
-    return url.length() > 0 ? url : String(saved::DEFAULT_VISIT_URL);
+    const String url = readString(saved::VISITURL, String(), false);
+    return saved::isVisitAddress(url) ? url : String();
 }
 int SavedProgress::getShowLink() {
     return readInt(saved::SHOWLINK, saved::DEFAULT_SHOW_LINK, false, INT_MIN, INT_MAX);

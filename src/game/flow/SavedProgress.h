@@ -69,7 +69,6 @@ inline constexpr const char* PLACEHOLDER_WORD = "abcde";
 inline constexpr int DEFAULT_VOLUME_FX = 255;
 inline constexpr int DEFAULT_VOLUME_MUSIC = 128;          // root, and on a profile change
 inline constexpr int DEFAULT_OPTIONS_VOLUME_MUSIC = 120;  // the options screen's reading
-inline constexpr const char* DEFAULT_VISIT_URL = "https://wyndcraft.example/";
 inline constexpr int DEFAULT_SHOW_LINK = 1;
 inline constexpr int DEFAULT_HINTS = 5;
 inline constexpr int DEFAULT_SHUFFLES = 5;
@@ -103,6 +102,11 @@ bool onlyGoesForward(const char* name);
 // A usable profile name: not empty, at most 64 characters, every one a name
 // character (lang::isNameChar), so it can never reach another key.
 bool isValidProfileName(const lang::String& name);
+
+// A web address the "More games" button may open: "http://" or "https://"
+// (any case) followed by at least one character, no spaces or control
+// characters, at most 2000 characters.
+bool isVisitAddress(const lang::String& text);
 
 }  // namespace saved
 
@@ -141,8 +145,10 @@ public:
     bool setFullScreen(bool on);
     bool setNormalExit(int v);
     int getNormalExit(int def);
-    lang::String getVisitUrl();  // default DEFAULT_VISIT_URL
-    int getShowLink();           // default 1 (1 shows the logo button)
+    // "VISITURL" when it holds a web address (isVisitAddress), else empty:
+    // there is no address unless one is configured.
+    lang::String getVisitUrl();
+    int getShowLink();  // default 1 (1 shows the logo button when there is an address)
 
     // --- the profile's key ---
     int getProfileVolumeFx();  // default 255

@@ -143,6 +143,8 @@ void ChoosePlayer::setMode(int mode) {
             if (e) e->setVisible(false);
         showChild("PlayingAs", false);
         showChild("BackGround", false);
+        showChild("NameField", true);
+        showChild("NamePrompt", true);
         showChild("SelectBar", false);
         showChild("DeletePlayer", false);
         showChild("bChangeProfile", false);
@@ -165,6 +167,8 @@ void ChoosePlayer::setMode(int mode) {
     showChild("NewPlayer", false);
     showChild("ChoosePlayer", true);
     showChild("bEnterNewName", false);
+    showChild("NameField", false);
+    showChild("NamePrompt", false);
     if (Sprite* s = findChild("PlayingAs")) {
         if (s->isInstanceOf("NewFontSprite"))
             static_cast<NewFontSprite*>(s)->setText(String("Playing as ") + selected);

@@ -3,7 +3,8 @@
 //
 // Modes (setMode):
 //   MODE_NEW_NAME (0)  a new name from the list ("bAddPlayer"): the heading
-//                      "NewPlayer", the editable "name" and "bEnterNewName";
+//                      "NewPlayer", the prompt "NamePrompt", the editable
+//                      "name" on its "NameField" and "bEnterNewName";
 //                      "CancelChoose" goes back to the list
 //   MODE_LIST (2)      the profiles (sub-keys of the game's key, at most five)
 //                      with the select bar on the selected one, "PlayingAs",

@@ -245,22 +245,26 @@ bool MenuSprite::onMove(Event* e) {
 void MenuSprite::setProfile(const String& name) {
     profile_ = name;
     if (Sprite* s = findChild("ProfileName")) {
+        const bool named = name.length() > 0;
         if (s->isInstanceOf("NewFontSprite"))
-            static_cast<NewFontSprite*>(s)->setText(String("Playing as ") + name.toUpperCase());
-        s->setVisible(true);
+            static_cast<NewFontSprite*>(s)->setText(named ? String("Playing as ") + name.toUpperCase() : String());
+        s->setVisible(named);
     }
     int showLink = saved::DEFAULT_SHOW_LINK;
+    bool address = false;
     if (store_) {
         lang::Synchronized guard(store_, true);
         SavedProgress progress(store_);
         showLink = progress.getShowLink();
+        address = progress.getVisitUrl().length() > 0;
         // The profile's key is current while a profile is.
         if (saved::isValidProfileName(name)) store_->open(String(User::GAME_KEY) + name);
     }
     Sprite* logo = findChild("ibuttonwyndcraft1");
     if (logo && logo->isInstanceOf("ButtonSprite")) {
         auto* button = static_cast<ButtonSprite*>(logo);
-        if (showLink == 1) {
+        // Without a configured address the button has nowhere to go.
+        if (showLink == 1 && address) {
             button->setVisible(true);
             button->setEnabled(true);
         } else {

@@ -53,8 +53,9 @@ class MenuSprite : public DialogSprite {
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     // Borrowed; the canvas's settings store.
     void setStore(User* store) { store_ = store; }
-    // "ProfileName" shows "Playing as " + the name in upper case; the logo
-    // button follows "SHOWLINK"; the profile's key becomes current.
+    // "ProfileName" shows "Playing as " + the name in upper case (hidden
+    // with no name); the logo button shows when "SHOWLINK" is 1 and
+    // "VISITURL" holds a web address; the profile's key becomes current.
     void setProfile(const lang::String& name);
     // Off stops the ambient clips; on lets the next countdown play one.
     void setAmbient(bool on);

@@ -187,10 +187,7 @@ void LevelComplete::showResults(Stats stats) {
     }
 
     timeLeft_ = stats.timeLeft > 0 ? stats.timeLeft : 0;
-    const long long shown = score_ ? score_->getValue() : 0;
-    const long long target = shown + (static_cast<long long>(stats.longestChain.length()) + stats.crystalsUsed) * 100 +
-                             static_cast<long long>(stats.jewelsUsed) * 250 + stats.levelScore;
-    target_ = target > 2147483647LL ? 2147483647 : target < 0 ? 0 : static_cast<int>(target);
+    target_ = targetFor(stats);
     countStep_ = 0;
 
     setText(stats_[0], String::getText(String("IDS_STAT1")) + lang::formatThousands(stats.levelScore > 0 ? stats.levelScore : 0));
@@ -217,15 +214,28 @@ int LevelComplete::conversionStep(int timeLeft, int* timeTaken) {
     return 50;
 }
 
-int LevelComplete::getFinalScore() const {
-    long long total = target_;
-    int left = timeLeft_;
+int LevelComplete::targetFor(const Stats& stats) const {
+    const long long shown = score_ ? score_->getValue() : 0;
+    const long long target = shown + (static_cast<long long>(stats.longestChain.length()) + stats.crystalsUsed) * 100 +
+                             static_cast<long long>(stats.jewelsUsed) * 250 + stats.levelScore;
+    return target > 2147483647LL ? 2147483647 : target < 0 ? 0 : static_cast<int>(target);
+}
+
+int LevelComplete::withTimeConverted(int target, int timeLeft) {
+    long long total = target;
+    int left = timeLeft;
     while (left >= 1) {
         int taken = 0;
         total += conversionStep(left, &taken);
         left -= taken;
     }
     return total > 2147483647LL ? 2147483647 : static_cast<int>(total);
+}
+
+int LevelComplete::getFinalScore() const { return withTimeConverted(target_, timeLeft_); }
+
+int LevelComplete::finalScoreFor(const Stats& stats) const {
+    return withTimeConverted(targetFor(stats), stats.timeLeft > 0 ? stats.timeLeft : 0);
 }
 
 bool LevelComplete::update(int tick, lang::Rectangle& area, lang::Region* region) {

@@ -81,6 +81,9 @@ class LevelComplete : public DialogSprite {
     int getTargetScore() const { return target_; }
     // The score with the time not yet converted counted in.
     int getFinalScore() const;
+    // The score a showing of these results would end on, from the score
+    // displayed now: what the won level is worth before the screen opens.
+    int finalScoreFor(const Stats& stats) const;
     int getCountdown() const { return countdown_; }
     int getLevel() const { return level_; }
     int getClue() const { return clue_; }
@@ -101,6 +104,9 @@ protected:
 
 private:
     Sprite* child(const char* name) const;
+    // The displayed score plus the level's bonuses, before the time.
+    int targetFor(const Stats& stats) const;
+    static int withTimeConverted(int target, int timeLeft);
     void revealStatistic(Sprite* line);
     void showCapture();
     void moveCommissionerUp(int ticks);

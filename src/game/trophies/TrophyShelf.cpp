@@ -276,6 +276,9 @@ void TrophyShelf::closePopup() {
 }
 
 void TrophyShelf::hidePopupSprites() {
+    // A pop-up hidden is closed: the queue goes on with the next one.
+    current_ = POPUP_NONE;
+    countdown_ = -1;
     for (const char* name : {"TrophyName", "TrophyDescription", "NewTrophyGlow", "NewTrophy", "bgBlackOut2",
                              "NewPromotionGlow", "NewPromotion", "RankStripEmpty", "RankStripFull"})
         show(name, false);

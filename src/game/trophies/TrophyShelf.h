@@ -127,7 +127,8 @@ public:
     int popupCountdown() const { return countdown_; }
     // Level start: countdown idle; the pop-up sprites, headings and rank strip hidden.
     void resetPopup();
-    // Hides every pop-up sprite (entering the menu).
+    // Hides every pop-up sprite and closes the open pop-up (entering the
+    // menu); queued trophies stay queued.
     void hidePopupSprites();
 
     // --- score and rank ---
