@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardTestUtil.h"
 #include "game/board/Board.h"
 #include "game/board/BoardGeometry.h"
 #include "game/board/LevelFiles.h"
@@ -117,6 +118,9 @@ TEST(LevelSet, EveryBoardFileIsTenRowsOfSeventeenValidCodes) {
         EXPECT_FALSE(b.result.damaged);
         EXPECT_FALSE(b.result.badCodes);
         EXPECT_EQ(b.result.numbersRead, CELL_COUNT);
+        EXPECT_GT(b.result.tileCount, 40);
+        for (int cell = 0; cell < CELL_COUNT; ++cell)
+            EXPECT_LE(b.tiles[cell], TILE_PAIR_SOURCE) << "runtime stages are not authored, cell " << cell;
         // Rows 8 and 9 stay empty: with the half-cell shift they would reach the thief lane.
         for (int c = 0; c < BOARD_COLS; ++c) {
             EXPECT_EQ(b.tiles[cellIndex(8, c)], TILE_NONE);
@@ -239,6 +243,29 @@ TEST(LevelSet, OffsetsCentreEachShape) {
         EXPECT_LE(bottom, 548) << level;
         EXPECT_LE(std::abs((left - 173) - (797 - right)), g.tileWidth) << level;
         EXPECT_LE(std::abs((top - 74) - (548 - bottom)), g.tileHeight) << level;
+    }
+}
+
+TEST(LevelSet, EveryBoardFillsAndSettlesCompletely) {
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        SCOPED_TRACE(boardName(level));
+        boardtest::BoardFixture f(level + 1, level);
+        f.board.setLevel(level);
+        std::string text = slurp(kBoards / boardName(level));
+        auto* in = new ByteArrayInputStream(text.data(), static_cast<int>(text.size()));
+        f.board.loadBoard(in);
+        in->release();
+        f.board.revealBoard();
+        for (int i = 0; i < 30; ++i) f.board.revealStep();
+        f.settle();
+        // Only cells shut off below a stopper may stay empty.
+        for (int cell = 0; cell < CELL_COUNT; ++cell) {
+            if (f.board.tile(cell) == TILE_NONE || f.board.fallFromRow(cell) == SOURCE_NEVER) continue;
+            EXPECT_NE(f.board.jewel(cell), JEWEL_EMPTY) << "cell " << cell;
+        }
+        EXPECT_FALSE(f.board.isVaultLevelCleared());
+        // The first shuffle search finds a chain of four on a fresh board.
+        EXPECT_TRUE(f.board.searchBoard(4));
     }
 }
 

@@ -779,7 +779,9 @@ TEST_F(CanvasFlow, ALevelStartRevealsEveryTileGrowingFromAFifth) {
             ++hiddenTicks;
             continue;
         }
-        if (scales.empty() || scales.back() < 100) EXPECT_EQ(last->getAlpha(), 128) << t;
+        if (scales.empty() || scales.back() < 100) {
+            EXPECT_EQ(last->getAlpha(), 128) << t;
+        }
         scales.push_back(last->getScale());
     }
     EXPECT_GE(hiddenTicks, delay - 1);
