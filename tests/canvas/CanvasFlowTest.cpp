@@ -139,6 +139,18 @@ protected:
         ASSERT_TRUE(p.setProfile(lang::String(profile)));
         p.writeInt(name, value, true);
     }
+    // TESTER (fx 200, music 40) is playing; OTHER (fx 30, music 210) waits.
+    void twoPlayersWithTheirOwnVolumes() {
+        setProfileValue("TESTER", saved::VOLUMEFX, 200);
+        setProfileValue("TESTER", saved::VOLUMEMUSIC, 40);
+        {
+            SavedProgress p(store_);
+            ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
+            p.setLastProfile(lang::String("TESTER"));
+        }
+        setProfileValue("OTHER", saved::VOLUMEFX, 30);
+        setProfileValue("OTHER", saved::VOLUMEMUSIC, 210);
+    }
     int profileValue(const char* profile, const char* name, int def) {
         SavedProgress p(store_);
         if (!p.setProfile(lang::String(profile))) return def;
@@ -594,15 +606,7 @@ INSTANTIATE_TEST_SUITE_P(Resume, CanvasResumedCase, ::testing::Values(false, tru
                          });
 
 TEST_F(CanvasFlow, VolumesFollowTheCurrentProfile) {
-    setProfileValue("TESTER", saved::VOLUMEFX, 200);
-    setProfileValue("TESTER", saved::VOLUMEMUSIC, 40);
-    {
-        SavedProgress p(store_);
-        ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
-        p.setLastProfile(lang::String("TESTER"));
-    }
-    setProfileValue("OTHER", saved::VOLUMEFX, 30);
-    setProfileValue("OTHER", saved::VOLUMEMUSIC, 210);
+    ASSERT_NO_FATAL_FAILURE(twoPlayersWithTheirOwnVolumes());
     auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
     auto change = [&](const char* name) {
         command("ChangeProfile");
@@ -644,15 +648,7 @@ TEST_F(CanvasFlow, VolumesFollowTheCurrentProfile) {
 }
 
 TEST_F(CanvasFlow, CancellingTheChooserAfterDeletingThePlayerTakesTheNextPlayersVolumes) {
-    setProfileValue("TESTER", saved::VOLUMEFX, 200);
-    setProfileValue("TESTER", saved::VOLUMEMUSIC, 40);
-    {
-        SavedProgress p(store_);
-        ASSERT_TRUE(p.makeProfileCurrent(lang::String("OTHER")));
-        p.setLastProfile(lang::String("TESTER"));
-    }
-    setProfileValue("OTHER", saved::VOLUMEFX, 30);
-    setProfileValue("OTHER", saved::VOLUMEMUSIC, 210);
+    ASSERT_NO_FATAL_FAILURE(twoPlayersWithTheirOwnVolumes());
     command("bMenuOptions");
     clickChild("Options", "bOptionsClose");
     ASSERT_EQ(canvas_->fxVolume(), 200);
