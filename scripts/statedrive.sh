@@ -10,6 +10,13 @@ waitfor() {
         i=$((i + 1)); [ $i -le $((${2:-20} * 20)) ] || fail "waited for: $1"; sleep 0.05
     done
 }
+# Looks the game's window up again (of process $pid when set): the first X
+# window found may be replaced once the menu is up (the loading screen's, or
+# one made again for another renderer).
+refindwin() {
+    w=$(xdotool search ${pid:+--pid "$pid"} --name "^Brisklane\$" 2>/dev/null | tail -n 1)
+    [ -z "$w" ] || win=$w
+}
 # Centre of a button ("owner/name") from the state file.
 where() { grep "^button $1 " "$state" | head -n 1 | cut -d" " -f3,4; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.25; }

@@ -68,7 +68,14 @@ xdotool type --window "$win" --delay 60 "Packager"; sleep 0.3
 xdotool key --window "$win" Return
 waitfor " profile PACKAGER" 10
 echo "menu reached" >> "$out/steps.log"
-press MainMenu/bMenuExit
+refindwin
+# The chooser may still be fading out when the first press comes: press Exit
+# until the game has gone, for at most 30 s.
+i=0
+while kill -0 $pid 2>/dev/null; do
+    [ $i -lt 30 ] || fail "the game did not quit after Exit"
+    press MainMenu/bMenuExit; sleep 1; i=$((i + 1))
+done
 rc=0
 wait $pid || rc=$?
 echo "$rc" > "$out/exit.txt"

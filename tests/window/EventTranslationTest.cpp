@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "platform/Input.h"
 
 namespace windowtest {
 namespace {
@@ -74,9 +75,12 @@ TEST_F(EventTranslation, SdlEventsBecomeTheEventsOfTheGame) {
          {key(true, SDLK_ESCAPE), key(true, SDLK_RETURN), key(true, SDLK_BACKSPACE), key(true, SDLK_TAB)},
          {{"keyDown", 5, 0, 0, 0, 27, 1}, {"keyDown", 5, 0, 0, 0, 13, 1}, {"keyDown", 5, 0, 0, 0, 8, 1},
           {"keyDown", 5, 0, 0, 0, 9, 1}}},
-        {"typed text arrives in Windows-1252; what it cannot hold is dropped",
+        {"typed text arrives in Windows-1252; what it cannot hold arrives as the marker",
          {text("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")},
-         {{"keyDown", 5, 0, 0, 0, 0xE9, 1}, {"keyDown", 5, 0, 0, 0, 0x80, 1}, {"keyDown", 5, 0, 0, 0, 'z', 1}}},
+         {{"keyDown", 5, 0, 0, 0, 0xE9, 1},
+          {"keyDown", 5, 0, 0, 0, 0x80, 1},
+          {"keyDown", 5, 0, 0, 0, platform::kUnrepresentable, 1},
+          {"keyDown", 5, 0, 0, 0, 'z', 1}}},
         {"the middle button and unknown keys give nothing",
          {mouseButton(true, SDL_BUTTON_MIDDLE, 5, 5, 100), key(true, SDLK_AUDIOPLAY)}, {}},
         {"presses in the letterbox bars are not the game's",
