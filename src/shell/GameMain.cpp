@@ -57,7 +57,8 @@ int gameMain(const String& packName) {
         why += frame->windowError().empty() ? "." : ": " + frame->windowError();
         platform::showMessageBox("Error", why);
     }
+    const bool failed = !opened || frame->loadFailed();
     frame->release();
     ResourceFile::releaseAll();
-    return opened ? 0 : 1;
+    return failed ? 1 : 0;
 }

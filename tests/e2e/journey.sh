@@ -102,7 +102,11 @@ fresh() {
     launch "$game" new
     sleep 2.5   # the loading screen stays a moment after loading
     waitfor "^screen ChoosePlayer" 10
-    xdotool type --window "$win" --delay 60 "Journey"; sleep 0.3
+    # A key the name cannot hold is refused in plain sight: the name turns red.
+    xdotool type --window "$win" --delay 60 "Jour"; sleep 0.3
+    xdotool key --window "$win" underscore; sleep 0.4
+    shot name-refused
+    xdotool type --window "$win" --delay 60 "ney"; sleep 0.3
     xdotool key --window "$win" Return
     waitfor " profile JOURNEY" 10
     tap MainMenu/bStart1 "^state 0 "
