@@ -301,6 +301,7 @@ while read -r name region r g b what; do
         [ $d -le 30 ] || { log "$name does not show $what: $region is $(meancolour "$name" "$region"), expected $r $g $b"; bad=1; break; }
     done
 done <<'TABLE'
+name-refused    80x24+357+235   100 44  49  the typed name turned red by a refused key
 main-menu       200x60+300+60   92  77  53  the gold title over the night sky
 menu            200x60+300+60   92  77  53  the gold title over the night sky
 playing         400x300+200+100 68  67  89  the jewels on the board
