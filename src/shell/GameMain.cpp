@@ -59,6 +59,8 @@ int gameMain(const String& packName) {
     }
     const bool failed = !opened || frame->loadFailed();
     frame->release();
+    // What the loader had to say (say, why it failed) once the game's window is gone.
+    platform::showPendingMessages();
     ResourceFile::releaseAll();
     return failed ? 1 : 0;
 }

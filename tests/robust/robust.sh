@@ -88,22 +88,13 @@ else
     say "quit while loading: exit $rc after $secs s"; cat "$out/early/log"; fail=1
 fi
 
-# 5. One changed byte in an item: the copy of the pack in $1 gets it in the
-# middle of item $2.
-spoil() {
-    cp "$pack" "$1/Brisklane.bin"
-    set -- "$1/Brisklane.bin" "$2"
-    # (the name goes through the environment: awk -v and echo would read its "\b")
-    line=$("$packtool" list "$1" | ITEM=$2 awk -F '\t' '$1 == ENVIRON["ITEM"]')
-    [ -n "$line" ] || { say "no item $2 in the pack"; return 1; }
-    off=$(( $(printf '%s\n' "$line" | cut -f2) + $(printf '%s\n' "$line" | cut -f3) / 2 ))
-    old=$(od -An -tu1 -j "$off" -N1 "$1" | tr -d ' ')
-    printf "\\$(printf %o $(( (old + 1) % 256 )))" | dd of="$1" bs=1 seek="$off" conv=notrunc 2>/dev/null
-}
+# 5. One changed byte in an item: a level file, the resource list.
+. "$(dirname "$0")/../support/spoilpack.sh"
 for item in 'boards\board7.txt' 'datfile'; do
     case=$(printf '%s' "$item" | tr -c 'a-z0-9' '-')
     mkdir -p "$out/$case"
-    spoil "$out/$case" "$item"
+    cp "$pack" "$out/$case/Brisklane.bin"
+    spoil "$packtool" "$out/$case/Brisklane.bin" "$item"
     run_copy "$out/$case"
     rc=$(cat "$out/$case/rc")
     if [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] && grep -qF "\"$item\" is missing or damaged" "$out/$case/log"; then
@@ -115,7 +106,8 @@ done
 
 # 6. A damaged picture is left out, named on stderr; the menu still comes.
 mkdir -p "$out/picture"
-spoil "$out/picture" "$picture"
+cp "$pack" "$out/picture/Brisklane.bin"
+spoil "$packtool" "$out/picture/Brisklane.bin" "$picture"
 cp "$game" "$out/picture/brisklane"
 XDG_DATA_HOME="$out/picture/data" BRISKLANE_STATE_FILE="$out/picture/state" \
     "$out/picture/brisklane" > "$out/picture/log" 2>&1 &
