@@ -12,7 +12,7 @@ libopenmpt-dev libvorbis-dev
 libcairo2-dev libpixman-1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick sox libsox-fmt-base
-appstream desktop-file-utils dpkg-dev file
+appstream desktop-file-utils dpkg-dev file locales
 "
 
 missing=""

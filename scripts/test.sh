@@ -4,6 +4,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# Typing names is also tested under a Turkish locale (its dotted and dotless i).
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR\.utf-\?8'; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G Ninja

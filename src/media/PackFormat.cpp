@@ -1,8 +1,13 @@
 #include "PackFormat.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace pack {
 
@@ -130,6 +135,99 @@ bool write(const std::vector<Item>& items, std::vector<std::uint8_t>& out, std::
         offset += it.data.size();
     }
     for (const Item& it : items) out.insert(out.end(), it.data.begin(), it.data.end());
+    return true;
+}
+
+namespace {
+
+constexpr char kManifestHeader[] = "brisklane-pack integrity 1 ";
+
+std::string hex8(std::uint32_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08" PRIx32, v);
+    return buf;
+}
+
+bool parseHex8(std::string_view s, std::uint32_t& v) {
+    if (s.size() != 8) return false;
+    v = 0;
+    for (char c : s) {
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        v = v << 4 | std::uint32_t(d);
+    }
+    return true;
+}
+
+bool parseSize(std::string_view s, std::uint32_t& v) {
+    if (s.empty() || s.size() > 10) return false;
+    std::uint64_t n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + std::uint64_t(c - '0');
+    }
+    if (n > std::numeric_limits<std::uint32_t>::max()) return false;
+    v = std::uint32_t(n);
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        crc = crc32(crc, data, chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+Item makeManifest(const std::vector<Item>& items) {
+    // Sorted by name, so the same items always give the same bytes.
+    std::vector<const Item*> listed;
+    for (const Item& it : items)
+        if (it.name != kManifestName && it.name.find_first_of("\r\n") == std::string::npos) listed.push_back(&it);
+    std::sort(listed.begin(), listed.end(), [](const Item* a, const Item* b) { return a->name < b->name; });
+    std::string body;
+    for (const Item* it : listed)
+        body += hex8(checksum(it->data.data(), it->data.size())) + ' ' + std::to_string(it->data.size()) + ' ' +
+                it->name + '\n';
+    const std::string head = kManifestHeader +
+                             hex8(checksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) + '\n';
+    Item manifest;
+    manifest.name = kManifestName;
+    manifest.data.assign(head.begin(), head.end());
+    manifest.data.insert(manifest.data.end(), body.begin(), body.end());
+    return manifest;
+}
+
+bool readManifest(const std::uint8_t* data, std::size_t size, Manifest& out) {
+    out.clear();
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t headEnd = all.find('\n');
+    const std::size_t prefix = sizeof kManifestHeader - 1;
+    std::uint32_t bodyCrc = 0;
+    if (headEnd == std::string_view::npos || all.compare(0, prefix, kManifestHeader) != 0 ||
+        !parseHex8(all.substr(prefix, headEnd - prefix), bodyCrc))
+        return false;
+    const std::string_view body = all.substr(headEnd + 1);
+    if (checksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()) != bodyCrc) return false;
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t end = body.find('\n', pos);
+        if (end == std::string_view::npos) return false;  // every line ends with a line break
+        const std::string_view line = body.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t a = line.find(' ');
+        const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+        ManifestEntry e;
+        if (b == std::string_view::npos || !parseHex8(line.substr(0, a), e.crc) ||
+            !parseSize(line.substr(a + 1, b - a - 1), e.size))
+            return false;
+        out[std::string(line.substr(b + 1))] = e;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pack {
@@ -47,5 +48,25 @@ struct Item {
 // that does not fit 32-bit offsets.
 bool write(const std::vector<Item>& items, std::vector<std::uint8_t>& out,
            std::string& error, const std::vector<std::uint8_t>& preamble = {});
+
+// ---- Integrity manifest ----
+// An item of its own that lists the size and CRC-32 of every other item, so a
+// damaged byte can be reported by item name. Packs without it load unchecked.
+// Text form: a first line "brisklane-pack integrity 1 CRC" (CRC of everything
+// after that line), then one line "CRC SIZE NAME" per item, CRC in 8 hex digits.
+inline constexpr const char* kManifestName = "integrity.crc32";
+
+struct ManifestEntry {
+    std::uint32_t crc = 0;
+    std::uint32_t size = 0;
+};
+using Manifest = std::unordered_map<std::string, ManifestEntry>;
+
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size);
+// The manifest item for these items (an item of the manifest's own name, and
+// names holding a line break, are left out).
+Item makeManifest(const std::vector<Item>& items);
+// False when the manifest's own check fails or a line does not parse.
+bool readManifest(const std::uint8_t* data, std::size_t size, Manifest& out);
 
 }  // namespace pack

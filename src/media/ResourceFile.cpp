@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +47,47 @@ ResourceFileHeader::ResourceFileHeader(const String& path) : input_(new FileInpu
         auto [it, fresh] = directory_.try_emplace(std::move(e.name), nullptr);
         if (fresh) it->second = new FileItem(e.size, e.offset);
     }
+    readManifest();
+}
+
+void ResourceFileHeader::readManifest() {
+    auto it = directory_.find(pack::kManifestName);
+    if (it == directory_.end()) return;  // an older pack: items load unchecked
+    FileItem* entry = it->second;
+    load(entry);
+    hasManifest_ = pack::readManifest(static_cast<const std::uint8_t*>(entry->getData()),
+                                      std::size_t(entry->getSize()), manifest_);
+    if (!hasManifest_) {
+        manifest_.clear();
+        reportDamage(pack::kManifestName);
+    }
+    entry->check_ = hasManifest_ ? FileItem::Check::GOOD : FileItem::Check::DAMAGED;
+}
+
+void ResourceFileHeader::reportDamage(const std::string& name) {
+    damaged_.push_back(name);
+    std::fprintf(stderr, "brisklane: the data pack item \"%s\" is damaged; please install the game again\n",
+                 name.c_str());
+}
+
+std::vector<std::string> ResourceFileHeader::damagedItems() {
+    lang::Synchronized guard(this, true);
+    return damaged_;
+}
+
+bool ResourceFileHeader::loadChecked(const std::string& name, FileItem* entry, FileItem* item) {
+    load(item);
+    if (entry->check_ == FileItem::Check::UNCHECKED) {
+        entry->check_ = FileItem::Check::GOOD;
+        auto m = manifest_.find(name);
+        if (m != manifest_.end() &&
+            (std::uint32_t(item->size_) != m->second.size ||
+             pack::checksum(item->data_, std::size_t(item->size_)) != m->second.crc)) {
+            entry->check_ = FileItem::Check::DAMAGED;
+            reportDamage(name);
+        }
+    }
+    return entry->check_ == FileItem::Check::GOOD;
 }
 
 ResourceFileHeader::~ResourceFileHeader() {
@@ -59,13 +101,17 @@ ResourceItem* ResourceFileHeader::getItem(const String& name, bool cache) {
     auto it = directory_.find(std::string(name.c_str(), std::size_t(name.length())));
     if (it == directory_.end()) return nullptr;
     FileItem* entry = it->second;
+    if (entry->check_ == FileItem::Check::DAMAGED) return nullptr;
     if (entry->isLoaded() || cache) {
-        if (!entry->isLoaded()) load(entry);
+        if (!entry->isLoaded() && !loadChecked(it->first, entry, entry)) return nullptr;
         entry->addRef();
         return entry;
     }
     auto* item = new FileItem(entry->size_, entry->offset_);
-    load(item);
+    if (!loadChecked(it->first, entry, item)) {
+        item->release();
+        return nullptr;
+    }
     return item;
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "lang/Object.h"
+#include "media/PackFormat.h"
 
 class FileInputStream;
 class ResourceFileHeader;
@@ -41,10 +42,13 @@ class FileItem : public ResourceItem {
 
 private:
     friend class ResourceFileHeader;
+    // Against the pack's integrity manifest, on the first read.
+    enum class Check { UNCHECKED, GOOD, DAMAGED };
 
     unsigned char* data_ = nullptr;
     int size_;
     int offset_;
+    Check check_ = Check::UNCHECKED;
 };
 
 // An open pack: its stream, preamble block and directory. The monitor
@@ -62,6 +66,8 @@ class ResourceFileHeader : public lang::Object {
     // The item of that name with a new reference, or null. With cache set the
     // directory's own item is loaded and shared by every later lookup;
     // otherwise an unloaded item is read into a new item for the caller alone.
+    // An item whose bytes differ from what the pack's integrity manifest lists
+    // is reported once on stderr, by name, and from then on reads as missing.
     ResourceItem* getItem(const lang::String& name, bool cache);
 
     int getItemCount() const { return static_cast<int>(directory_.size()); }
@@ -70,9 +76,18 @@ class ResourceFileHeader : public lang::Object {
     bool isComplete() const { return complete_; }
     const unsigned char* getPreamble() const { return preamble_; }
     int getPreambleLength() const { return preambleLength_; }
+    // The pack carries an integrity manifest that passed its own check.
+    bool hasManifest() const { return hasManifest_; }
+    // Names of the items found damaged so far (the manifest itself included
+    // when it fails its own check), in the order they were found.
+    std::vector<std::string> damagedItems();
 
 private:
     void load(FileItem* item);
+    // Loads into item and checks it against the manifest on the entry's first read.
+    bool loadChecked(const std::string& name, FileItem* entry, FileItem* item);
+    void reportDamage(const std::string& name);
+    void readManifest();
 
     FileInputStream* input_ = nullptr;
     unsigned char* preamble_ = nullptr;
@@ -80,6 +95,9 @@ private:
     int preambleLength_ = 0;
     long long fileSize_ = 0;
     std::unordered_map<std::string, FileItem*> directory_;
+    bool hasManifest_ = false;
+    pack::Manifest manifest_;
+    std::vector<std::string> damaged_;
 };
 
 // One registered resource file: a pack, or a Windows module (not supported

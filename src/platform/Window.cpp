@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/Cp1252.h"
+#include "platform/MessageWindow.h"
 #include "platform/CursorArt.h"
 #include "platform/Mixer.h"
 #include "platform/SdlInput.h"
@@ -43,6 +44,9 @@ Uint32 windowEventType() {
 std::mutex gHookMutex;
 std::function<void(const std::string&, const std::string&)> gMessageHook;
 std::atomic<SDL_Window*> gSdlWindow{nullptr};
+// The thread that made the first window: the one that may open windows.
+std::atomic<bool> gVideoThreadKnown{false};
+std::thread::id gVideoThread;
 
 }  // namespace
 
@@ -312,6 +316,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     }
     auto impl = std::make_unique<Impl>();
     impl->mainThread = std::this_thread::get_id();
+    if (!gVideoThreadKnown.exchange(true)) gVideoThread = impl->mainThread;
     impl->cw = o.canvasWidth;
     impl->ch = o.canvasHeight;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -612,6 +617,25 @@ void setMessageBoxHook(std::function<void(const std::string&, const std::string&
     gMessageHook = std::move(hook);
 }
 
+namespace {
+
+// Messages of other threads, shown by showPendingMessages on the main thread.
+std::mutex gPendingMutex;
+std::vector<std::pair<std::string, std::string>> gPending;
+
+// The system's message box where SDL has one, else a window of our own.
+void showNow(const std::string& title, const std::string& text) {
+    const std::string t = cp1252ToUtf8(title), m = cp1252ToUtf8(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), gSdlWindow.load()) == 0) return;
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !isInvisibleDriver(driver))
+        showMessageWindow(title, text);
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
 void showMessageBox(const std::string& title, const std::string& text) {
     {
         std::lock_guard<std::mutex> lock(gHookMutex);
@@ -620,16 +644,28 @@ void showMessageBox(const std::string& title, const std::string& text) {
             return;
         }
     }
-    const std::string t = cp1252ToUtf8(title), m = cp1252ToUtf8(text);
+    // Always on stderr too: a terminal or a log keeps what the box said.
+    std::fprintf(stderr, "%s: %s\n", cp1252ToUtf8(title).c_str(), cp1252ToUtf8(text).c_str());
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    const bool headless = driver && isInvisibleDriver(driver);
     const bool noDisplay = !driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (!headless && !noDisplay) {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), gSdlWindow.load()) == 0) {
-            return;
-        }
+    if (headless || noDisplay) return;
+    if (gVideoThreadKnown.load() && std::this_thread::get_id() != gVideoThread) {
+        // Windows belong to the main thread: the box waits for it.
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        gPending.emplace_back(title, text);
+        return;
     }
-    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    showNow(title, text);
+}
+
+void showPendingMessages() {
+    std::vector<std::pair<std::string, std::string>> pending;
+    {
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        pending.swap(gPending);
+    }
+    for (const auto& [title, text] : pending) showNow(title, text);
 }
 
 bool openWebAddress(const std::string& address) {

@@ -116,8 +116,11 @@ void releaseThreadState();
 void setScreenSaverAllowed(bool allowed);
 bool isScreenSaverAllowed();
 
-// Shows a message box with an OK button (main thread); without a display the
-// message goes to standard error. A hook set for tests receives it instead.
+// Shows a message box with an OK button: SDL's where it can, else a window
+// of the game's own. The message also goes to standard error (only there
+// without a display). From a thread other than the one that made the window,
+// the box waits for showPendingMessages. A hook set for tests receives the
+// message instead.
 // SDL's video drivers that show nothing ("offscreen", "dummy"). Window::create
 // refuses them unless SDL_VIDEODRIVER (`request`, may be a comma list) names them.
 bool isInvisibleDriver(const std::string& driver);
@@ -125,6 +128,8 @@ bool videoDriverRequested(const std::string& driver, const char* request);
 
 void showMessageBox(const std::string& title, const std::string& text);
 void setMessageBoxHook(std::function<void(const std::string& title, const std::string& text)> hook);
+// Shows the boxes other threads left waiting. Main thread.
+void showPendingMessages();
 
 // Opens a web address in the desktop's browser through xdg-open, without a
 // shell, the address as one argument. Returns false when the address is

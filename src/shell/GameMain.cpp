@@ -57,7 +57,10 @@ int gameMain(const String& packName) {
         why += frame->windowError().empty() ? "." : ": " + frame->windowError();
         platform::showMessageBox("Error", why);
     }
+    const bool failed = !opened || frame->loadFailed();
     frame->release();
+    // What the loader had to say (say, why it failed) once the game's window is gone.
+    platform::showPendingMessages();
     ResourceFile::releaseAll();
-    return opened ? 0 : 1;
+    return failed ? 1 : 0;
 }

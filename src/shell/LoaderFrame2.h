@@ -67,6 +67,9 @@ class LoaderFrame2 : public Frame, public lang::Runnable {
     User* getSettings() const { return settings_; }
     bool isClosing() const { return closing_.load(); }
     bool isLoadingPending() const { return loadingPending_.load(); }
+    // Loading failed (a message said why) and the window closed: the
+    // program ends with a non-zero status.
+    bool loadFailed() const { return loadFailed_.load(); }
     const lang::String& getProgramDirectory() const { return programDir_; }
     // The directory the program file lies in (without a trailing '/').
     static lang::String programDirectory();
@@ -90,6 +93,7 @@ protected:
     GameCanvas2* canvas_ = nullptr;
     std::atomic<bool> loadingPending_{true};
     std::atomic<bool> closing_{false};
+    std::atomic<bool> loadFailed_{false};
     User* settings_ = nullptr;
     lang::String programDir_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "lang/Class.h"
@@ -141,7 +142,12 @@ Image* DataLoader::findImage(const String& name) {
     return o && o->isInstanceOf("Image") ? static_cast<Image*>(o) : nullptr;
 }
 
-InputStream* DataLoader::openStream(const String& listName) {
+InputStream* DataLoader::openStream(const String& listName) { return openList(listName, true); }
+
+InputStream* DataLoader::openList(const String& listName, bool report) {
+    auto tell = [&](const String& text) {
+        if (report) message(String("Error"), text);
+    };
     {
         lang::Synchronized guard(streamCache, true);
         lang::Object* o = streamCache->get(listName);
@@ -154,17 +160,25 @@ InputStream* DataLoader::openStream(const String& listName) {
     }
     InputStream* in = nullptr;
     if (listName.startsWith("+")) {
-        in = new ByteArrayInputStream(listName);
+        auto* item = new ByteArrayInputStream(listName);
+        if (item->getSize() == 0) {
+            // Missing, damaged or empty: nothing to build the screen from.
+            item->release();
+            tell(String("The data pack item \"") + listName.substring(1) +
+                 "\" is missing or damaged. Please install the game again.");
+            return nullptr;
+        }
+        in = item;
     } else {
         String path;
         if (!looseFilePath(baseDir, listName, path)) {
-            message(String("Error"), String("Error Opening ") + listName);
+            tell(String("Error Opening ") + listName);
             return nullptr;
         }
         try {
             in = new FileInputStream(path);
         } catch (lang::Exception* e) {
-            message(String("Error"), e->getMessage());
+            tell(e->getMessage());
             e->release();
             return nullptr;
         }
@@ -208,8 +222,13 @@ Image* DataLoader::loadImage(const String& name) {
     return loadNamed(name);
 }
 
+void DataLoader::warn(const String& listName, const String& what) {
+    std::fprintf(stderr, "brisklane: %s: %s\n", listName.c_str(), what.c_str());
+}
+
 void DataLoader::addImage(const String& imageName, const String& fileName) {
     Image* img = loadImage(fileName);
+    if (!img->hasPixels()) warn(listName_, String("the picture \"") + fileName + "\" is missing or damaged");
     images->put(imageName, img);
     img->release();
 }
@@ -331,11 +350,13 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
         spriteNames = new lang::Hashtable();
         images->clear();
         stepsCounted = 0;
+        listName_ = listName;
     }
     // A list that names itself, directly or further down, is not read again.
     const std::string key(listName.c_str());
     if (depth > MAX_NESTING || active->count(key)) return false;
-    InputStream* in = openStream(listName);
+    // The counting pass comes first and keeps quiet: the loading pass tells.
+    InputStream* in = openList(listName, !counting);
     if (!in) return false;
     active->insert(key);
 
@@ -348,6 +369,7 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
     tok->wordChars('>', '>');
     Reader reader(tok);
     bool ok = true;
+    bool anySection = false;
 
     try {
         Token t = reader.next();
@@ -357,6 +379,7 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
                 continue;
             }
             const String section = t.text;
+            anySection = true;
             if (section.equalsIgnoreCase("<end>")) break;
 
             if (section.equalsIgnoreCase("<images>")) {
@@ -475,7 +498,10 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
                     if (!s) s = createSprite(kind, numbers, imageArray, this);
                     releaseAll(imageArray);
                     numbers->release();
-                    if (!s) continue;  // unknown class: dropped
+                    if (!s) {  // unknown class: dropped
+                        warn(listName, String("the sprite \"") + name + "\" has the unknown kind \"" + kind + "\"");
+                        continue;
+                    }
 
                     step(counting, count);
                     sprites->addElement(s);
@@ -493,6 +519,13 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
     } catch (lang::Exception* e) {
         message(String("Error"), e->getMessage());
         e->release();
+        ok = false;
+    }
+    if (ok && !anySection) {
+        // Not a list at all (damaged, or some other file): nothing would show.
+        if (!counting)
+            message(String("Error"), String("The resource list \"") + listName +
+                                         "\" cannot be read: it holds no section. Please install the game again.");
         ok = false;
     }
 

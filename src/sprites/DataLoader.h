@@ -23,10 +23,13 @@
 // loader that shares this loader's stream cache, owner, settings and
 // message sink.
 //
-// Errors: an unopenable loose list or an exception while reading shows a
-// message captioned "Error"; a repeated sprite name shows its name captioned
+// Errors: a list that cannot be opened (a loose file, or a pack item that is
+// missing, damaged or empty), one that holds no section, or an exception while
+// reading shows a message captioned "Error" naming it, and load() fails; the
+// counting pass stays quiet. A repeated sprite name shows its name captioned
 // "Duplicate name in " + list. Messages go to the message sink (default: the
-// platform message box).
+// platform message box). A picture that cannot be loaded or a sprite of an
+// unknown kind is left out with a line on stderr naming it.
 #ifndef BRISKLANE_SPRITES_DATALOADER_H
 #define BRISKLANE_SPRITES_DATALOADER_H
 
@@ -149,7 +152,11 @@ private:
     class Reader;
     // One pass over the list: counting (true) or loading.
     bool run(const lang::String& listName, bool counting, int& count);
+    // openStream, with its message only when report is set.
+    InputStream* openList(const lang::String& listName, bool report);
     void message(const lang::String& caption, const lang::String& text);
+    // A piece left out where play can go on: one line on stderr naming it.
+    static void warn(const lang::String& listName, const lang::String& what);
     void step(bool counting, int& count);
     void replaceSounds(lang::ObjectArray* fresh);
     void replaceStrings(lang::StringArray* fresh);
@@ -174,6 +181,7 @@ private:
     MessageSink messageSink;
     int stepsCounted = 0;
     int depth = 0;
+    lang::String listName_;  // the list being loaded, for warnings
     // Lists being read by this loader and its parents (shared along the chain).
     std::shared_ptr<std::set<std::string>> active;
 };

@@ -212,4 +212,51 @@ TEST(LevelTables, MissingPackItemsReadAsZero) {
     EXPECT_EQ(f.board.meterGoal(), 1);  // never zero
 }
 
+// The start-up check names the first level file a game could not be played
+// from, so a damaged install is told at once instead of a frozen board later.
+TEST(LevelTables, TheFirstUnplayableLevelFileIsNamed) {
+    auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    std::string row;
+    for (int c = 0; c < 17; ++c) row += "2 ";
+    const std::string fullBoard = row + "\n" + row + "\n";
+    struct Case {
+        const char* what;
+        std::string drop;     // item left out
+        std::string replace;  // item whose text becomes `with`
+        std::string with;
+        const char* named;
+    } cases[] = {
+        {"every file sound", "", "", "", ""},
+        {"a board missing", "boards\\board33.txt", "", "", "boards\\board33.txt"},
+        {"a board without a tile", "", "boards\\board0.txt", "level zero 0 0 0", "boards\\board0.txt"},
+        {"the goals missing", "boards\\life.dat", "", "", "boards\\life.dat"},
+        {"the offsets empty", "", "boards\\offsets.dat", "", "boards\\offsets.dat"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brisklane-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<pack::Item> items = {{"boards\\offsets.dat", bytes("1 2 3")}, {"boards\\life.dat", bytes("100")}};
+        for (int level = 0; level < LEVEL_COUNT; ++level)
+            items.push_back({boardFileName(level).c_str(), bytes(fullBoard)});
+        std::erase_if(items, [&](const pack::Item& it) { return it.name == c.drop; });
+        for (pack::Item& it : items)
+            if (it.name == c.replace) it.data = bytes(c.with);
+        std::vector<std::uint8_t> packBytes;
+        std::string err;
+        ASSERT_TRUE(pack::write(items, packBytes, err)) << err;
+        const std::string path = (dir / "levels.bin").string();
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(packBytes.data(), 1, packBytes.size(), f);
+        std::fclose(f);
+        ResourceFile::releaseAll();
+        ResourceFile::addResourceFile(lang::String(path.c_str()));
+        EXPECT_STREQ(firstUnplayableLevelFile().c_str(), c.named);
+    }
+    ResourceFile::releaseAll();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
+

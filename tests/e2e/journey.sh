@@ -102,7 +102,11 @@ fresh() {
     launch "$game" new
     sleep 2.5   # the loading screen stays a moment after loading
     waitfor "^screen ChoosePlayer" 10
-    xdotool type --window "$win" --delay 60 "Journey"; sleep 0.3
+    # A key the name cannot hold is refused in plain sight: the name turns red.
+    xdotool type --window "$win" --delay 60 "Jour"; sleep 0.3
+    xdotool key --window "$win" underscore; sleep 0.4
+    shot name-refused
+    xdotool type --window "$win" --delay 60 "ney"; sleep 0.3
     xdotool key --window "$win" Return
     waitfor " profile JOURNEY" 10
     tap MainMenu/bStart1 "^state 0 "
@@ -297,6 +301,7 @@ while read -r name region r g b what; do
         [ $d -le 30 ] || { log "$name does not show $what: $region is $(meancolour "$name" "$region"), expected $r $g $b"; bad=1; break; }
     done
 done <<'TABLE'
+name-refused    80x24+357+235   100 44  49  the typed name turned red by a refused key
 main-menu       200x60+300+60   92  77  53  the gold title over the night sky
 menu            200x60+300+60   92  77  53  the gold title over the night sky
 playing         400x300+200+100 68  67  89  the jewels on the board

@@ -2,10 +2,12 @@
 # The real game on a virtual display against storage faults: a read-only save
 # file, a full disk (both on small tmpfs mounts, which need root: skipped with
 # a message otherwise), a damaged file, no folder for saves, two copies of the
-# game, a killed copy, and no display at all. Each notice the player gets is
-# screenshot into the output folder. Run under xvfb-run.
+# game, a killed copy, and no display at all; and a damaged data pack. Each
+# notice or message the player gets is screenshot into the output folder. Run
+# under xvfb-run.
 set -eu
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+packtool=$3
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 drive=$(cd "$(dirname "$0")/../../scripts" && pwd)/statedrive.sh
@@ -34,8 +36,14 @@ start() {
     pid=$!
     findwindow
 }
+# (a search that meets a window closing under it fails: it is tried again)
 findwindow() {
-    win=$(timeout 30 xdotool search --sync --name "^Brisklane\$" | head -n 1) || true
+    win= n=0
+    while [ -z "$win" ] && [ $n -lt 60 ]; do
+        refindwin
+        [ -n "$win" ] || sleep 0.5
+        n=$((n + 1))
+    done
     [ -n "$win" ] || { cat "$out/game.log"; fail "no game window"; }
 }
 # Ends the game as the window manager would; its exit status must be 0.
@@ -162,5 +170,45 @@ env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$out/nodisplay" timeout 20 "$ga
 grep -q "no display" "$out/nodisplay.log" || fail "without a display the game did not say why"
 log "no display: exit $rc with a reason"
 [ ! -e "$out/nodisplay/brisklane/settings.sqlite3" ] || fail "the store was opened without a display"
+
+# 7. A damaged level file in the pack: a message names it on screen, and the
+# game ends with a non-zero status once the player has read it.
+. "$(dirname "$0")/../support/spoilpack.sh"
+mkdir -p "$out/badpack"
+cp "$game" "$out/badpack/brisklane"
+cp "$(dirname "$game")/Brisklane.bin" "$out/badpack/Brisklane.bin"
+spoil "$packtool" "$out/badpack/Brisklane.bin" 'boards\board7.txt'
+XDG_DATA_HOME="$out/badpack/data" "$out/badpack/brisklane" > "$out/badpack.log" 2>&1 &
+pid=$!
+box= n=0
+while [ -z "$box" ] && [ $n -lt 60 ]; do
+    box=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | tail -n 1) || true
+    [ -n "$box" ] || sleep 0.5
+    n=$((n + 1))
+done
+[ -n "$box" ] || { cat "$out/badpack.log"; fail "no message about the damaged pack"; }
+shot message-damaged-level
+# (an ended child stays a zombie until waited for, so kill -0 cannot tell)
+alive() { ps -o stat= -p "$pid" 2>/dev/null | grep -qv '^Z'; }
+alive || fail "the game ended before the player read the message"
+# Return with the pointer over the box (the virtual display's focus follows
+# the pointer); looked up afresh each time, as a box SDL gave up on may have
+# come and gone under the same name.
+n=0
+while alive; do
+    n=$((n + 1)); [ $n -le 50 ] || fail "the game did not end after the message"
+    if [ $((n % 5)) -eq 1 ]; then
+        for b in $(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null); do
+            xdotool mousemove --window "$b" 20 20 key Return 2>/dev/null || true
+        done
+    fi
+    sleep 0.2
+done
+rc=0
+wait "$pid" || rc=$?
+pid=
+[ "$rc" -ne 0 ] || fail "after the damaged pack the game exited with 0"
+grep -qF '"boards\board7.txt" is missing or damaged' "$out/badpack.log" || fail "the message did not name the item"
+log "damaged pack: the message named the level file on screen, exit $rc"
 
 log "storage faults: all passed"

@@ -98,6 +98,17 @@ TEST(LevelCalendar, GoalIsScaledByCompletedGamesAndNeverZero) {
         EXPECT_EQ(board::meterGoal(in.first, in.second), goal) << in.first << " x" << in.second;
 }
 
+TEST(LevelCalendar, TimeGrowsWithCompletedGamesAndNeverOverflows) {
+    const int vault = 5;  // the first vault level
+    ASSERT_TRUE(flow::isVaultLevel(vault));
+    const std::pair<std::pair<int, int>, int> cases[] = {
+        {{1, 0}, 450},           {{1, 2}, 650},           {{vault, 0}, 650},
+        {{1, -5}, 450},          {{1, INT_MAX}, INT_MAX}, {{vault, INT_MAX / 100}, INT_MAX},
+    };
+    for (const auto& [in, time] : cases)
+        EXPECT_EQ(flow::levelTime(in.first, in.second), time) << "level " << in.first << " x" << in.second;
+}
+
 TEST(LevelCalendar, WhatALevelStartLeadsTo) {
     struct Case {
         int level, savedGuilty;

@@ -365,3 +365,114 @@ TEST_F(PackTest, GetTextConvertsToWindows1252) {
 }
 
 }  // namespace
+
+// ---- integrity manifest ----
+
+namespace {
+
+// A pack with a manifest over three items; damage(bytes, offsetOf) may spoil it.
+std::vector<std::uint8_t> manifestPack(std::vector<pack::Item>& items) {
+    items = {{"a.png", packtest::bytesOf("first picture")},
+             {"boards\\board7.txt", packtest::bytesOf("0 1 2 3")},
+             {"name with spaces", std::vector<std::uint8_t>(4096, 'z')}};
+    items.push_back(pack::makeManifest(items));
+    return packtest::makePack(items);
+}
+
+std::size_t offsetOf(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    for (const pack::Entry& e : pack::readDirectory(bytes.data(), bytes.size()).entries)
+        if (e.name == name) return std::size_t(e.offset);
+    return 0;
+}
+
+}  // namespace
+
+TEST(PackManifest, ReadsWhatItWroteAndRefusesDamage) {
+    std::vector<pack::Item> items;
+    manifestPack(items);
+    const std::vector<std::uint8_t>& good = items.back().data;
+    pack::Manifest m;
+    ASSERT_TRUE(pack::readManifest(good.data(), good.size(), m));
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m.at("name with spaces").size, 4096u);
+    EXPECT_EQ(m.at("a.png").crc, pack::checksum(items[0].data.data(), items[0].data.size()));
+
+    const std::string text(good.begin(), good.end());
+    const std::size_t body = text.find('\n') + 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"other header", "brisklane-pack integrity 2" + text.substr(text.find(' ', 26))},
+        {"a byte of the list changed", text.substr(0, body) + "x" + text.substr(body + 1)},
+        {"last line break cut", text.substr(0, text.size() - 1)},
+        {"a line added", text + "00000000 1 extra\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(pack::readManifest(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), m));
+    }
+}
+
+// Any damaged byte of an item is told by the item's name, once, and the item
+// then reads as missing; every other item still reads.
+TEST(PackManifest, DamagedItemsAreToldByNameAndReadAsMissing) {
+    struct Case {
+        const char* item;
+        int at;  // byte of the item to change; -1 its last
+    } cases[] = {{"a.png", 0}, {"boards\\board7.txt", -1}, {"name with spaces", 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::vector<pack::Item> items;
+        std::vector<std::uint8_t> bytes = manifestPack(items);
+        std::size_t size = 0;
+        for (const pack::Item& it : items)
+            if (it.name == c.item) size = it.data.size();
+        bytes[offsetOf(bytes, c.item) + std::size_t(c.at < 0 ? int(size) - 1 : c.at)] ^= 0x20;
+        TempDir dir;
+        packtest::writeBytes(dir.file("p.bin"), bytes);
+        auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
+        EXPECT_TRUE(header->hasManifest());
+        for (bool cache : {false, true, false}) {
+            for (const pack::Item& it : items) {
+                ResourceItem* got = header->getItem(it.name.c_str(), cache);
+                EXPECT_EQ(got == nullptr, it.name == c.item) << it.name;
+                if (got) got->release();
+            }
+        }
+        EXPECT_EQ(header->damagedItems(), std::vector<std::string>{c.item});
+        header->release();
+    }
+}
+
+TEST(PackManifest, PacksWithoutOrWithADamagedManifestLoadUnchecked) {
+    std::vector<pack::Item> items;
+    std::vector<std::uint8_t> withManifest = manifestPack(items);
+    const std::string manifestText(items.back().data.begin(), items.back().data.end());
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> damaged;
+    } cases[] = {
+        {"no manifest", packtest::makePack({items.begin(), items.end() - 1}), {}},
+        {"damaged manifest", withManifest, {pack::kManifestName}},
+    };
+    cases[1].bytes[offsetOf(cases[1].bytes, pack::kManifestName) + manifestText.size() - 3] ^= 1;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The item itself is damaged too: without a manifest nobody can tell.
+        c.bytes[offsetOf(c.bytes, "a.png")] ^= 1;
+        TempDir dir;
+        packtest::writeBytes(dir.file("p.bin"), c.bytes);
+        auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
+        EXPECT_FALSE(header->hasManifest());
+        for (const char* name : {"a.png", "boards\\board7.txt", "name with spaces"}) {
+            ResourceItem* got = header->getItem(name, true);
+            EXPECT_NE(got, nullptr) << name;
+            if (got) got->release();
+        }
+        EXPECT_EQ(header->damagedItems(), c.damaged);
+        header->release();
+    }
+}

@@ -263,7 +263,9 @@ TEST_F(ChooserTest, TypedLettersDoNotDependOnTheLocaleAndRefusalsShow) {
     for (const char* locale : {"C", "C.UTF-8", "tr_TR.UTF-8"}) {
         SCOPED_TRACE(locale);
         if (!std::setlocale(LC_ALL, locale)) {
-            std::printf("locale %s is not installed here: its case is left out\n", locale);
+            // scripts/test.sh makes the locale; a bare ctest elsewhere may lack it.
+            if (std::getenv("CI")) ADD_FAILURE() << "locale " << locale << " is not installed";
+            else std::printf("locale %s is not installed here: its case is left out\n", locale);
             continue;
         }
         fresh();

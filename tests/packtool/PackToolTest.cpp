@@ -84,7 +84,7 @@ TEST_F(PackTool, CreateListExtractRoundTrip) {
     std::string line;
     while (std::getline(lines, line)) names.push_back(line.substr(0, line.find('\t')));
     EXPECT_EQ(names, (std::vector<std::string>{"GAMENAME", "IDS_HELLO", "boards\\life.dat", "datfile",
-                                               "empty.dat", "pics\\deep\\a.png"}));
+                                               "empty.dat", "integrity.crc32", "pics\\deep\\a.png"}));
     EXPECT_NE(l.out.find("pics\\deep\\a.png\t"), std::string::npos);
     EXPECT_NE(l.out.find("\t3000\n"), std::string::npos);
 
@@ -111,6 +111,44 @@ TEST_F(PackTool, CreateListExtractRoundTrip) {
     ASSERT_EQ(pack({"create", again, out.string()}, tmp_).status, 0);
     EXPECT_EQ(pack({"list", again}, tmp_).out, l.out);
     EXPECT_EQ(slurp(again), slurp(packPath));
+}
+
+// verify names every damaged item; the game reads a damaged item as missing
+// and names it too, while the rest of the pack plays on.
+TEST_F(PackTool, VerifyAndTheGameNameADamagedItem) {
+    std::string packPath = tmp_.file("Brisklane.bin");
+    ASSERT_EQ(pack({"create", packPath, src_.string()}, tmp_).status, 0);
+    ToolRun ok = pack({"verify", packPath}, tmp_);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, "6 items match the manifest\n");
+
+    // One byte in the middle of the picture.
+    std::string bytes = slurp(packPath);
+    std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
+    for (const pack::Entry& e : pack::readDirectory(raw.data(), raw.size()).entries)
+        if (e.name == "pics\\deep\\a.png") bytes[std::size_t(e.offset) + 1500] = 'q';
+    put(packPath, bytes);
+    ToolRun bad = pack({"verify", packPath}, tmp_);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("item \"pics\\deep\\a.png\" is damaged"), std::string::npos) << bad.err;
+
+    ResourceFile::addResourceFile(packPath.c_str());
+    ResourceFileHeader* header = ResourceFile::getFirst()->getHeader();
+    EXPECT_EQ(ResourceFile::findItem(ResourceFile::getFirst(), "pics\\deep\\a.png", false), nullptr);
+    ResourceItem* fine = ResourceFile::findItem(ResourceFile::getFirst(), "datfile", false);
+    EXPECT_NE(fine, nullptr);
+    if (fine) fine->release();
+    EXPECT_EQ(header->damagedItems(), std::vector<std::string>{"pics\\deep\\a.png"});
+    ResourceFile::releaseAll();
+
+    // A pack made without a manifest: verify says so, nothing else fails.
+    std::vector<std::uint8_t> old;
+    std::string err;
+    ASSERT_TRUE(pack::write({{"datfile", {'x'}}}, old, err));
+    put(tmp_.path() / "old.bin", std::string(old.begin(), old.end()));
+    ToolRun none = pack({"verify", tmp_.file("old.bin")}, tmp_);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("has no integrity manifest"), std::string::npos) << none.err;
 }
 
 TEST_F(PackTool, ExtractsNamedItemsOnly) {

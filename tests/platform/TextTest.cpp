@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/MessageWindow.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
 
@@ -192,4 +193,28 @@ TEST(Shapes, OutlineTouchesEveryCorner) {
     EXPECT_EQ(c.at(30, 20), 0xFFFFFFFFu);
     EXPECT_EQ(c.at(20, 14), 0xFFFFFFFFu);  // on the closing edge
     EXPECT_EQ(c.at(25, 10), 0xFF000000u);  // inside stays unfilled
+}
+
+// The message window's text: broken at spaces to fit, at line feeds always;
+// a word too wide for the line stands alone rather than being lost.
+TEST(WrapText, BreaksAtSpacesToFitAndKeepsEveryWord) {
+    const auto width = [](std::string_view s) { return int(s.size()); };  // one unit a character
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 10, {""}},
+        {"short", 10, {"short"}},
+        {"one two three four", 9, {"one two", "three", "four"}},
+        {"one two three four", 13, {"one two three", "four"}},
+        {"a\nb c", 10, {"a", "b c"}},
+        {"end\n", 10, {"end", ""}},
+        {"tiny enormousword tiny", 5, {"tiny", "enormousword", "tiny"}},
+        {"boards\\board7.txt is damaged", 18, {"boards\\board7.txt", "is damaged"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrapText(c.text, c.width, width), c.lines);
+    }
 }

@@ -2,17 +2,21 @@
 # Damaged inputs a player could meet, with the real game program on the
 # headless video driver: a missing and a truncated data pack (a clear message
 # and a non-zero exit), a damaged settings store (moved aside, the game still
-# reaches its menu) and a quit request while the game is still loading (a
-# prompt, clean exit).
+# reaches its menu), a quit request while the game is still loading (a
+# prompt, clean exit), and single damaged bytes in the pack: in a level file
+# or the resource list (a message naming the item, a non-zero exit) and in a
+# picture (named on stderr, the game plays on).
 set -eu
 game=$1
 pack=$2
 out=$3
+packtool=$4
+picture=buttonTrophies   # shown on the menu
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail=0
-say() { echo "$*"; }
+say() { printf '%s\n' "$*"; }
 
 # Runs the game copied into $1 (so it looks for its pack beside itself) with a
 # 20 s limit; the exit status lands in $1/rc.
@@ -82,5 +86,42 @@ if [ "$rc" -eq 0 ] && [ "$secs" -le 8 ]; then
     say "quit while loading: exit 0 after $secs s"
 else
     say "quit while loading: exit $rc after $secs s"; cat "$out/early/log"; fail=1
+fi
+
+# 5. One changed byte in an item: a level file, the resource list.
+. "$(dirname "$0")/../support/spoilpack.sh"
+for item in 'boards\board7.txt' 'datfile'; do
+    case=$(printf '%s' "$item" | tr -c 'a-z0-9' '-')
+    mkdir -p "$out/$case"
+    cp "$pack" "$out/$case/Brisklane.bin"
+    spoil "$packtool" "$out/$case/Brisklane.bin" "$item"
+    run_copy "$out/$case"
+    rc=$(cat "$out/$case/rc")
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] && grep -qF "\"$item\" is missing or damaged" "$out/$case/log"; then
+        say "damaged $item: exit $rc, $(grep -F "\"$item\" is missing" "$out/$case/log" | head -n 1)"
+    else
+        say "damaged $item: exit $rc (a crash is 134/139, a hang 124), log:"; cat "$out/$case/log"; fail=1
+    fi
+done
+
+# 6. A damaged picture is left out, named on stderr; the menu still comes.
+mkdir -p "$out/picture"
+cp "$pack" "$out/picture/Brisklane.bin"
+spoil "$packtool" "$out/picture/Brisklane.bin" "$picture"
+cp "$game" "$out/picture/brisklane"
+XDG_DATA_HOME="$out/picture/data" BRISKLANE_STATE_FILE="$out/picture/state" \
+    "$out/picture/brisklane" > "$out/picture/log" 2>&1 &
+pid=$!
+i=0
+while ! grep -q "^state 4 " "$out/picture/state" 2>/dev/null; do
+    i=$((i + 1)); [ $i -le 300 ] || break; sleep 0.1
+done
+kill -TERM $pid 2>/dev/null || true
+rc=0; wait $pid || rc=$?
+if grep -q "^state 4 " "$out/picture/state" 2>/dev/null && [ "$rc" -eq 0 ] &&
+   grep -qF "item \"$picture\" is damaged" "$out/picture/log"; then
+    say "damaged picture: menu reached, exit 0, $(grep -F "$picture" "$out/picture/log" | head -n 1)"
+else
+    say "damaged picture: exit $rc, log:"; cat "$out/picture/log"; fail=1
 fi
 exit $fail

@@ -170,14 +170,14 @@ TEST_F(Startup, AMissingPackIsReportedWithItsPath) {
 TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
     packtest::writeBytes(dir_.file("NoList.bin"),
                          packtest::makePack({{"GAMENAME", text("BrisklaneTest")}, {"other", text("x")}}));
-    // "+datfile" is not in the pack: it reads as empty and loads nothing,
-    // so the canvas still comes up; a list that fails closes the game.
+    // A list that fails (here the canvas says so; in the game a missing or
+    // damaged list, told by name) closes the game with a non-zero status.
     struct FailingCanvas : GameCanvas2 {
         bool loadResources() override { return false; }
     };
     MyFrame::setCanvasFactory([] { return new FailingCanvas(); });
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(gameMain(dir_.file("NoList.bin").c_str()), 0);
+    EXPECT_EQ(gameMain(dir_.file("NoList.bin").c_str()), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     EXPECT_EQ(setting("NORMALEXIT", -1), 1);
 }

@@ -230,11 +230,17 @@ TEST_F(DataLoaderTest, DuplicateNamesAreReportedAndBothKept) {
 TEST_F(DataLoaderTest, MissingListsAndLooseNamesOutsideTheFolder) {
     pack({});
     DataLoader* l = loader();
-    // A pack list that does not exist reads as empty.
-    EXPECT_TRUE(l->load(String("+nothing")));
+    // A pack list that does not exist fails, named in one message; the
+    // counting pass before it keeps quiet.
     EXPECT_EQ(l->countResources(String("+nothing")), 0);
-    EXPECT_EQ(l->getSprites()->size(), 0);
     EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(l->load(String("+nothing")));
+    EXPECT_EQ(l->getSprites()->size(), 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].first, "Error");
+    EXPECT_NE(messages_[0].second.find("\"nothing\" is missing or damaged"), std::string::npos)
+        << messages_[0].second;
+    messages_.clear();
 
     // A loose list that cannot be opened.
     EXPECT_FALSE(l->load(String("nothing.txt")));
@@ -404,7 +410,7 @@ TEST_F(DataLoaderTest, DamagedListsNeverCrash) {
         {"image pair cut short", "<images> a", true, {}},
         {"unknown section skipped", "<junk> a Sprite pic 0 0 <sprites> b Sprite pic 0 0", true, {"b"}},
         {"tokens before any section", "a Sprite pic 0 0 <sprites> b Sprite pic 0 0", true, {"b"}},
-        {"binary noise", "\x01\xff<\x7f\"\xfe;", true, {}},
+        {"binary noise: no section, so it fails", "\x01\xff<\x7f\"\xfe;", false, {}},
         {"huge numbers", "<data> 1e300 -1e300 99999999999999999999 <sprites> b Sprite pic 0 0", true, {"b"}},
     };
     for (const Row& r : rows) {
@@ -444,3 +450,42 @@ TEST_F(DataLoaderTest, RegistersTheCreatableClasses) {
     EXPECT_EQ(registerDialogClasses(), 5);
     l->release();
 }
+
+// A list that cannot give the screen anything fails with a message naming it,
+// never an empty screen; a damaged piece inside a good list is only left out.
+TEST_F(DataLoaderTest, ListsThatDoNotParseAreToldByName) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"empty item", "", "\"bad\" is missing or damaged"},
+        {"words only", "just some words 1 2 3", "\"+bad\" cannot be read: it holds no section"},
+        {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "\"+bad\" cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pack({{"bad", c.body}});
+        messages_.clear();
+        DataLoader* l = loader();
+        EXPECT_EQ(l->countResources(String("+bad")), 0);
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_FALSE(l->load(String("+bad")));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].first, "Error");
+        EXPECT_NE(messages_[0].second.find(c.told), std::string::npos) << messages_[0].second;
+        l->release();
+        ResourceFile::releaseAll();
+    }
+
+    // A missing picture and an unknown kind: the rest of the list loads.
+    pack({{"list", "<sprites> a Sprite nopic 0 0 b NoSuchKind pic 0 0 c Sprite pic 1 1"}});
+    messages_.clear();
+    DataLoader* l = loader();
+    EXPECT_TRUE(l->load(String("+list")));
+    EXPECT_EQ(spriteNames(l), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(messages_.empty());
+    l->release();
+}
+

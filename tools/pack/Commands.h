@@ -41,6 +41,7 @@ std::string printable(const std::string& name);
 int packCreate(const Args& args);
 int packList(const Args& args);
 int packExtract(const Args& args);
+int packVerify(const Args& args);
 int imagesCommand(const Args& args);
 
 }  // namespace packtool

@@ -1,5 +1,6 @@
 // create, list and extract for the data pack.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -100,6 +101,7 @@ int packCreate(const Args& args) {
     std::vector<pack::Item> items;
     for (const SourceFile& src : files) {
         if (fs::equivalent(src.path, packPath, ec)) continue;  // an older pack inside DIR
+        if (src.name == pack::kManifestName) continue;           // an extracted one: made afresh below
         pack::Item item;
         if (src.name.rfind(kTextDir, 0) == 0) {
             if (!textItem(src, item, err)) return error(err);
@@ -116,6 +118,7 @@ int packCreate(const Args& args) {
                          src.path.string());
         items.push_back(std::move(item));
     }
+    items.push_back(pack::makeManifest(items));
     std::sort(items.begin(), items.end(),
               [](const pack::Item& a, const pack::Item& b) { return a.name < b.name; });
 
@@ -147,6 +150,49 @@ int packList(const Args& args) {
     }
     std::cout.flush();
     if (reportTruncated(args[0], dir)) status = 1;
+    return status;
+}
+
+int packVerify(const Args& args) {
+    if (args.size() != 1) return error("usage: brisklane-pack verify PACK");
+    File file(nullptr, &std::fclose);
+    std::uint64_t size = 0;
+    pack::Directory dir;
+    if (!loadDirectory(args[0], file, size, dir)) return 1;
+    if (reportTruncated(args[0], dir)) return 1;
+    auto readItem = [&](const pack::Entry& e, std::vector<std::uint8_t>& data) {
+        if (pastEnd(e, size)) return false;
+        data.assign(std::size_t(e.size), 0);
+        return std::fseek(file.get(), e.offset, SEEK_SET) == 0 &&
+               std::fread(data.data(), 1, data.size(), file.get()) == data.size();
+    };
+    std::vector<std::uint8_t> data;
+    pack::Manifest manifest;
+    auto found = std::find_if(dir.entries.begin(), dir.entries.end(),
+                              [](const pack::Entry& e) { return e.name == pack::kManifestName; });
+    if (found == dir.entries.end()) return error(args[0] + ": the pack has no integrity manifest");
+    if (!readItem(*found, data) || !pack::readManifest(data.data(), data.size(), manifest))
+        return error(args[0] + ": item " + std::string(pack::kManifestName) + " is damaged");
+    int status = 0;
+    std::size_t checked = 0;
+    for (const pack::Entry& e : dir.entries) {
+        if (e.name == pack::kManifestName) continue;
+        auto m = manifest.find(e.name);
+        if (m == manifest.end()) {
+            warning(args[0] + ": item " + printable(e.name) + " is not in the manifest");
+            continue;
+        }
+        ++checked;
+        if (!readItem(e, data) || data.size() != m->second.size ||
+            pack::checksum(data.data(), data.size()) != m->second.crc)
+            status = error(args[0] + ": item " + printable(e.name) + " is damaged");
+    }
+    for (const auto& [name, entry] : manifest) {
+        (void)entry;
+        if (std::none_of(dir.entries.begin(), dir.entries.end(), [&](const pack::Entry& e) { return e.name == name; }))
+            status = error(args[0] + ": item " + printable(name) + " is missing");
+    }
+    if (status == 0) std::cout << checked << " items match the manifest\n";
     return status;
 }
 

@@ -31,6 +31,7 @@ const Command kCommands[] = {
     {"list", "list PACK", "print name, offset and size of every item, one per line", packList},
     {"extract", "extract PACK OUTDIR [ITEM...]",
      "write the items (all, or those named) as files under OUTDIR", packExtract},
+    {"verify", "verify PACK", "check every item against the pack's integrity manifest", packVerify},
     {"images", "images create|list|extract ...",
      "the same three commands for image packs (\"images --help\")", imagesCommand},
     {"decode", "decode IMAGE OUT.png",
@@ -51,6 +52,10 @@ const char kHelpTail[] =
     "\n"
     "extract writes items byte for byte; text items keep their terminating zero,\n"
     "so packing an extracted folder again gives the same items.\n"
+    "\n"
+    "create adds the item \"integrity.crc32\": the size and CRC-32 of every other\n"
+    "item. The game checks each item against it when first reading it and\n"
+    "reports a damaged one by name; packs without it load unchecked.\n"
     "\n"
     "Exit status: 0 on success, 1 on any error (messages go to standard error).\n";
 

@@ -91,4 +91,29 @@ InputStream* openPackItem(const lang::String& name, bool* found) {
     return stream;
 }
 
+lang::String firstUnplayableLevelFile() {
+    auto readable = [](const lang::String& name, auto&& read) {
+        bool found = false;
+        InputStream* in = openPackItem(name, &found);
+        const bool ok = found && read(in);
+        in->release();
+        return ok;
+    };
+    int values[2 * LEVEL_COUNT];  // offsets: x and y per level; goals: one per level
+    for (const char* table : {OFFSETS_FILE, GOALS_FILE}) {
+        const int count = table == OFFSETS_FILE ? 2 * LEVEL_COUNT : LEVEL_COUNT;
+        if (!readable(table, [&](InputStream* in) { return readLevelValues(in, values, count); })) return table;
+    }
+    int tiles[CELL_COUNT];
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        const lang::String name = boardFileName(level);
+        auto board = [&](InputStream* in) {
+            const BoardFileResult r = readBoardFile(in, false, tiles);
+            return !r.damaged && r.tileCount > 0;
+        };
+        if (!readable(name, board)) return name;
+    }
+    return lang::String();
+}
+
 }  // namespace board

@@ -50,4 +50,8 @@ BoardFileResult readBoardFile(InputStream* in, bool vaultLevel, int* tiles);
 // releases it. Sets *found.
 InputStream* openPackItem(const lang::String& name, bool* found);
 
+// The first level file the game cannot be played from (missing, damaged, or a
+// board without a tile), or "" when every one is sound.
+lang::String firstUnplayableLevelFile();
+
 }  // namespace board

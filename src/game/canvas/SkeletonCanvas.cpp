@@ -7,6 +7,7 @@
 #include "game/menu/MenuSprite.h"
 #include "game/trophies/TrophyShelf.h"
 #include "media/AudioClip.h"
+#include "platform/Window.h"
 #include "shell/Event.h"
 #include "shell/User.h"
 #include "sprites/AnimateSprite.h"
@@ -261,6 +262,13 @@ void SkeletonCanvas::setup(const String& directory, User* settings, const String
 }
 
 bool SkeletonCanvas::prepare() {
+    // A level that cannot be played is told now, by name, not met as a frozen board later.
+    if (const String bad = board::firstUnplayableLevelFile(); bad.length() > 0) {
+        platform::showMessageBox("Error", std::string("The data pack item \"") + bad.c_str() +
+                                              "\" is missing or damaged, so the levels cannot be played. "
+                                              "Please install the game again.");
+        return false;
+    }
     if (!music_) music_ = new AudioClip();
     if (store()) {
         SavedProgress p(store());

@@ -1,5 +1,8 @@
 #include "game/flow/LevelPlan.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "game/board/LevelRules.h"
 
 namespace flow {
@@ -14,10 +17,10 @@ std::string levelMusic(int level) {
 }
 
 int levelTime(int level, int beatGame) {
-    int time = BASE_TIME;
-    if (beatGame >= 1) time += BEATGAME_TIME * beatGame;
+    long long time = BASE_TIME;
+    if (beatGame >= 1) time += static_cast<long long>(BEATGAME_TIME) * beatGame;
     if (isVaultLevel(level)) time += VAULT_TIME;
-    return time;
+    return static_cast<int>(std::min<long long>(time, INT_MAX));  // a huge count of games beaten
 }
 
 LevelStart levelStartKind(int level, int savedGuilty) {

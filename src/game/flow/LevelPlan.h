@@ -32,7 +32,8 @@ constexpr int backgroundNumber(int level) { return (level / 6 + 1) % 5 + 1; }
 std::string backgroundImage(int level);
 // "+music1".."+music3" by level, "+musicBoss" on a vault level.
 std::string levelMusic(int level);
-// Time units of a level: 450, +100 per completed game, +200 on a vault level.
+// Time units of a level: 450, +100 per completed game, +200 on a vault level
+// (at most INT_MAX).
 int levelTime(int level, int beatGame);
 
 // What starting a level leads to.
