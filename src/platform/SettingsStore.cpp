@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Cp1252.h"
+#include "platform/WebPage.h"
 
 #include <sqlite3.h>
 
@@ -549,6 +550,8 @@ bool SettingsStore::write(F&& body) {
         unsaved_ = true;
         flushLocked();
     }
+    // In a browser the file lives in memory until copied to the page's storage.
+    if (ok && !inMemory_) persistStorage();
     return ok;
 }
 
