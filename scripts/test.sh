@@ -18,6 +18,16 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # The web build, played in headless Chromium. Its libraries are built once
-# into a cache outside the clone (scripts/web-deps.sh).
-./scripts/web.sh
-sh tests/web/play.sh build-web
+# into a cache outside the clone (scripts/web-deps.sh, about ten minutes on
+# two cores): the step runs when that cache is complete, or when
+# BRISKLANE_WEB=1 asks for it anyway; BRISKLANE_WEB=0 leaves it out.
+web=${BRISKLANE_WEB:-auto}
+if [ "$web" = auto ] && [ -f "$(./scripts/web-deps.sh --prefix)/.complete" ]; then
+    web=1
+fi
+if [ "$web" = 1 ]; then
+    ./scripts/web.sh
+    sh tests/web/play.sh build-web
+elif [ "$web" = auto ]; then
+    echo "test.sh: web build left out: its libraries are not built yet (scripts/web-deps.sh builds them once; BRISKLANE_WEB=1 runs it all)"
+fi

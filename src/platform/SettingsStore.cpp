@@ -275,6 +275,16 @@ struct SettingsStore::Db {
 // then says why: a damage code (SQLITE_NOTADB, SQLITE_CORRUPT) for a damaged
 // file or another program's database, any other code for a file that could not
 // be opened, read or set up. `create` makes an empty file a fresh store.
+namespace {
+// In a browser the file lives in memory and reaches the page's storage through
+// persistStorage() after each write; an fsync there would wait on that storage
+// from inside the call.
+const char* synchronousPragma(const std::string& journalMode) {
+    if (inWebPage()) return "PRAGMA synchronous = OFF";
+    return journalMode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+}
+}  // namespace
+
 std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& name, int flags, bool create, int& failure) {
     auto db = std::make_unique<Db>();
     db->persistent = true;
@@ -312,7 +322,7 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& nam
         // returns, and keeps the file consistent through a power cut, without an fsync per write
         // (which would stall the game for several milliseconds per value). A rollback journal
         // needs FULL for the same guarantees.
-        db->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        db->exec(synchronousPragma(mode));
     }
     if (tables != "0" || create) {
         if (!db->prepareAll()) {
@@ -442,7 +452,7 @@ bool SettingsStore::flushLocked() {
     if (rc == SQLITE_OK) {
         std::string mode;
         file->queryText("PRAGMA journal_mode = WAL", mode);
-        file->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        file->exec(synchronousPragma(mode));
         if (!file->prepareAll()) rc = file->failure != SQLITE_OK ? file->failure : SQLITE_ERROR;
     }
     if (rc != SQLITE_OK) {

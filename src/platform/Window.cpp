@@ -666,10 +666,10 @@ bool openWebAddress(const std::string& address) {
         if (c < 32 || c == 127) return false;
     }
     const std::string utf8 = cp1252ToUtf8(address);
-    if (inWebPage()) {
-        openPageAddress(utf8);
-        return true;
-    }
+#ifdef __EMSCRIPTEN__
+    openPageAddress(utf8);
+    return true;
+#else
     char program[] = "xdg-open";
     std::vector<char> arg(utf8.begin(), utf8.end());
     arg.push_back('\0');
@@ -684,6 +684,7 @@ bool openWebAddress(const std::string& address) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace platform

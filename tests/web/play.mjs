@@ -36,7 +36,7 @@ for (let i = 0; !existsSync(portFile); i++) {
   if (i > 100) throw new Error("serve.py did not start");
   await sleep(100);
 }
-const url = `http://127.0.0.1:${readFileSync(portFile, "utf8").trim()}/?state`;
+const url = `http://127.0.0.1:${readFileSync(portFile, "utf8").trim()}/?state${process.env.BRISKLANE_WEB_QUERY || ""}`;
 
 const browser = await chromium.launch({
   executablePath: process.env.BRISKLANE_CHROMIUM || "/usr/bin/chromium",
@@ -45,9 +45,10 @@ const browser = await chromium.launch({
 });
 const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
 const page = await context.newPage();
+await page.addInitScript(() => { Error.stackTraceLimit = 400; });
 const consoleLines = [];
 page.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.stack || e.message}`));
 
 let failed = null;
 const state = () => page.evaluate(() => globalThis.brisklaneState || "");
