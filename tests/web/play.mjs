@@ -105,9 +105,40 @@ async function storageSettled() {
   throw new Error("the saves never reached the browser's storage");
 }
 
+// The same folder from a server without the isolation headers: the page
+// says what is missing instead of starting.
+async function plainServerShowsTheNote() {
+  const plain = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "0"], {
+    cwd: webDir,
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  try {
+    const port = await new Promise((done, fail) => {
+      let text = "";
+      plain.stdout.on("data", (d) => {
+        text += d;
+        const m = text.match(/port (\d+)/);
+        if (m) done(m[1]);
+      });
+      plain.on("exit", () => fail(new Error("http.server ended")));
+    });
+    const other = await context.newPage();
+    await other.goto(`http://127.0.0.1:${port}/`);
+    await other.waitForSelector("#note:not([hidden])", { timeout: 20000 });
+    const why = await other.textContent("#why");
+    if (!/SharedArrayBuffer/.test(why)) throw new Error(`the note says: ${why}`);
+    await other.screenshot({ path: join(outDir, "0-no-isolation.png") });
+    await other.close();
+    log("without the isolation headers the page shows its note");
+  } finally {
+    plain.kill();
+  }
+}
+
 let best = 0;
 let frames = "";
 try {
+  await plainServerShowsTheNote();
   await page.goto(url);
   await waitFor(/^state 4 /m, 60);
   await waitFor(/^screen ChoosePlayer/m, 20);
