@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs the whole test suite twice:
-# a normal build in build/ and an AddressSanitizer + UBSan build in build-asan/.
+# a normal build in build/ and an AddressSanitizer + UBSan build in build-asan/;
+# then the web build in build-web/ and its browser test.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -21,3 +22,12 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The web build, played in headless Chromium. Its libraries are built once
+# into a cache outside the clone (scripts/web-deps.sh, about ten minutes on
+# two cores, again only when that script changes); BRISKLANE_WEB=0 leaves
+# the step out.
+if [ "${BRISKLANE_WEB:-1}" != 0 ]; then
+    ./scripts/web.sh
+    sh tests/web/play.sh build-web
+fi

@@ -4,6 +4,9 @@
 #include "platform/SoundDecoders.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -315,6 +318,21 @@ Mixer& Mixer::shared() {
 }
 
 bool Mixer::open(int bufferMs, bool tryEveryDriver) {
+#ifdef __EMSCRIPTEN__
+    // In a page the audio device belongs to the page's own thread.
+    if (!emscripten_is_main_runtime_thread()) {
+        struct Call {
+            Mixer* mixer;
+            int bufferMs;
+            bool every;
+        } call{this, bufferMs, tryEveryDriver};
+        auto run = +[](int arg) -> int {
+            auto* c = reinterpret_cast<Call*>(arg);
+            return c->mixer->open(c->bufferMs, c->every) ? 1 : 0;
+        };
+        return emscripten_sync_run_in_main_runtime_thread(EM_FUNC_SIG_II, run, reinterpret_cast<int>(&call)) != 0;
+    }
+#endif
     {
         std::lock_guard<std::mutex> guard(impl_->lock);
         if (impl_->open) return true;
@@ -443,6 +461,13 @@ bool Mixer::openOffline() {
 }
 
 void Mixer::close() {
+#ifdef __EMSCRIPTEN__
+    if (!emscripten_is_main_runtime_thread()) {
+        auto run = +[](int arg) { reinterpret_cast<Mixer*>(arg)->close(); };
+        emscripten_sync_run_in_main_runtime_thread(EM_FUNC_SIG_VI, run, reinterpret_cast<int>(this));
+        return;
+    }
+#endif
     {
         std::lock_guard<std::mutex> guard(gOpenMixersLock);
         gOpenMixers.erase(this);

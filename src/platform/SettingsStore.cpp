@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Cp1252.h"
+#include "platform/WebPage.h"
 
 #include <sqlite3.h>
 
@@ -274,6 +275,16 @@ struct SettingsStore::Db {
 // then says why: a damage code (SQLITE_NOTADB, SQLITE_CORRUPT) for a damaged
 // file or another program's database, any other code for a file that could not
 // be opened, read or set up. `create` makes an empty file a fresh store.
+namespace {
+// In a browser the file lives in memory and reaches the page's storage through
+// persistStorage() after each write; an fsync there would wait on that storage
+// from inside the call.
+const char* synchronousPragma(const std::string& journalMode) {
+    if (inWebPage()) return "PRAGMA synchronous = OFF";
+    return journalMode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+}
+}  // namespace
+
 std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& name, int flags, bool create, int& failure) {
     auto db = std::make_unique<Db>();
     db->persistent = true;
@@ -311,7 +322,7 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& nam
         // returns, and keeps the file consistent through a power cut, without an fsync per write
         // (which would stall the game for several milliseconds per value). A rollback journal
         // needs FULL for the same guarantees.
-        db->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        db->exec(synchronousPragma(mode));
     }
     if (tables != "0" || create) {
         if (!db->prepareAll()) {
@@ -441,7 +452,7 @@ bool SettingsStore::flushLocked() {
     if (rc == SQLITE_OK) {
         std::string mode;
         file->queryText("PRAGMA journal_mode = WAL", mode);
-        file->exec(mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        file->exec(synchronousPragma(mode));
         if (!file->prepareAll()) rc = file->failure != SQLITE_OK ? file->failure : SQLITE_ERROR;
     }
     if (rc != SQLITE_OK) {
@@ -549,6 +560,8 @@ bool SettingsStore::write(F&& body) {
         unsaved_ = true;
         flushLocked();
     }
+    // In a browser the file lives in memory until copied to the page's storage.
+    if (ok && !inMemory_) persistStorage();
     return ok;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/SoundDecoders.h"
 
+#ifndef BRISKLANE_NO_TRACKER
 #include <libopenmpt/libopenmpt.h>
+#endif
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ bool isModTag(const uint8_t* t, int& channels) {
 }
 
 // A 31-sample module must hold its patterns and every sample it declares.
-bool modIsComplete(const uint8_t* data, std::size_t size) {
+[[maybe_unused]] bool modIsComplete(const uint8_t* data, std::size_t size) {
     int channels = 0;
     if (size < 1084 || !isModTag(data + 1080, channels)) return false;
     std::size_t samples = 0;
@@ -339,6 +341,7 @@ std::size_t VorbisStream::read(float* stereo, std::size_t frames) {
     return written;
 }
 
+#ifndef BRISKLANE_NO_TRACKER
 // ---- ModuleSong ----
 
 std::unique_ptr<ModuleSong> ModuleSong::open(const uint8_t* data, std::size_t size) {
@@ -398,5 +401,20 @@ std::string ModuleSong::type() const {
     if (t) openmpt_free_string(t);
     return s;
 }
+
+#else
+// ---- ModuleSong ----
+// Built without a tracker module player (the web build, whose music is Ogg):
+// no module opens, so the mixer treats one like any unplayable sound.
+
+std::unique_ptr<ModuleSong> ModuleSong::open(const uint8_t*, std::size_t) { return nullptr; }
+ModuleSong::~ModuleSong() { (void)module_; }
+std::size_t ModuleSong::read(int, std::size_t, float*) { return 0; }
+void ModuleSong::setLooping(bool) {}
+void ModuleSong::restart() {}
+double ModuleSong::durationSeconds() const { return 0.0; }
+std::string ModuleSong::type() const { return {}; }
+
+#endif
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #include "platform/Text.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -33,6 +36,25 @@ FT_Library ftLibrary() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In the browser there is no font configuration: every face is the one
+// family the page puts into the file system, in the style asked for when
+// that file is there, else its regular style.
+std::string findFontFile(const std::string& face, int style, int* index, std::string* family) {
+    (void)face;
+    static const char* const kFiles[] = {"/fonts/LiberationSans-Regular.ttf", "/fonts/LiberationSans-Bold.ttf",
+                                         "/fonts/LiberationSans-Italic.ttf", "/fonts/LiberationSans-BoldItalic.ttf"};
+    const int wanted = ((style & TextFont::BOLD) ? 1 : 0) | ((style & TextFont::ITALIC) ? 2 : 0);
+    std::error_code ec;
+    for (int pick : {wanted, 0}) {
+        if (!std::filesystem::is_regular_file(kFiles[pick], ec)) continue;
+        if (index) *index = 0;
+        if (family) *family = "Liberation Sans";
+        return kFiles[pick];
+    }
+    return {};
+}
+#else
 std::string findFontFile(const std::string& face, int style, int* index, std::string* family) {
     static std::mutex fcMutex;
     std::lock_guard lock(fcMutex);
@@ -69,6 +91,7 @@ std::string findFontFile(const std::string& face, int style, int* index, std::st
     FcPatternDestroy(pat);
     return path;
 }
+#endif
 
 struct TextFont::Impl {
     FT_Face face = nullptr;

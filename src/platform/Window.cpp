@@ -1,6 +1,9 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,6 +29,7 @@
 #include "platform/CursorArt.h"
 #include "platform/Mixer.h"
 #include "platform/SdlInput.h"
+#include "platform/WebPage.h"
 #include "platform/WindowSizing.h"
 
 extern char** environ;
@@ -298,7 +302,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
     const bool headless = videoDriver && std::strcmp(videoDriver, "dummy") == 0;  // no OpenGL to ask about
     std::optional<RendererProbe> probe;
-    if (chooseRenderer && !headless) probe.emplace();
+    if (chooseRenderer && !headless && !inWebPage()) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
     }
@@ -319,9 +323,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     if (!gVideoThreadKnown.exchange(true)) gVideoThread = impl->mainThread;
     impl->cw = o.canvasWidth;
     impl->ch = o.canvasHeight;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // In a page the canvas keeps the picture's size and the page scales it.
+    Uint32 flags = inWebPage() ? 0u : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!o.visible) flags |= SDL_WINDOW_HIDDEN;
-    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.fullScreen && !inWebPage()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.borderless) flags |= SDL_WINDOW_BORDERLESS;
     int ww = o.windowWidth > 0 ? o.windowWidth : o.canvasWidth;
     int wh = o.windowHeight > 0 ? o.windowHeight : o.canvasHeight;
@@ -408,12 +413,24 @@ bool Window::waitEvent(InputEvent& out, int timeoutMs) {
         }
         SDL_Event e;
         int got;
+#ifdef __EMSCRIPTEN__
+        // The page's events arrive only while the browser has the thread:
+        // the wait hands it back in short naps.
+        got = SDL_PollEvent(&e);
+        if (!got) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (timeoutMs >= 0 && left <= 0) return false;
+            emscripten_sleep(static_cast<unsigned>(timeoutMs < 0 ? 4 : std::clamp<long long>(left, 1, 4)));
+            continue;
+        }
+#else
         if (timeoutMs < 0) {
             got = SDL_WaitEvent(&e);
         } else {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(left)) : SDL_PollEvent(&e);
         }
+#endif
         if (!got) {
             return false;
         }
@@ -507,10 +524,15 @@ void Window::post(std::function<void()> call) {
 }
 
 bool Window::setFullScreen(bool on) {
+    if (inWebPage()) {
+        setPageFullScreen(on);
+        return true;
+    }
     return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool Window::isFullScreen() const {
+    if (inWebPage()) return isPageFullScreen();
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
@@ -646,6 +668,10 @@ void showMessageBox(const std::string& title, const std::string& text) {
     }
     // Always on stderr too: a terminal or a log keeps what the box said.
     std::fprintf(stderr, "%s: %s\n", cp1252ToUtf8(title).c_str(), cp1252ToUtf8(text).c_str());
+    if (inWebPage()) {
+        showPageMessage(cp1252ToUtf8(title), cp1252ToUtf8(text));
+        return;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && isInvisibleDriver(driver);
     const bool noDisplay = !driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
@@ -676,6 +702,10 @@ bool openWebAddress(const std::string& address) {
         if (c < 32 || c == 127) return false;
     }
     const std::string utf8 = cp1252ToUtf8(address);
+#ifdef __EMSCRIPTEN__
+    openPageAddress(utf8);
+    return true;
+#else
     char program[] = "xdg-open";
     std::vector<char> arg(utf8.begin(), utf8.end());
     arg.push_back('\0');
@@ -690,6 +720,7 @@ bool openWebAddress(const std::string& address) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace platform

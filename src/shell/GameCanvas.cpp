@@ -86,9 +86,12 @@ void RenderThread::run() {
         try {
             {
                 Synchronized guard(canvas_);
+                const Clock::time_point began = Clock::now();
                 canvas_->tick();
                 const FramePacer::Decision d = pacer.afterTick(nowMs(), canvas_->getFrameSkipping());
                 if (d.draw) canvas_->present();
+                canvas_->countFrame(
+                    d.draw, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began).count());
             }
             const int64_t due = pacer.nextDue();
             if (due > nowMs()) {

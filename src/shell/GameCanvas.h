@@ -167,6 +167,23 @@ class GameCanvas : public Component {
     int getTickTime() const { return tickTime_; }
     void setTickTime(int ms) { tickTime_ = ms > 0 ? ms : 1; }
     bool getFrameSkipping() const { return frameSkipping_.load(); }
+    // The render thread's own counters: ticks run, frames drawn, and the time
+    // a tick with its drawing took (microseconds, total and the longest).
+    struct FrameCounters {
+        int64_t ticks = 0;
+        int64_t drawn = 0;
+        int64_t busyMicros = 0;
+        int64_t longestMicros = 0;
+    };
+    FrameCounters frameCounters() const {
+        return {countedTicks_.load(), countedFrames_.load(), busyMicros_.load(), longestMicros_.load()};
+    }
+    void countFrame(bool drawn, int64_t micros) {
+        countedTicks_.fetch_add(1);
+        if (drawn) countedFrames_.fetch_add(1);
+        busyMicros_.fetch_add(micros);
+        if (micros > longestMicros_.load()) longestMicros_.store(micros);
+    }
     void setFrameSkipping(bool on) { frameSkipping_ = on; }
     bool isSoundOn() const { return soundOn_.load(); }
 
@@ -256,6 +273,7 @@ private:
     lang::Rectangle dirtyRect_;
     lang::Region dirtyRegion_;
     std::atomic<int> tickCounter_{0};
+    std::atomic<int64_t> countedTicks_{0}, countedFrames_{0}, busyMicros_{0}, longestMicros_{0};
     InputThread* inputThread_ = nullptr;
     RenderThread* renderThread_ = nullptr;
     std::atomic<bool> running_{false};

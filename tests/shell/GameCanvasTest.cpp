@@ -228,6 +228,21 @@ TEST_F(Canvas, ASlowTickIsDrawnEveryThirdTime) {
     for (int p : presents) EXPECT_EQ(p % 3, 0) << p;
 }
 
+TEST_F(Canvas, TheFrameCountersTimeEveryTickWithItsDrawing) {
+    canvas->slowTickMs = 100;  // slower than the pace: two of three go undrawn
+    showCanvas();
+    canvas->startThreads();
+    ASSERT_TRUE(waitFor([&] { return canvas->ticks.load() >= 6; }));
+    canvas->stopThreads();
+    const GameCanvas::FrameCounters c = canvas->frameCounters();
+    EXPECT_EQ(c.ticks, canvas->ticks.load());
+    EXPECT_EQ(c.drawn, static_cast<int64_t>(canvas->presents().size()));
+    EXPECT_LT(c.drawn, c.ticks);
+    EXPECT_GE(c.busyMicros, c.ticks * 100000);
+    EXPECT_GE(c.longestMicros, 100000);
+    EXPECT_LE(c.longestMicros, c.busyMicros);
+}
+
 TEST_F(Canvas, TicksRunAtTheirPaceAndDrawTheWholeCanvasFirst) {
     showCanvas();
     canvas->startThreads();

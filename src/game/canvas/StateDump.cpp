@@ -1,13 +1,15 @@
 // A plain-text picture of the game for scripted play (the end-to-end test):
 // with BRISKLANE_STATE_FILE set, every tenth tick the canvas writes its
 // state, the screens on show, the buttons a player can press (centres in
-// window pixels) and the cells of one chain the board offers now.
+// window pixels) and the cells of one chain the board offers now. In a web
+// page that asks for it, the same text goes to the page instead.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
+#include "platform/WebPage.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 
@@ -33,10 +35,15 @@ void dumpButtons(std::string& out, const char* owner, lang::Hashtable* names, in
 
 void SkeletonCanvas::writeStateDump() {
     static const char* path = std::getenv("BRISKLANE_STATE_FILE");
-    if (!path || !*path || getTickCount() % 10 != 0) return;
+    static const bool toPage = platform::pageWantsState();
+    if ((!path || !*path) && !toPage) return;
+    if (getTickCount() % 10 != 0) return;
     std::string out = "state " + std::to_string(gameState()) + " level " + std::to_string(level_) + " score " +
                       std::to_string(score_) + " time " + std::to_string(race_.timeLeft()) + " intro " +
                       std::to_string(race_.introCountdown()) + " profile " + profileName_.c_str() + "\n";
+    const FrameCounters fc = frameCounters();
+    out += "frames ticks " + std::to_string(fc.ticks) + " drawn " + std::to_string(fc.drawn) + " busy_us " +
+           std::to_string(fc.busyMicros) + " longest_us " + std::to_string(fc.longestMicros) + "\n";
     if (store() && profileName_.length() > 0) {
         SavedProgress p(store());
         if (p.setProfile(profileName_))
@@ -67,6 +74,8 @@ void SkeletonCanvas::writeStateDump() {
         }
         board_.clearSearch();
     }
+    if (toPage) platform::publishPageState(out);
+    if (!path || !*path) return;
     const std::string tmp = std::string(path) + ".tmp";
     if (FILE* f = std::fopen(tmp.c_str(), "w")) {
         std::fputs(out.c_str(), f);
