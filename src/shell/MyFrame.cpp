@@ -147,7 +147,10 @@ void MyFrame::paint() {
 
     lang::ScopedRef<GraphicsI> g(offscreen_->getGraphics());
     const int w = getClientWidth(), h = getClientHeight();
-    g->fillRect(Rectangle(0, 0, w, h), lang::Color(0, 0, 0));
+    // A solid fill: black blended at full alpha gives the same words at
+    // memset speed, every tick of the loading screen.
+    g->setColor(lang::Color(0, 0, 0));
+    g->fillRect(Rectangle(0, 0, w, h));
     if (hasPicture(logo_)) g->drawImage(logo_, 0, 0);
     else drawTitle(g.get());
     const int barW = barWidth(done, canvas && total != 0 ? total : 0);
