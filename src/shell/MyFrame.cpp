@@ -53,23 +53,8 @@ bool MyFrame::init(Component* parent, const Rectangle& bounds) {
     if (!Frame::init(parent, bounds)) return false;
     if (programDir_.length() == 0) programDir_ = programDirectory();
 
-    loadingBar_ = new Image("+logoLoading");
-    static const char* const logos[] = {"loading.gif", "loading.png", "loading.jpg"};
-    for (const char* name : logos) {
-        logo_ = new Image(programDir_ + "/" + name);
-        if (logo_->getWidth() != 0) break;
-        logo_->release();
-        logo_ = nullptr;
-    }
-    if (!logo_) logo_ = new Image("+logo");
     offscreen_ = new Image(getClientWidth(), getClientHeight(), 1, true);
-
     setTitle(String::getText("IDS_GAMETITLE"));
-    if (platform::Window* window = getTopWindow()) {
-        Image* icon = new Image("+icon32");
-        if (icon->getPixels()) window->setIcon(icon->getPixels(), icon->getWidth(), icon->getHeight());
-        icon->release();
-    }
 
     GameCanvas2* canvas = nullptr;
     {
@@ -84,8 +69,26 @@ bool MyFrame::init(Component* parent, const Rectangle& bounds) {
     show(true);
     canvas->setCursor(Cursor::waitCursor());
     startTimer();
-    paint();
+    // The loader starts first: the loading screen's own pictures decode here
+    // while it works.
     startLoading();
+    loadingBar_ = new Image("+logoLoading");
+    static const char* const logos[] = {"loading.gif", "loading.png", "loading.jpg"};
+    for (const char* name : logos) {
+        Image* logo = new Image(programDir_ + "/" + name);
+        if (logo->getWidth() != 0) {
+            logo_ = logo;
+            break;
+        }
+        logo->release();
+    }
+    if (!logo_) logo_ = new Image("+logo");
+    if (platform::Window* window = getTopWindow()) {
+        Image* icon = new Image("+icon32");
+        if (icon->getPixels()) window->setIcon(icon->getPixels(), icon->getWidth(), icon->getHeight());
+        icon->release();
+    }
+    paint();
     canvas->requestFocus();
     return true;
 }
