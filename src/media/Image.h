@@ -20,6 +20,7 @@
 #ifndef BRISKLANE_MEDIA_IMAGE_H
 #define BRISKLANE_MEDIA_IMAGE_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -111,7 +112,8 @@ private:
 
     std::uint32_t* pixels_ = nullptr;
     std::uint32_t* added_ = nullptr;
-    mutable bool addedStale_ = true;
+    // Set from whichever thread asks for a writable pointer.
+    mutable std::atomic<bool> addedStale_{true};
     int height_ = 0;
     int width_ = 0;
     bool hasAlpha_ = false;
