@@ -129,6 +129,13 @@ Image* BitmapScaler::scale(int width, int height, const pixel::Box* source, int 
         columns_.resize(static_cast<std::size_t>(width));
         i64 fx = 0;
         for (int x = 0; x < width; ++x, fx += stepX) columns_[x] = static_cast<int>(fx >> 16);
+        // Growing: eight output pixels lie within eight source pixels from
+        // the first one's, so a block is one load and one permutation.
+        const bool blocks = stepX <= kOne && nearestBlocksAvailable();
+        if (blocks) {
+            columnsInBlock_.resize(static_cast<std::size_t>(width));
+            for (int x = 0; x < width; ++x) columnsInBlock_[x] = columns_[x] - columns_[x & ~7];
+        }
         i64 fy = 0;
         i64 lastRow = -1;
         for (int y = 0; y < height; ++y, fy += stepY, out += width) {
@@ -138,7 +145,9 @@ Image* BitmapScaler::scale(int width, int height, const pixel::Box* source, int 
             }
             lastRow = fy >> 16;
             const u32* row = src + lastRow * rowLength_;
-            for (int x = 0; x < width; ++x) out[x] = row[columns_[x]];
+            int x = 0;
+            if (blocks) x = nearestBlocks(row, columns_.data(), columnsInBlock_.data(), width, r.width, out);
+            for (; x < width; ++x) out[x] = row[columns_[x]];
         }
         return result_;
     }
@@ -290,6 +299,10 @@ __attribute__((target("avx2"))) void horizontalAvx2(const AreaPass& a) {
             _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(acc, lift), 7), _mm256_setzero_si256());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
     }
+    // The compiler does not clear the upper halves before this (tail) call
+    // into code built without AVX; left dirty they slow every later SSE
+    // instruction of the process.
+    _mm256_zeroupper();
     horizontalPortable(a, x);
 }
 
@@ -306,6 +319,7 @@ __attribute__((target("avx2"))) void areaRowAvx2(const AreaPass& a) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(a.sums + i), lo);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(a.sums + i + 16), hi);
     }
+    _mm256_zeroupper();  // as in horizontalAvx2
     verticalPortable(a, i);
     switch (a.taps) {
     case 2: horizontalAvx2<2>(a); break;
@@ -316,6 +330,22 @@ __attribute__((target("avx2"))) void areaRowAvx2(const AreaPass& a) {
 }
 #else
 #define SCALER_HAVE_AVX2 0
+#endif
+
+// The blocks of eight of a growing nearest row that read inside the source
+// row; returns how many output pixels they made.
+#if SCALER_HAVE_AVX2
+__attribute__((target("avx2"))) int nearestBlocksAvx2(const u32* row, const int* columns, const int* inBlock,
+                                                      int width, int sourceWidth, u32* out) {
+    int x = 0;
+    for (; x + 8 <= width && columns[x] + 8 <= sourceWidth; x += 8) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + columns[x]));
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inBlock + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permutevar8x32_epi32(px, at));
+    }
+    _mm256_zeroupper();
+    return x;
+}
 #endif
 
 using AreaRowFn = void (*)(const AreaPass&);
@@ -336,6 +366,24 @@ AreaRowFn bestAreaRow() {
 
 }  // namespace
 
+bool BitmapScaler::nearestBlocksAvailable() {
+#if SCALER_HAVE_AVX2
+    return pixel::bestRowIsa() == pixel::RowIsa::Avx2;
+#else
+    return false;
+#endif
+}
+
+int BitmapScaler::nearestBlocks(const u32* row, const int* columns, const int* inBlock, int width, int sourceWidth,
+                                u32* out) {
+#if SCALER_HAVE_AVX2
+    return nearestBlocksAvx2(row, columns, inBlock, width, sourceWidth, out);
+#else
+    (void)row, (void)columns, (void)inBlock, (void)width, (void)sourceWidth, (void)out;
+    return 0;
+#endif
+}
+
 // The area average of scale() for shrinks by less than kFastShrink in both
 // directions, in fixed point with weights rounded as footprintWeights does:
 // each output row first sums the source rows under it with vertical weights
@@ -352,26 +400,31 @@ bool BitmapScaler::areaAverageFast(const u32* src, const pixel::Box& r, int widt
     // footprint), zero weights beyond a column's own cells. Groups of four
     // columns share one block of sixteen weights per tap; a width that is not
     // a multiple of four repeats its last column.
-    int taps = 0;
-    for (int x = 0; x < width; ++x) taps = std::max(taps, cellsUnder(x * stepX, stepX));
-    const int groups = (width + 3) / 4;
-    firstCells_.assign(static_cast<std::size_t>(groups) * 4, 0);
-    tapWeights_.assign(static_cast<std::size_t>(groups) * taps * 16, 0);
-    std::uint16_t w[kFastShrink + 1];
-    for (int x = 0; x < groups * 4; ++x) {
-        const i64 f0 = std::min(x, width - 1) * stepX;
-        firstCells_[x] = static_cast<int>(floorCell(f0));
-        const int n = footprintWeights(f0, stepX, 32768, w);
-        std::uint16_t* block = tapWeights_.data() + static_cast<std::size_t>(x / 4) * taps * 16 + (x % 4) * 4;
-        for (int t = 0; t < n; ++t)
-            for (int lane = 0; lane < 4; ++lane) block[t * 16 + lane] = w[t];
+    // Kept for the next call of the same width and source width.
+    if (width != columnsFor_.width || stepX != columnsFor_.step || r.width != columnsFor_.sourceWidth) {
+        int taps = 0;
+        for (int x = 0; x < width; ++x) taps = std::max(taps, cellsUnder(x * stepX, stepX));
+        const int groups = (width + 3) / 4;
+        columnFirst_.assign(static_cast<std::size_t>(groups) * 4, 0);
+        tapWeights_.assign(static_cast<std::size_t>(groups) * taps * 16, 0);
+        std::uint16_t w[kFastShrink + 1];
+        for (int x = 0; x < groups * 4; ++x) {
+            const i64 f0 = std::min(x, width - 1) * stepX;
+            columnFirst_[x] = static_cast<int>(floorCell(f0));
+            const int n = footprintWeights(f0, stepX, 32768, w);
+            std::uint16_t* block = tapWeights_.data() + static_cast<std::size_t>(x / 4) * taps * 16 + (x % 4) * 4;
+            for (int t = 0; t < n; ++t)
+                for (int lane = 0; lane < 4; ++lane) block[t * 16 + lane] = w[t];
+        }
+        // One row of channel sums, with room for the zero-weight taps past
+        // the right edge (the passes never write there).
+        columnSums_.assign(static_cast<std::size_t>(r.width + taps) * 4, 0);
+        columnsFor_ = {width, stepX, r.width, taps};
     }
-    // One row of channel sums, with room for the zero-weight taps past the
-    // right edge.
-    columnSums_.assign(static_cast<std::size_t>(r.width + taps) * 4, 0);
+    const int taps = columnsFor_.taps;
     std::uint16_t wy[kFastShrink + 1];
     AreaPass pass{nullptr, static_cast<std::ptrdiff_t>(rowLength_) * 4, wy, 0, r.width * 4, columnSums_.data(),
-                  firstCells_.data(), tapWeights_.data(), taps, width, out};
+                  columnFirst_.data(), tapWeights_.data(), taps, width, out};
     for (int y = 0; y < height; ++y, pass.out += width) {
         const i64 f0 = y * stepY;
         pass.rows = footprintWeights(f0, stepY, 256, wy);

@@ -49,6 +49,9 @@ class BitmapScaler : public lang::Object {
 private:
     bool sourceBox(const pixel::Box* wanted, pixel::Box& box) const;
     Image* newResult(int width, int height);
+    static bool nearestBlocksAvailable();
+    static int nearestBlocks(const std::uint32_t* row, const int* columns, const int* inBlock, int width,
+                             int sourceWidth, std::uint32_t* out);
     // Shrinks by less than this take the fixed-point area average.
     static constexpr int kFastShrink = 8;
     bool areaAverageFast(const std::uint32_t* src, const pixel::Box& r, int width, int height, std::int64_t stepX,
@@ -73,8 +76,17 @@ private:
     std::vector<int> firstCells_;
     std::vector<std::uint32_t> cellWeights_;
     std::vector<std::uint32_t> sums_;
+    std::vector<int> columnsInBlock_;
+    std::vector<int> columnFirst_;
     std::vector<std::uint16_t> tapWeights_;
     std::vector<std::uint16_t> columnSums_;
+    // What columnFirst_, tapWeights_ and columnSums_ were made for.
+    struct {
+        int width = 0;
+        std::int64_t step = 0;
+        int sourceWidth = 0;
+        int taps = 0;
+    } columnsFor_;
 };
 
 #endif

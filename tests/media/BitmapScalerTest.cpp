@@ -201,6 +201,9 @@ TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
         {37, 23, {}, 36, 22, false},    {37, 23, {}, 1, 1, false},       {40, 50, {}, 13, 50, false},
         {40, 50, {3, 5, 30, 31}, 29, 17, false}, {9, 9, {}, 4, 4, true},  {100, 60, {}, 33, 20, true},
         {5, 300, {}, 2, 7, false},      {300, 3, {}, 1, 2, false},       {64, 64, {}, 64, 3, false},
+        // Growing, with rows that end inside and past a block of eight.
+        {5, 3, {}, 41, 7, false},       {30, 2, {}, 67, 3, false},       {1, 1, {}, 9, 2, false},
+        {16, 4, {}, 16, 9, false},      {40, 50, {3, 5, 30, 31}, 59, 40, false},
     };
     unsigned seed = 10;
     for (const Case& c : cases) {
