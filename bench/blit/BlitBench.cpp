@@ -192,12 +192,30 @@ void BM_Modulated(benchmark::State& state) {
 }
 BENCHMARK(BM_Modulated);
 
+// The additive blit as drawImage runs it: from the sprite's additive form,
+// which the picture builds on its first additive draw and keeps (as pixman's
+// source is premultiplied once here).
 void BM_Additive(benchmark::State& state) {
+    static Image* picture = [] {
+        auto* im = new Image(kSW, kSH, 0);
+        std::memcpy(im->pixelData(), data().shaped.data(), data().shaped.size() * 4);
+        im->setHasAlpha(true);
+        return im;
+    }();
+    const auto t = target();
+    const pixel::Source s{picture->pixelsToRead(), kSW, kSH, kSW, picture->additiveForm()};
+    tiles(state, [&](int x, int y) { pixel::blitAdditive(t, false, s, x, y, kClip, pixel::Modulators{}); });
+}
+BENCHMARK(BM_Additive);
+
+// Without the form: every pixel scaled by its alpha as it is added (the
+// path of modulated additive blits).
+void BM_AdditiveUnprepared(benchmark::State& state) {
     const auto t = target();
     const auto s = sprite(data().shaped);
     tiles(state, [&](int x, int y) { pixel::blitAdditive(t, false, s, x, y, kClip, pixel::Modulators{}); });
 }
-BENCHMARK(BM_Additive);
+BENCHMARK(BM_AdditiveUnprepared);
 
 void BM_Shadow(benchmark::State& state) {
     const auto t = target();

@@ -4,8 +4,10 @@
 // returned stays valid until the next call, setImage() or the scaler's
 // destruction; addRef() it to keep it longer. A result nobody else holds is
 // drawn over by the next call of the same size. Results are marked as having
-// alpha; every pixel of them is written. Fixed point is 16.16
-// throughout; only the matrix set-up uses floating point.
+// alpha; every pixel of them is written. Positions are 16.16 fixed point
+// throughout; only the matrix set-up uses floating point. The area average
+// of shrinks by less than kFastShrink uses rounded weights (a channel may be
+// one step off the exact average); larger shrinks and growth are exact.
 #ifndef BRISKLANE_MEDIA_BITMAPSCALER_H
 #define BRISKLANE_MEDIA_BITMAPSCALER_H
 
@@ -47,6 +49,13 @@ class BitmapScaler : public lang::Object {
 private:
     bool sourceBox(const pixel::Box* wanted, pixel::Box& box) const;
     Image* newResult(int width, int height);
+    static bool nearestBlocksAvailable();
+    static int nearestBlocks(const std::uint32_t* row, const int* columns, const int* inBlock, int width,
+                             int sourceWidth, std::uint32_t* out);
+    // Shrinks by less than this take the fixed-point area average.
+    static constexpr int kFastShrink = 8;
+    bool areaAverageFast(const std::uint32_t* src, const pixel::Box& r, int width, int height, std::int64_t stepX,
+                         std::int64_t stepY, std::uint32_t* out);
     bool areaAverage(const std::uint32_t* src, const pixel::Box& r, int width, int height, std::int64_t stepX,
                      std::int64_t stepY, std::uint32_t* out);
 
@@ -67,6 +76,17 @@ private:
     std::vector<int> firstCells_;
     std::vector<std::uint32_t> cellWeights_;
     std::vector<std::uint32_t> sums_;
+    std::vector<int> columnsInBlock_;
+    std::vector<int> columnFirst_;
+    std::vector<std::uint16_t> tapWeights_;
+    std::vector<std::uint16_t> columnSums_;
+    // What columnFirst_, tapWeights_ and columnSums_ were made for.
+    struct {
+        int width = 0;
+        std::int64_t step = 0;
+        int sourceWidth = 0;
+        int taps = 0;
+    } columnsFor_;
 };
 
 #endif

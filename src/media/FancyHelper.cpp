@@ -30,8 +30,10 @@ std::uint32_t FancyHelper::modulate(int r, int g, int b) const {
            static_cast<std::uint32_t>(pixel::sat(b * blueMod));
 }
 
-void FancyHelper::setSource(const std::uint32_t* pixels, int width, int height, int rowLength) {
+void FancyHelper::setSource(const std::uint32_t* pixels, int width, int height, int rowLength,
+                            const std::uint32_t* added) {
     srcPixels = pixels;
+    srcAdded = added;
     srcWidth = width;
     srcHeight = height;
     srcRowLength = rowLength;

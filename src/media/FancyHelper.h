@@ -32,8 +32,10 @@ class FancyHelper : public lang::Object {
         shadowDY = dy;
     }
 
-    // The image drawn by the next blit (set by GraphicsI::drawImage).
-    void setSource(const std::uint32_t* pixels, int width, int height, int rowLength);
+    // The image drawn by the next blit (set by GraphicsI::drawImage), with
+    // its additive form when it has one (see pixel::Source).
+    void setSource(const std::uint32_t* pixels, int width, int height, int rowLength,
+                   const std::uint32_t* added = nullptr);
 
     // Blits the source at (x, y) into the target, clipped to clip: mode 1 is
     // additive, every other mode the normal blend. Runs the shadow pass first
@@ -44,7 +46,7 @@ class FancyHelper : public lang::Object {
     void blitShadow(const pixel::Target& target, int x, int y, const pixel::Box& clip) const;
 
     pixel::Modulators modulators() const { return pixel::Modulators{alphaMod, redMod, greenMod, blueMod}; }
-    pixel::Source source() const { return pixel::Source{srcPixels, srcWidth, srcHeight, srcRowLength}; }
+    pixel::Source source() const { return pixel::Source{srcPixels, srcWidth, srcHeight, srcRowLength, srcAdded}; }
 
     int reserved = 32;
     int redMod = 128;
@@ -58,6 +60,7 @@ class FancyHelper : public lang::Object {
     int srcWidth = 0;
     int srcHeight = 0;
     int srcRowLength = 0;
+    const std::uint32_t* srcAdded = nullptr;
 };
 
 #endif

@@ -286,10 +286,10 @@ GraphicsW::GraphicsW(std::uint32_t* pixels, int width, int height, int stride) {
 bool GraphicsW::drawImage(Image* image, int x, int y) {
     if (!image) return false;
     image->load();
-    if (!image->getPixels()) return false;
+    if (!image->pixelsToRead()) return false;
     if (!dc || !dc->getPixels()) return true;
     const pixel::Target t{dc->getPixels(), dc->getWidth(), dc->getHeight(), dc->getStride()};
-    const pixel::Source s{image->pixelData(), image->getWidth(), image->getHeight(), image->getStride() / 4};
+    const pixel::Source s{image->pixelsToRead(), image->getWidth(), image->getHeight(), image->getStride() / 4};
     const Rectangle box(x + translateX, y + translateY, s.width, s.height);
     for (const Rectangle& r : contextClipRects(&box)) pixel::copyOpaque(t, s, box.x, box.y, boxOf(r));
     return true;
@@ -404,20 +404,22 @@ bool GraphicsI::inClip(int x, int y) const {
 bool GraphicsI::drawImage(Image* src, int x, int y) {
     if (!src) return false;
     src->load();
-    if (!src->getPixels()) return false;
+    if (!src->pixelsToRead()) return false;
     if (!image || !image->getPixels()) return true;
     FancyHelper* f = getFancyHelper();
     const pixel::Target t = targetOf(image);
     const int dx = x + translateX, dy = y + translateY;
-    const pixel::Source s{src->pixelData(), src->getWidth(), src->getHeight(), src->getStride() / 4};
-    const bool plain = f->alphaMod == 128 && f->redMod == 128 && f->greenMod == 128 && f->blueMod == 128 &&
-                       !f->shadow && mode != 1;
+    const pixel::Source s{src->pixelsToRead(), src->getWidth(), src->getHeight(), src->getStride() / 4};
+    const bool unmodulated = f->alphaMod == 128 && f->redMod == 128 && f->greenMod == 128 && f->blueMod == 128;
+    const bool plain = unmodulated && !f->shadow && mode != 1;
     const Rectangle box(dx, dy, s.width, s.height);
     if (!src->hasAlpha() && plain) {
         for (const Rectangle& r : softwareClip(&box)) pixel::copyOpaque(t, s, dx, dy, boxOf(r));
         return true;
     }
-    f->setSource(s.pixels, s.width, s.height, s.stride);
+    // The plain additive blit runs from the picture's additive form, built
+    // once and kept with the picture.
+    f->setSource(s.pixels, s.width, s.height, s.stride, mode == 1 && unmodulated ? src->additiveForm() : nullptr);
     for (const Rectangle& r : softwareClip(&box)) f->blit(t, image->hasAlpha(), dx, dy, boxOf(r), mode);
     return true;
 }
@@ -425,10 +427,10 @@ bool GraphicsI::drawImage(Image* src, int x, int y) {
 bool GraphicsI::drawShadow(Image* src, int x, int y) {
     if (!src) return false;
     src->load();
-    if (!src->getPixels()) return false;
+    if (!src->pixelsToRead()) return false;
     if (!image || !image->getPixels()) return true;
     FancyHelper* f = getFancyHelper();
-    f->setSource(src->pixelData(), src->getWidth(), src->getHeight(), src->getStride() / 4);
+    f->setSource(src->pixelsToRead(), src->getWidth(), src->getHeight(), src->getStride() / 4);
     const pixel::Target t = targetOf(image);
     for (const Rectangle& r : softwareClip()) f->blitShadow(t, x + translateX, y + translateY, boxOf(r));
     return true;

@@ -7,6 +7,7 @@
 
 #include "media/ImageDecoder.h"
 #include "media/ImageSource.h"
+#include "media/PixelBlit.h"
 
 // Image::getGraphics is defined with GraphicsI (Graphics.cpp).
 
@@ -27,9 +28,35 @@ Image::Image(int width, int height, int fill, bool inBitmap) {
     inBitmap_ = inBitmap;
 }
 
-Image::~Image() { delete[] pixels_; }
+Image::~Image() {
+    delete[] pixels_;
+    delete[] added_;
+}
+
+void Image::dropAdditiveForm() {
+    delete[] added_;
+    added_ = nullptr;
+    addedStale_ = true;
+}
+
+const std::uint32_t* Image::additiveForm() {
+    load();
+    if (!pixels_) return nullptr;
+    const std::size_t count = std::size_t(width_) * std::size_t(height_);
+    if (!added_) {
+        added_ = new (std::nothrow) std::uint32_t[count];
+        if (!added_) return nullptr;
+        addedStale_ = true;
+    }
+    if (addedStale_) {
+        pixel::makeAdditiveForm(pixels_, count, added_);
+        addedStale_ = false;
+    }
+    return added_;
+}
 
 void Image::reset() {
+    dropAdditiveForm();
     delete[] pixels_;
     pixels_ = nullptr;
     width_ = 0;
@@ -41,6 +68,7 @@ void Image::reset() {
 
 std::uint32_t* Image::getPixels() {
     load();
+    addedStale_ = true;
     return pixels_;
 }
 
@@ -81,6 +109,7 @@ bool Image::loadOne(const char* name, std::size_t length) {
 }
 
 void Image::unload() {
+    dropAdditiveForm();
     delete[] pixels_;
     pixels_ = nullptr;
     hasAlpha_ = false;
@@ -151,6 +180,7 @@ void Image::clearRect(int x, int y, int width, int height) {
     if (x1 > width_) x1 = width_;
     if (y1 > height_) y1 = height_;
     if (x0 >= x1 || y0 >= y1) return;
+    addedStale_ = true;
     for (long long row = y0; row < y1; ++row)
         std::memset(pixels_ + row * width_ + x0, 0, std::size_t(x1 - x0) * 4);
 }

@@ -20,6 +20,7 @@
 #ifndef BRISKLANE_MEDIA_IMAGE_H
 #define BRISKLANE_MEDIA_IMAGE_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -78,8 +79,18 @@ class Image : public lang::Object {
     // --- state ---
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    // The pixels without loading (null when absent).
-    std::uint32_t* pixelData() const { return pixels_; }
+    // The pixels without loading (null when absent). Handing out a writable
+    // pointer marks the additive form out of date.
+    std::uint32_t* pixelData() const {
+        addedStale_ = true;
+        return pixels_;
+    }
+    // The pixels for reading only, without loading (null when absent).
+    const std::uint32_t* pixelsToRead() const { return pixels_; }
+    // The pixels in their additive form (pixel::makeAdditiveForm), built on
+    // first use and again after a writable pointer to the pixels was handed
+    // out; null without pixels. Released with the pixels.
+    const std::uint32_t* additiveForm();
     bool hasPixels() const { return pixels_ != nullptr; }
     bool hasAlpha() const { return hasAlpha_; }
     void setHasAlpha(bool value);
@@ -96,9 +107,13 @@ class Image : public lang::Object {
 
 private:
     void reset();
+    void dropAdditiveForm();
     bool loadOne(const char* name, std::size_t length);
 
     std::uint32_t* pixels_ = nullptr;
+    std::uint32_t* added_ = nullptr;
+    // Set from whichever thread asks for a writable pointer.
+    mutable std::atomic<bool> addedStale_{true};
     int height_ = 0;
     int width_ = 0;
     bool hasAlpha_ = false;

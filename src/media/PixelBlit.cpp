@@ -477,6 +477,10 @@ void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src
     if (m.alpha <= 0) return;
     Span sp;
     if (!clipBlit(dst, src, x, y, clip, sp)) return;
+    if (src.added && m.alpha == 128 && !modulated(m)) {
+        bestModKernels().added[destinationHasAlpha](sp, src.added + (sp.s - src.pixels));
+        return;
+    }
     bestModKernels().add[destinationHasAlpha][modulated(m)](sp, m);
 }
 
@@ -495,6 +499,15 @@ void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std:
                  const std::uint32_t* s, int n) {
     if (m.alpha <= 0) return;
     modKernels(isa).add[destinationHasAlpha][modulated(m)](oneRow(d, s, n), m);
+}
+
+void makeAdditiveForm(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = kern::additiveForm(pixels[i]);
+}
+
+void additiveFormRow(RowIsa isa, bool destinationHasAlpha, std::uint32_t* d, const std::uint32_t* s,
+                     const std::uint32_t* a, int n) {
+    modKernels(isa).added[destinationHasAlpha](oneRow(d, s, n), a);
 }
 
 void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n) {

@@ -7,6 +7,7 @@
 // Modulators: 128 means x1 for every channel. The effective alpha of a source
 // pixel is e = A * alphaMod; e >= 32640 is full, e < 128 invisible.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pixel {
@@ -19,12 +20,15 @@ struct Target {
     int stride = 0;
 };
 
-// A block of pixels to draw from; stride is in pixels.
+// A block of pixels to draw from; stride is in pixels. added, when set, is
+// the block's additive form (makeAdditiveForm) in the same layout; the plain
+// additive blit then runs from it.
 struct Source {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int stride = 0;
+    const std::uint32_t* added = nullptr;
 };
 
 // A rectangle in target pixels: x, y, width, height.
@@ -65,7 +69,8 @@ BlitCase chooseBlitCase(const Modulators& m, bool destinationHasAlpha);
 void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
                 const Box& clip, const Modulators& m);
 
-// Additive blit (mode 1).
+// Additive blit (mode 1). With every modulator at 128 and src.added set it
+// adds the additive form with byte saturation, which gives the same words.
 void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
                   const Box& clip, const Modulators& m);
 
@@ -107,6 +112,17 @@ void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, 
 void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
                  const std::uint32_t* s, int n);
 void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n);
+
+// The additive form of count pixels: for each, what the additive blit with
+// every modulator at 128 adds to the destination (each colour scaled by the
+// pixel's alpha as that blit scales it) with alpha 255, or 0 for a clear
+// pixel.
+void makeAdditiveForm(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out);
+
+// One additive row with every modulator at 128, from the source row s and
+// its additive form a; the same words as additiveRow().
+void additiveFormRow(RowIsa isa, bool destinationHasAlpha, std::uint32_t* d, const std::uint32_t* s,
+                     const std::uint32_t* a, int n);
 
 // Plain copy of the source at (x, y), clipped, ignoring alpha (images without
 // an alpha channel).

@@ -39,11 +39,15 @@ struct Rows {
 // fade: not modulated, alphaMod != 128; tint: colour-modulated; indices are
 // [destination has alpha] and, for add, [modulated].
 using ModRowsFn = void (*)(const Rows&, const Modulators&);
+// The plain additive rows with the source's additive form, which lies at
+// `added` in the layout of r.s (same stride).
+using AddedRowsFn = void (*)(const Rows&, const std::uint32_t* added);
 struct ModKernels {
     ModRowsFn fade[2];
     ModRowsFn tint[2];
     ModRowsFn add[2][2];
     ModRowsFn shadow;  // alphaMod in Modulators::alpha
+    AddedRowsFn added[2];  // [destination has alpha]
 };
 
 // The AVX2 forms, or null when this build has none.
@@ -140,6 +144,34 @@ inline void addPixel(u32& d, u32 s, const Modulators& m) {
     }
 }
 
+// The additive form of one pixel: what addPixel adds with every modulator
+// at 128, alpha 255 unless nothing is added (then the word is 0).
+inline u32 additiveForm(u32 s) {
+    const int a = chA(s);
+    if (a == 0) return 0;
+    const int e = a * 128;
+    return kAlphaMask | static_cast<u32>(added(chR(s), e)) << 16 | static_cast<u32>(added(chG(s), e)) << 8 |
+           static_cast<u32>(added(chB(s), e));
+}
+
+// addPixel with every modulator at 128, from the source and its additive
+// form p: a byte-wise saturating add (the 255 in p's alpha makes the alpha
+// 255).
+template <bool DstAlpha>
+inline void addedPixel(u32& d, u32 s, u32 p) {
+    if (p == 0) return;
+    if (DstAlpha && chA(d) == 0) {
+        d = s;
+        return;
+    }
+    u32 r = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const u32 v = ((d >> shift) & 0xFFu) + ((p >> shift) & 0xFFu);
+        r |= (v > 255u ? 255u : v) << shift;
+    }
+    d = r;
+}
+
 inline void shadowPixel(u32& d, u32 s, const Modulators& m) {
     const int h = chA(s) * m.alpha;
     if (h < 256) return;
@@ -165,6 +197,14 @@ void tintRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, tintP
 template <bool DstAlpha, bool Modulated>
 void addRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, addPixel<DstAlpha, Modulated>); }
 inline void shadowRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, shadowPixel); }
+
+template <bool DstAlpha>
+void addedRowsScalar(const Rows& r, const u32* p) {
+    u32* d = r.d;
+    const u32* s = r.s;
+    for (int row = 0; row < r.height; ++row, d += r.dStride, s += r.sStride, p += r.sStride)
+        for (int i = 0; i < r.width; ++i) addedPixel<DstAlpha>(d[i], s[i], p[i]);
+}
 
 // ---------------------------------------------------------------- vector types
 //
@@ -472,6 +512,41 @@ struct ShadowOp {
     }
 };
 
+// The plain additive rows from the additive form: one saturating add per
+// vector, without tests (adding 0 changes nothing, and a branch per vector
+// costs more than it saves). The row end is handled as in vectorRows.
+template <class V, bool DstAlpha>
+inline typename V::T addedVec(typename V::T pv, typename V::T dv, const u32* s) {
+    typename V::T r = V::addSat8(dv, pv);
+    if constexpr (DstAlpha) {
+        const typename V::T am = V::set32(kAlphaMask), none = V::zero();
+        // Clear destination pixels take the source where something is added.
+        const typename V::T take = V::and_(V::eq32(V::and_(dv, am), none), V::eq32(V::and_(pv, am), am));
+        r = V::select(take, V::load(s), r);
+    }
+    return r;
+}
+
+template <class V, bool DstAlpha>
+inline void addedRowsVector(const Rows& r, const u32* p) {
+    using T = typename V::T;
+    constexpr int P = V::kPixels;
+    u32* d = r.d;
+    const u32* s = r.s;
+    const int n = r.width;
+    const int body = n - n % P;
+    for (int row = 0; row < r.height; ++row, d += r.dStride, s += r.sStride, p += r.sStride) {
+        if (n < P) {
+            for (int i = 0; i < n; ++i) addedPixel<DstAlpha>(d[i], s[i], p[i]);
+            continue;
+        }
+        T tail = V::zero();
+        if (body != n) tail = addedVec<V, DstAlpha>(V::load(p + n - P), V::load(d + n - P), s + n - P);
+        for (int i = 0; i < body; i += P) V::store(d + i, addedVec<V, DstAlpha>(V::load(p + i), V::load(d + i), s + i));
+        if (body != n) V::store(d + n - P, tail);
+    }
+}
+
 // The kernels of one vector type; modulators outside the vector range take
 // the scalar rows.
 template <class V>
@@ -506,14 +581,16 @@ struct VectorKernels {
     static constexpr ModKernels table{{fade<false>, fade<true>},
                                       {tint<false>, tint<true>},
                                       {{add<false, false>, add<false, true>}, {add<true, false>, add<true, true>}},
-                                      shadow};
+                                      shadow,
+                                      {addedRowsVector<V, false>, addedRowsVector<V, true>}};
 };
 
 constexpr ModKernels kScalarModKernels{
     {fadeRowsScalar<false>, fadeRowsScalar<true>},
     {tintRowsScalar<false>, tintRowsScalar<true>},
     {{addRowsScalar<false, false>, addRowsScalar<false, true>}, {addRowsScalar<true, false>, addRowsScalar<true, true>}},
-    shadowRowsScalar};
+    shadowRowsScalar,
+    {addedRowsScalar<false>, addedRowsScalar<true>}};
 
 }  // namespace kern
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -54,10 +55,20 @@ std::thread::id gVideoThread;
 
 }  // namespace
 
+namespace {
+class RendererProbe;
+}
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // While a renderer probe is out, the renderer is made on the main thread
+    // when it is first needed (ensureRenderer), so the game goes on starting
+    // meanwhile.
+    std::unique_ptr<RendererProbe> probe;
+    bool chooseRenderer = true;
+    bool rendererTried = false;
     std::thread::id mainThread;
     int cw = 0, ch = 0;
     int grip = 0;
@@ -75,15 +86,11 @@ struct Window::Impl {
     std::array<SDL_Cursor*, 6> cursors{};
     bool cursorHidden = false;
 
-    ~Impl() {
-        for (SDL_Cursor*& c : cursors) {
-            if (c) SDL_FreeCursor(c);
-            c = nullptr;
-        }
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-    }
+    ~Impl();
+
+    // Makes the renderer and its texture once (waiting for the probe's answer
+    // if one is out); false when there is none.
+    bool ensureRenderer();
 
     void pushWake(Sint32 code) {
         SDL_Event e{};
@@ -95,7 +102,7 @@ struct Window::Impl {
     // Sharp at whole multiples of the canvas, smooth in between.
     void updateScaleMode() {
         int dw = 0, dh = 0;
-        if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) return;
+        if (!ensureRenderer() || SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) return;
         const bool whole = scalesByWholeFactor(dw, dh, cw, ch);
         if (whole == sharp && scaleModeSet) return;
         SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -104,6 +111,7 @@ struct Window::Impl {
     }
 
     void render() {
+        if (!ensureRenderer()) return;
         updateScaleMode();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -112,8 +120,10 @@ struct Window::Impl {
     }
 
     void upload() {
+        const bool drawing = ensureRenderer();
         std::lock_guard<std::mutex> lock(mutex);
         for (const Rect& r : dirty) {
+            if (!drawing) break;
             SDL_Rect sr{r.x, r.y, r.w, r.h};
             SDL_UpdateTexture(texture, &sr, staging.data() + static_cast<size_t>(r.y) * cw + r.x, cw * 4);
         }
@@ -201,15 +211,32 @@ bool softwareGlName() {
 
 enum class GlProbe { Software, Other, Unknown };
 
+// The threads of this process (from /proc; 0 when unknown).
+int threadCount() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    int n = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Threads: %d", &n) == 1) break;
+    std::fclose(f);
+    return n;
+}
+
 // Asks a child process whether OpenGL here is drawn by a software rasteriser,
 // before this process starts its own video: such a rasteriser maps and
 // touches tens of megabytes (its compiler, its threads' bins) that would stay
 // in this process's peak memory even after its renderer is given up. The
-// child answers through a pipe while this process opens its window; an
+// child answers through a pipe while this process opens its window and goes
+// on starting (the renderer waits for the answer, see ensureRenderer); an
 // answer that does not come within the time-out leaves the question open.
 class RendererProbe {
 public:
     RendererProbe() {
+        // The child runs SDL and the GL driver: safe only when no other
+        // thread could hold a lock at the fork. Otherwise the question stays
+        // open and the renderer is checked once made.
+        if (threadCount() != 1) return;
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -263,6 +290,52 @@ private:
 
 }  // namespace
 
+Window::Impl::~Impl() {
+    for (SDL_Cursor*& c : cursors) {
+        if (c) SDL_FreeCursor(c);
+        c = nullptr;
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+bool Window::Impl::ensureRenderer() {
+    if (texture) return true;
+    if (rendererTried) return false;
+    rendererTried = true;
+    const bool deferred = probe != nullptr;
+    const bool softwareGl = probe && probe->answer() == GlProbe::Software;
+    probe.reset();
+    if (softwareGl) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && chooseRenderer && !softwareGl && isSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (renderer) {
+        SDL_RenderSetLogicalSize(renderer, cw, ch);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+    }
+    if (!texture) {
+        // Made at start-up, Window::create reports this; later the window
+        // stays empty.
+        if (deferred) std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    SDL_UpdateTexture(texture, nullptr, staging.data(), cw * 4);
+    return true;
+}
+
 bool isInvisibleDriver(const std::string& driver) {
     return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0;
 }
@@ -301,8 +374,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     const bool chooseRenderer = !std::getenv("SDL_RENDER_DRIVER");
     const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
     const bool headless = videoDriver && std::strcmp(videoDriver, "dummy") == 0;  // no OpenGL to ask about
-    std::optional<RendererProbe> probe;
-    if (chooseRenderer && !headless && !inWebPage()) probe.emplace();
+    std::unique_ptr<RendererProbe> probe;
+    if (chooseRenderer && !headless && !inWebPage()) probe = std::make_unique<RendererProbe>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start video");
     }
@@ -349,42 +422,26 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open the window");
     }
-    const bool softwareGl = probe && probe->answer() == GlProbe::Software;
-    if (softwareGl) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (impl->renderer && chooseRenderer && !softwareGl && isSoftwareGl(impl->renderer)) {
-        SDL_DestroyRenderer(impl->renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    }
+    impl->staging.assign(static_cast<size_t>(o.canvasWidth) * o.canvasHeight, 0xFF000000u);
+    impl->chooseRenderer = chooseRenderer;
     SDL_SetWindowMinimumSize(impl->window, std::min(kMinWindowWidth, o.canvasWidth),
                              std::min(kMinWindowHeight, o.canvasHeight));
-    if (impl->renderer) {
-        SDL_RenderSetLogicalSize(impl->renderer, o.canvasWidth, o.canvasHeight);
-        impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          o.canvasWidth, o.canvasHeight);
-    }
-    if (!impl->renderer || !impl->texture) {
+    if (probe) {
+        impl->probe = std::move(probe);
+    } else if (!impl->ensureRenderer()) {
         std::string why = std::string("cannot draw into the window: ") + SDL_GetError();
         impl.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error) *error = why;
         return nullptr;
     }
-    impl->staging.assign(static_cast<size_t>(o.canvasWidth) * o.canvasHeight, 0xFF000000u);
-    SDL_UpdateTexture(impl->texture, nullptr, impl->staging.data(), o.canvasWidth * 4);
     SDL_SetWindowHitTest(impl->window, &Impl::hitTest, impl.get());
     SDL_StartTextInput();
     (void)windowEventType();
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->canvasWidth_ = o.canvasWidth;
     w->canvasHeight_ = o.canvasHeight;
-    w->impl_->render();
+    if (w->impl_->renderer) w->impl_->render();
     gSdlWindow.store(w->impl_->window);
     return w;
 }
@@ -569,7 +626,8 @@ void Window::setWindowSize(int width, int height) {
 void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
 
 void Window::drawableSize(int& width, int& height) const {
-    if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) width = height = 0;
+    if (!impl_->ensureRenderer() || SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0)
+        width = height = 0;
 }
 
 bool Window::isScaledSharp() {

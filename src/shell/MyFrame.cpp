@@ -53,23 +53,8 @@ bool MyFrame::init(Component* parent, const Rectangle& bounds) {
     if (!Frame::init(parent, bounds)) return false;
     if (programDir_.length() == 0) programDir_ = programDirectory();
 
-    loadingBar_ = new Image("+logoLoading");
-    static const char* const logos[] = {"loading.gif", "loading.png", "loading.jpg"};
-    for (const char* name : logos) {
-        logo_ = new Image(programDir_ + "/" + name);
-        if (logo_->getWidth() != 0) break;
-        logo_->release();
-        logo_ = nullptr;
-    }
-    if (!logo_) logo_ = new Image("+logo");
     offscreen_ = new Image(getClientWidth(), getClientHeight(), 1, true);
-
     setTitle(String::getText("IDS_GAMETITLE"));
-    if (platform::Window* window = getTopWindow()) {
-        Image* icon = new Image("+icon32");
-        if (icon->getPixels()) window->setIcon(icon->getPixels(), icon->getWidth(), icon->getHeight());
-        icon->release();
-    }
 
     GameCanvas2* canvas = nullptr;
     {
@@ -84,8 +69,26 @@ bool MyFrame::init(Component* parent, const Rectangle& bounds) {
     show(true);
     canvas->setCursor(Cursor::waitCursor());
     startTimer();
-    paint();
+    // The loader starts first: the loading screen's own pictures decode here
+    // while it works.
     startLoading();
+    loadingBar_ = new Image("+logoLoading");
+    static const char* const logos[] = {"loading.gif", "loading.png", "loading.jpg"};
+    for (const char* name : logos) {
+        Image* logo = new Image(programDir_ + "/" + name);
+        if (logo->getWidth() != 0) {
+            logo_ = logo;
+            break;
+        }
+        logo->release();
+    }
+    if (!logo_) logo_ = new Image("+logo");
+    if (platform::Window* window = getTopWindow()) {
+        Image* icon = new Image("+icon32");
+        if (icon->getPixels()) window->setIcon(icon->getPixels(), icon->getWidth(), icon->getHeight());
+        icon->release();
+    }
+    paint();
     canvas->requestFocus();
     return true;
 }
@@ -147,7 +150,10 @@ void MyFrame::paint() {
 
     lang::ScopedRef<GraphicsI> g(offscreen_->getGraphics());
     const int w = getClientWidth(), h = getClientHeight();
-    g->fillRect(Rectangle(0, 0, w, h), lang::Color(0, 0, 0));
+    // A solid fill: black blended at full alpha gives the same words at
+    // memset speed, every tick of the loading screen.
+    g->setColor(lang::Color(0, 0, 0));
+    g->fillRect(Rectangle(0, 0, w, h));
     if (hasPicture(logo_)) g->drawImage(logo_, 0, 0);
     else drawTitle(g.get());
     const int barW = barWidth(done, canvas && total != 0 ? total : 0);

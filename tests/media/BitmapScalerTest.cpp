@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -145,7 +147,45 @@ std::uint32_t definedPixel(const std::vector<std::uint32_t>& src, int stride, co
     return out;
 }
 
+// The largest difference of one channel between two pixels.
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
 }  // namespace
+
+TEST(BitmapScaler, AreaAverageStaysCloseToTheExactAverageAtEveryShrink) {
+    // Every size from 1x1 up to the source's own and a little beyond, on
+    // noise (the hardest case for rounded weights) and on hard edges between
+    // black and white, for sources of odd and even sizes: no channel more
+    // than one step from the exact average.
+    struct Source {
+        int w, h;
+        bool edges;
+    };
+    for (const Source& sc : {Source{24, 17, false}, Source{31, 8, true}, Source{9, 40, false}}) {
+        lang::ScopedRef<Image> img(randomImage(sc.w, sc.h, 77u + sc.w));
+        if (sc.edges)
+            for (int i = 0; i < sc.w * sc.h; ++i) img->pixelData()[i] = ((i % sc.w) / 3 + (i / sc.w)) % 2 ? ~0u : 0u;
+        const std::vector<std::uint32_t> src = pixelsOf(img.get());
+        const pixel::Box whole{0, 0, sc.w, sc.h};
+        lang::ScopedRef<BitmapScaler> s(new BitmapScaler(img.get()));
+        for (int h = 1; h <= sc.h + 2; ++h)
+            for (int w = 1; w <= sc.w + 2; ++w) {
+                Image* out = s->scale(w, h, nullptr, BitmapScaler::AREA_AVERAGE);
+                ASSERT_NE(out, nullptr);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int d = channelDistance(out->pixelData()[y * w + x],
+                                                      definedPixel(src, sc.w, whole, w, h, x, y, BitmapScaler::AREA_AVERAGE));
+                        ASSERT_LE(d, 1) << sc.w << "x" << sc.h << " to " << w << "x" << h << " at " << x << "," << y;
+                    }
+            }
+    }
+}
 
 TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
     // Shrinking and growing by many factors, whole images and parts of them;
@@ -161,6 +201,9 @@ TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
         {37, 23, {}, 36, 22, false},    {37, 23, {}, 1, 1, false},       {40, 50, {}, 13, 50, false},
         {40, 50, {3, 5, 30, 31}, 29, 17, false}, {9, 9, {}, 4, 4, true},  {100, 60, {}, 33, 20, true},
         {5, 300, {}, 2, 7, false},      {300, 3, {}, 1, 2, false},       {64, 64, {}, 64, 3, false},
+        // Growing, with rows that end inside and past a block of eight.
+        {5, 3, {}, 41, 7, false},       {30, 2, {}, 67, 3, false},       {1, 1, {}, 9, 2, false},
+        {16, 4, {}, 16, 9, false},      {40, 50, {3, 5, 30, 31}, 59, 40, false},
     };
     unsigned seed = 10;
     for (const Case& c : cases) {
@@ -172,6 +215,9 @@ TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
         const pixel::Box& r = c.part.width ? c.part : whole;
         lang::ScopedRef<BitmapScaler> s(new BitmapScaler(img.get()));
         for (int mode : {BitmapScaler::NEAREST, BitmapScaler::AREA_AVERAGE}) {
+            // Nearest and the area average of flat pictures are exact; other
+            // area averages may be a step off (see CloseToTheExactAverage).
+            const int tolerance = mode == BitmapScaler::AREA_AVERAGE && !c.flat ? 1 : 0;
             // Twice, so the second call draws over the first result.
             for (int round = 0; round < 2; ++round) {
                 Image* out = s->scale(c.w, c.h, c.part.width ? &c.part : nullptr, mode);
@@ -179,7 +225,9 @@ TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
                 ASSERT_EQ(out->getWidth(), c.w);
                 for (int y = 0; y < c.h; ++y)
                     for (int x = 0; x < c.w; ++x)
-                        ASSERT_EQ(out->pixelData()[y * c.w + x], definedPixel(src, c.sw, r, c.w, c.h, x, y, mode))
+                        ASSERT_LE(channelDistance(out->pixelData()[y * c.w + x],
+                                                  definedPixel(src, c.sw, r, c.w, c.h, x, y, mode)),
+                                  tolerance)
                             << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h << ", mode " << mode << " at " << x
                             << "," << y;
             }

@@ -112,6 +112,33 @@ TEST(GraphicsI, ModesShadowAndAlphaModulatorZero) {
     EXPECT_EQ(at(target.get(), 4, 4), 0xFF000000u | (0x40 * 129 / 256) * 0x010101u);
 }
 
+TEST(GraphicsI, AdditiveDrawingFollowsChangesToTheSprite) {
+    // The additive form kept with the sprite is built again after its pixels
+    // were written through a pointer, drawn into, cleared or reloaded.
+    ScopedRef<Image> target(filled(4, 1, 0xFF101010u));
+    ScopedRef<Image> sprite(filled(1, 1, 0x80402010u, true));
+    ScopedRef<Graphics> g(target->getGraphics());
+    g->setMode(1);
+    g->drawImage(sprite.get(), 0, 0);
+    EXPECT_EQ(at(target.get(), 0, 0), 0xFF302018u);  // (128 * c) >> 8 added
+    sprite->pixelData()[0] = 0xFF010203u;
+    g->drawImage(sprite.get(), 1, 0);
+    EXPECT_EQ(at(target.get(), 1, 0), 0xFF111213u);
+    {
+        ScopedRef<Graphics> onSprite(sprite->getGraphics());
+        onSprite->drawPixel(0, 0, Color(0xFFF0F0F0u));
+    }
+    g->drawImage(sprite.get(), 2, 0);
+    EXPECT_EQ(at(target.get(), 2, 0), 0xFFFFFFFFu);
+    sprite->clearRect(0, 0, 1, 1);
+    g->drawImage(sprite.get(), 3, 0);
+    EXPECT_EQ(at(target.get(), 3, 0), 0xFF101010u);
+    ASSERT_NE(sprite->additiveForm(), nullptr);
+    sprite->unload();  // no name: the pixels are gone for good
+    EXPECT_EQ(sprite->additiveForm(), nullptr);
+    EXPECT_FALSE(g->drawImage(sprite.get(), 0, 0));
+}
+
 TEST(GraphicsI, ClipRegionsAndExcludedRectangles) {
     ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
     ScopedRef<Image> sprite(filled(10, 10, 0xFFFFFFFFu, true));

@@ -350,6 +350,97 @@ TEST(PixelBlitSimd, BlitsRunTheRowsOfTheirCase) {
     }
 }
 
+TEST(PixelBlitSimd, AdditiveFormRowsGiveTheAdditiveRowInEveryForm) {
+    // Every (alpha, source channel, destination channel) and every length up
+    // to 35 at every source offset, onto both destination kinds: the row run
+    // from the additive form, in every form including the portable one,
+    // against the portable additive row with every modulator at 128.
+    std::vector<RowIsa> isas = vectorIsas();
+    isas.insert(isas.begin(), RowIsa::Portable);
+    const pixel::Modulators plain{};
+    std::vector<u32> rgbS, rgbD;
+    for (u32 c = 0; c < 256; ++c)
+        for (u32 dc = 0; dc < 256; ++dc) {
+            rgbS.push_back(c << 16 | (c ^ 0x5A) << 8 | (255 - c));
+            rgbD.push_back(dc << 16 | (dc ^ 0xC3) << 8 | (255 - dc));
+        }
+    const int n = static_cast<int>(rgbS.size());
+    std::vector<u32> s(n), a(n), d(n), want(n), got(n);
+    for (bool dstAlpha : {false, true}) {
+        for (u32 alpha = 0; alpha < 256; ++alpha) {
+            for (int i = 0; i < n; ++i) {
+                s[i] = alpha << 24 | rgbS[i];
+                d[i] = ((static_cast<u32>(i) * 5 + alpha) & 0xFF) << 24 | rgbD[i];
+            }
+            pixel::makeAdditiveForm(s.data(), s.size(), a.data());
+            want = d;
+            pixel::additiveRow(RowIsa::Portable, dstAlpha, plain, want.data(), s.data(), n);
+            for (RowIsa isa : isas) {
+                got = d;
+                pixel::additiveFormRow(isa, dstAlpha, got.data(), s.data(), a.data(), n);
+                for (int i = 0; i < n; ++i) {
+                    if (got[i] != want[i])
+                        FAIL() << isaName(isa) << ", alpha destination " << dstAlpha << ": source " << std::hex
+                               << s[i] << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
+                }
+            }
+        }
+    }
+    constexpr int kGuard = 8;
+    constexpr u32 kCanary = 0x5EC0DE11u;
+    std::mt19937 rng(31);
+    for (RowIsa isa : isas) {
+        for (bool dstAlpha : {false, true}) {
+            for (int len = 0; len <= 35; ++len) {
+                for (int off = 0; off < 8; ++off) {
+                    std::vector<u32> src(kGuard + off + len + kGuard), form(src.size()),
+                        dst(kGuard + off + len + kGuard, kCanary);
+                    int run = 0;
+                    u32 runAlpha = 0;
+                    for (u32& p : src) p = randomSource(rng, run, runAlpha);
+                    pixel::makeAdditiveForm(src.data(), src.size(), form.data());
+                    for (int i = 0; i < len; ++i) dst[kGuard + off + i] = randomDestination(rng);
+                    std::vector<u32> expect = dst, out = dst;
+                    const std::size_t at = kGuard + off;
+                    pixel::additiveRow(RowIsa::Portable, dstAlpha, plain, expect.data() + at, src.data() + at, len);
+                    pixel::additiveFormRow(isa, dstAlpha, out.data() + at, src.data() + at, form.data() + at, len);
+                    ASSERT_EQ(out, expect) << isaName(isa) << ", alpha destination " << dstAlpha << ", n " << len
+                                           << ", offset " << off;
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, AdditiveBlitWithTheFormMatchesTheBlitWithout) {
+    // Clipped blits onto both destination kinds; with modulators other than
+    // 128 the form is ignored.
+    std::mt19937 rng(8);
+    const int sw = 29, sh = 7, dw = 40, dh = 12;
+    std::vector<u32> s(sw * sh), form(sw * sh);
+    int run = 0;
+    u32 runAlpha = 0;
+    for (u32& p : s) p = randomSource(rng, run, runAlpha);
+    pixel::makeAdditiveForm(s.data(), s.size(), form.data());
+    for (const pixel::Modulators& m : {pixel::Modulators{}, pixel::Modulators{90, 128, 128, 128},
+                                       pixel::Modulators{128, 200, 128, 0}}) {
+        for (bool dstAlpha : {false, true}) {
+            for (int x : {-6, 3, 20}) {
+                std::vector<u32> d(dw * dh);
+                for (u32& p : d) p = randomDestination(rng);
+                std::vector<u32> want = d;
+                const pixel::Box clip{1, 1, dw - 2, dh - 2};
+                pixel::blitAdditive(pixel::Target{want.data(), dw, dh, dw}, dstAlpha,
+                                    pixel::Source{s.data(), sw, sh, sw}, x, x / 3, clip, m);
+                pixel::blitAdditive(pixel::Target{d.data(), dw, dh, dw}, dstAlpha,
+                                    pixel::Source{s.data(), sw, sh, sw, form.data()}, x, x / 3, clip, m);
+                ASSERT_EQ(d, want) << "modulators " << m.alpha << " " << m.red << ", alpha destination "
+                                   << dstAlpha << ", x " << x;
+            }
+        }
+    }
+}
+
 TEST(PixelBlitSimd, BestFormIsAvailableAndUnavailableFormsFallBack) {
     EXPECT_TRUE(pixel::rowIsaAvailable(RowIsa::Portable));
     EXPECT_TRUE(pixel::rowIsaAvailable(pixel::bestRowIsa()));
