@@ -6,6 +6,9 @@
 #include "platform/Window.h"
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
+#include "platform/Input.h"
 #include <filesystem>
 #include <string>
 
@@ -1010,5 +1013,210 @@ INSTANTIATE_TEST_SUITE_P(QuitPoints, CanvasEarned,
                                  default: return std::string("WithTheClueShown");
                              }
                          });
+
+
+// ---------------------------------------------------------------- keyboard and pad
+
+class CanvasKeys : public CanvasFlow {
+protected:
+    // A navigation key as the input thread routes it.
+    void key(platform::Nav nav, bool pad = false) {
+        lang::ScopedRef<Event> e(new Event(Event::KEY_DOWN, 0, 0, pad ? Event::PAD_MASK : 0,
+                                           Event::NAV_KEY + static_cast<int>(nav), 1, 0, nullptr, nullptr));
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        if (canvas_->routeKey(e.get(), receiver, name)) canvas_->handleCommand(receiver, name);
+        if (receiver) receiver->release();
+    }
+    std::vector<std::string> order(std::string& owner) {
+        lang::String o;
+        std::vector<std::string> names;
+        for (const lang::String& n : canvas_->focusOrder(o)) names.push_back(n.c_str());
+        owner = o.c_str();
+        return names;
+    }
+    std::string focus() { return std::string(canvas_->focusOwner().c_str()) + "/" + canvas_->focusName().c_str(); }
+    // Steers the board cursor onto `cell` with arrow keys only.
+    void steerTo(int cell) {
+        for (int i = 0; i < 40 && canvas_->cursorCell() != cell; ++i) {
+            const int at = canvas_->cursorCell();
+            const int dc = board::cellCol(cell) - board::cellCol(at);
+            if (dc != 0) key(dc > 0 ? platform::Nav::Right : platform::Nav::Left);
+            else key(board::cellRow(cell) > board::cellRow(at) ? platform::Nav::Down : platform::Nav::Up);
+        }
+        ASSERT_EQ(canvas_->cursorCell(), cell);
+    }
+};
+
+// Each screen: how it opens, its buttons in focus order, and whether cancel closes it.
+TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
+    using platform::Nav;
+    const struct {
+        const char* screen;
+        bool inPlay;         // opened during a level
+        const char* opener;  // the command that opens it (null: shown at start)
+        std::vector<std::string> order;
+        bool cancelCloses;
+    } cases[] = {
+        {"MainMenu", false, nullptr,
+         {"bStart1", "bMenuOptions", "bMenuInstructions", "bMenuTrophy", "bUser", "bMenuExit", "ibMenuScores1"},
+         false},
+        {"Options", false, "bMenuOptions", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, true},
+        {"Instructions", false, "bMenuInstructions", {"bInstructionsNext", "bInstructionsClose"}, true},
+        {"TrophyRoom", false, "bMenuTrophy", {"CloseTrophy"}, true},
+        // (one profile: it cannot be deleted)
+        {"ChoosePlayer", false, "bUser", {"bChangeProfile", "bAddPlayer", "CancelChoose"}, true},
+        {"ExitDialog", true, "Quit", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        restart();
+        ticks(5);
+        if (c.inPlay) startGame();
+        if (c.opener) command(c.opener);
+        ticks(30);
+        ASSERT_TRUE(shown(c.screen));
+        std::string owner;
+        EXPECT_EQ(order(owner), c.order);
+        EXPECT_EQ(owner, c.screen);
+        // The first key shows the focus on the first button; down walks the order and wraps.
+        key(Nav::Down);
+        ticks(1);
+        EXPECT_EQ(focus(), std::string(c.screen) + "/" + c.order[0]);
+        EXPECT_TRUE(shown("FocusRing0"));
+        for (size_t i = 1; i <= c.order.size(); ++i) {
+            key(Nav::Down);
+            EXPECT_EQ(canvas_->focusName().c_str(), c.order[i % c.order.size()]);
+        }
+        key(Nav::Up);
+        EXPECT_EQ(canvas_->focusName().c_str(), c.order.back());
+        // The mouse hides the ring; the focus stays for the next key.
+        lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        canvas_->routeMove(move.get(), receiver, name);
+        if (receiver) receiver->release();
+        ticks(1);
+        EXPECT_FALSE(shown("FocusRing0"));
+        key(Nav::Down);
+        ticks(1);
+        EXPECT_EQ(canvas_->focusName().c_str(), c.order.back()) << "the first key after the mouse only shows the ring";
+        EXPECT_TRUE(shown("FocusRing0"));
+        key(Nav::Cancel);
+        ticks(30);
+        EXPECT_EQ(shown(c.screen), !c.cancelCloses);
+    }
+}
+
+TEST_F(CanvasKeys, ConfirmPressesTheFocusedButton) {
+    using platform::Nav;
+    ticks(5);
+    key(Nav::Down);                 // shows the focus on "bStart1"
+    key(Nav::Down);                 // "bMenuOptions"
+    key(Nav::Confirm);
+    ticks(30);
+    EXPECT_TRUE(shown("Options"));
+    // The knobs step with left and right.
+    key(Nav::Down);                 // the effects knob
+    const int before = canvas_->fxVolume();
+    key(Nav::Left);
+    key(Nav::Left);
+    key(Nav::Cancel);
+    ticks(30);
+    EXPECT_FALSE(shown("Options"));
+    EXPECT_EQ(canvas_->fxVolume(), before - 64) << "two steps of a quarter of the travel";
+    // Back in the menu the focus comes back on its first button; confirm starts the game.
+    key(Nav::Down);
+    EXPECT_EQ(focus(), "MainMenu/bStart1");
+    key(Nav::Confirm);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+}
+
+// Arrow keys steer the cursor over the board, confirm picks jewels as clicks
+// do and on the last one submits the chain; cancel drops a chain; the mouse hides the cursor.
+TEST_F(CanvasKeys, TheBoardIsPlayedWithKeys) {
+    using platform::Nav;
+    startGame();
+    ticks(40);
+    board::Board& b = canvas_->board();
+    ASSERT_FALSE(canvas_->isCursorShown());
+    key(Nav::Right);
+    ASSERT_TRUE(canvas_->isCursorShown());
+    const int first = canvas_->cursorCell();
+    ASSERT_GE(first, 0);
+    EXPECT_NE(b.tile(first), board::TILE_NONE);
+    ticks(1);
+    Sprite* cursor = canvas_->findSprite(lang::String("BoardCursor"));
+    ASSERT_NE(cursor, nullptr);
+    const board::BoardGeometry& g = b.geometry();
+    EXPECT_EQ(cursor->getX(), g.cellX(board::cellRow(first), board::cellCol(first)) - 6);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+        ASSERT_TRUE(b.searchBoard(3));
+        const std::vector<int> chain = b.foundChain();
+        b.clearSearch();
+        for (int cell : chain) {
+            steerTo(cell);
+            key(Nav::Confirm);
+        }
+        ASSERT_EQ(b.chainLength(), 3);
+        if (round == 0) {
+            key(Nav::Cancel);  // drops the chain
+            EXPECT_EQ(b.chainLength(), 0);
+            EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+            continue;
+        }
+        const int chains = b.chainsThisLevel();
+        key(Nav::Confirm);  // on the last jewel: submits
+        EXPECT_EQ(b.chainsThisLevel(), chains + 1);
+    }
+    // The mouse hides the cursor; the next key brings it back where it was, without a step.
+    const int at = canvas_->cursorCell();
+    lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+    lang::Object* receiver = nullptr;
+    lang::String name;
+    canvas_->routeMove(move.get(), receiver, name);
+    if (receiver) receiver->release();
+    ticks(1);
+    EXPECT_FALSE(canvas_->isCursorShown());
+    EXPECT_LT(cursor->getX(), 0);
+    key(Nav::Up, true);
+    EXPECT_TRUE(canvas_->isCursorShown());
+    EXPECT_EQ(canvas_->cursorCell(), at);
+    // Pause opens the pause dialog, and pause there resumes.
+    key(Nav::Pause, true);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PAUSED);
+    ticks(30);
+    EXPECT_TRUE(shown("ExitDialog"));
+    key(Nav::Pause, true);
+    ticks(30);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+}
+
+TEST_F(CanvasKeys, ShuffleAndCollectKeys) {
+    using platform::Nav;
+    startGame();
+    ticks(40);
+    board::Board& b = canvas_->board();
+    for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+    const int time = canvas_->race().timeLeft();
+    key(Nav::Shuffle, true);
+    EXPECT_LT(canvas_->race().timeLeft(), time) << "a shuffle costs time";
+    for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+    ASSERT_TRUE(b.searchBoard(3));
+    const std::vector<int> chain = b.foundChain();
+    b.clearSearch();
+    key(Nav::Down);
+    for (int cell : chain) {
+        steerTo(cell);
+        key(Nav::Confirm);
+    }
+    ticks(1);
+    const int chains = b.chainsThisLevel();
+    key(Nav::Collect, true);  // the enter button
+    EXPECT_EQ(b.chainsThisLevel(), chains + 1);
+}
 
 }  // namespace

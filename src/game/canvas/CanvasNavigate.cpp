@@ -37,7 +37,7 @@ const ScreenKeys kScreens[] = {
      {}},
     {"ChoosePlayer", {"bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose"}, "CancelChoose", {}},
     {"ExitDialog", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, "ExitClose", {}},
-    {"Options", {"butfxknob", "butmuknob", "bFullScreen", "bOptionsClose"}, "bOptionsClose", {"fullscreenhotspot"}},
+    {"Options", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, "bOptionsClose", {}},
     {"Instructions", {"bInstructionsNext", "bInstructionsBack", "bInstructionsClose"}, "bInstructionsClose", {}},
     {"GameOver", {"retry", "OverMenu"}, "OverMenu", {}},
     {"LevelComplete", {"ContinueLevel"}, "ContinueLevel", {}},
