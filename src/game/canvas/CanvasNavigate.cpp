@@ -99,10 +99,22 @@ constexpr int kRingCorner = 16;   // side of one focus ring corner
 }  // namespace
 
 bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& command) {
-    const bool produced = GameCanvas2::routeKey(event, receiver, command);
-    if (produced || !event || !Event::isNavKey(event->key) || !resourcesReady_) return produced;
-    const String cmd =
-        navigate(event->key - Event::NAV_KEY, (event->modifiers & Event::PAD_MASK) != 0, event->when);
+    bool produced = GameCanvas2::routeKey(event, receiver, command);
+    if (!event) return produced;
+    // A screen that swallows every key (the level-complete screen) gives no command.
+    const bool gave = produced && command.length() > 0;
+    if (!Event::isNavKey(event->key)) {
+        // The navigation of a key comes right after the key itself: a key a
+        // screen already acted on (Return on the name) does not act twice.
+        keyActed_ = gave;
+        return produced;
+    }
+    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
+    const bool acted = keyActed_ && !fromPad;
+    keyActed_ = false;
+    if (gave || acted || !resourcesReady_) return produced;
+    produced = false;
+    const String cmd = navigate(event->key - Event::NAV_KEY, fromPad, event->when);
     if (cmd.length() == 0) return false;
     if (receiver) {
         receiver->release();
@@ -209,7 +221,21 @@ String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
                 board_.endChain(false);
                 return String();
             }
-            return enabled("Quit") ? String("Quit") : String();
+            // A tip over the board goes first, as a click on it closes it.
+            DialogSprite* tutorial = dialog("Tutorial");
+            if (tutorial && tutorial->isVisible()) {
+                ButtonSprite* close = buttonIn(tutorial->getNameTable(), String("CloseTutorial"));
+                if (pressable(close)) {
+                    const lang::Rectangle r = close->getBounds();
+                    clickX = tutorial->getX() + r.x + r.width / 2;
+                    clickY = tutorial->getY() + r.y + r.height / 2;
+                } else {
+                    screens::tutorialClose(tutorial);
+                    return String();
+                }
+            } else {
+                return enabled("Quit") ? String("Quit") : String();
+            }
         }
         if (nav == Nav::Collect) {
             Sprite* hot = sprite("enterButtonRect");
@@ -359,6 +385,7 @@ void SkeletonCanvas::updateFocusRing() {
             }
         }
     }
+    ringShown_ = show;
     for (int k = 0; k < 4; ++k) {
         char name[16];
         std::snprintf(name, sizeof name, "FocusRing%d", k);

@@ -252,6 +252,8 @@ private:
     bool cursorShown_ = false;
     bool synthetic_ = false;  // a click made by clickAt is under way
     bool focusShown_ = false;
+    bool ringShown_ = false;  // the focus ring is drawn now
+    bool keyActed_ = false;   // the last key (not navigation) gave a command
     std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick
     lang::String focusOwner_;
     lang::String focusName_;

@@ -56,7 +56,7 @@ void SkeletonCanvas::writeStateDump() {
         out += "screen " + std::string(d->getName().c_str()) + "\n";
         dumpButtons(out, d->getName().c_str(), d->getNameTable(), d->getX(), d->getY());
     }
-    if (focusShown_ && focusName_.length() > 0)
+    if (ringShown_ && focusName_.length() > 0)
         out += "focus " + std::string(focusOwner_.c_str()) + "/" + focusName_.c_str() + "\n";
     if (cursorShown_ && cursorCell_ >= 0 && gameState() == flow::STATE_PLAYING) {
         const board::BoardGeometry& g = board_.geometry();
