@@ -359,7 +359,9 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             if (stickDirection(stick.x, stick.y, kStickRest) == Nav::None) stick.held = Nav::None;
             return;
         }
-        if (pushed == stick.held) return;
+        // One step per push: the axes report one at a time, so a stick let go
+        // from a diagonal passes through a straight direction on its way back.
+        if (stick.held != Nav::None) return;
         stick.held = pushed;
         ev.kind = InputKind::Navigate;
         ev.nav = pushed;

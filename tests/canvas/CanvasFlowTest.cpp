@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <SDL.h>
+
 #include "platform/Window.h"
+#include "game/board/BoardCursor.h"
 
 #include <cstdlib>
 #include <functional>
@@ -55,7 +58,7 @@ protected:
             ASSERT_TRUE(p.makeProfileCurrent(lang::String("TESTER")));
             p.setLastProfile(lang::String("TESTER"));
         }
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -70,6 +73,7 @@ protected:
     }
 
     virtual bool withProfile() const { return true; }
+    virtual SkeletonCanvas* makeCanvas() { return new SkeletonCanvas(); }
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) canvas_->tick();
@@ -121,7 +125,7 @@ protected:
     // Closes the program and starts it again on the same settings.
     void restart() {
         canvas_->release();
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -507,7 +511,7 @@ TEST_F(CanvasFlow, ProfilesNamedWithEveryAllowedCharacterKeepTheirProgress) {
             p.setLastProfile(name);
         }
         canvas_->release();
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -992,7 +996,7 @@ TEST_P(CanvasEarned, TheClueTheScoreWithItsBonusAndTheCaseAreStoredWhenTheLevelI
 
     // Started again from that store, play resumes on that case with that score.
     canvas_->release();
-    canvas_ = new SkeletonCanvas();
+    canvas_ = makeCanvas();
     canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
     ASSERT_TRUE(canvas_->prepare());
     ASSERT_TRUE(canvas_->loadResources());
@@ -1217,6 +1221,158 @@ TEST_F(CanvasKeys, ShuffleAndCollectKeys) {
     const int chains = b.chainsThisLevel();
     key(Nav::Collect, true);  // the enter button
     EXPECT_EQ(b.chainsThisLevel(), chains + 1);
+}
+
+
+// ---------------------------------------------------------------- a virtual pad
+
+// The game canvas with its input thread's share run at once: a key the
+// window delivers is routed and its command run, as the input thread does.
+class PadCanvas : public SkeletonCanvas {
+public:
+    bool keyDown(Event* event, int) override {
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        if (routeKey(event, receiver, name)) handleCommand(receiver, name);
+        if (receiver) receiver->release();
+        return true;
+    }
+};
+
+class PadPlay : public CanvasFlow {
+protected:
+    SkeletonCanvas* makeCanvas() override { return new PadCanvas(); }
+    void SetUp() override {
+        CanvasFlow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The window stays hidden, without the input focus a pad needs otherwise.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        platform::WindowOptions o;
+        o.title = "pad";
+        o.visible = false;
+        std::string why;
+        window_ = platform::Window::create(o, &why);
+        ASSERT_TRUE(window_) << why;
+    }
+    void TearDown() override {
+        for (SDL_Joystick* j : pads_) SDL_JoystickClose(j);
+        for (int i = static_cast<int>(pads_.size()) - 1; i >= 0; --i) SDL_JoystickDetachVirtual(i);
+        pump();
+        window_.reset();
+        CanvasFlow::TearDown();
+    }
+    // Plugs a virtual pad in; returns its number.
+    int plug() {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(device, 0) << SDL_GetError();
+        pads_.push_back(SDL_JoystickOpen(device));
+        pump();
+        return static_cast<int>(pads_.size()) - 1;
+    }
+    // Hands what the window reports to the canvas, as the frame does.
+    void pump() {
+        SDL_JoystickUpdate();
+        platform::InputEvent in;
+        while (window_ && window_->pollEvent(in)) {
+            if (in.kind == platform::InputKind::Navigate) canvas_->handleInput(in);
+        }
+    }
+    void press(int button, int pad = 0) {
+        SDL_JoystickSetVirtualButton(pads_[pad], button, 1);
+        pump();
+        SDL_JoystickSetVirtualButton(pads_[pad], button, 0);
+        pump();
+    }
+    void stick(int x, int y, int pad = 0) {
+        SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+        pump();
+    }
+    std::unique_ptr<platform::Window> window_;
+    std::vector<SDL_Joystick*> pads_;
+};
+
+// A level played to the end with pad buttons only: the menu, the opening
+// comic, chains picked with the d-pad and A, the win; two pads steer as one,
+// the left stick steps in the board's directions, and pads come and go.
+TEST_F(PadPlay, ALevelIsWonWithAPad) {
+    const int first = plug();
+    EXPECT_EQ(window_->padCount(), 1);
+    ticks(5);
+    press(SDL_CONTROLLER_BUTTON_A, first);  // the focus starts on "bStart1"
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    ticks(80);
+    for (int page = 0; page < 2 && shown("Tutorial"); ++page) {
+        press(SDL_CONTROLLER_BUTTON_A, first);
+        ticks(15);
+    }
+    ASSERT_FALSE(shown("Tutorial"));
+    const int second = plug();
+    EXPECT_EQ(window_->padCount(), 2);
+
+    board::Board& b = canvas_->board();
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, second);  // shows the cursor
+    ASSERT_TRUE(canvas_->isCursorShown());
+    // The stick: straight up is a step up, and the push must end before the next.
+    {
+        const int at = canvas_->cursorCell();
+        const int up = board::cursorStep(b, at, board::CursorStep::Up);
+        stick(0, -30000, second);
+        stick(0, -32000, second);
+        EXPECT_EQ(canvas_->cursorCell(), up);
+        stick(0, 0, second);
+        const int upRight = board::cursorStep(b, up, board::CursorStep::UpRight);
+        stick(21000, -21000, second);
+        stick(0, 0, second);
+        EXPECT_EQ(canvas_->cursorCell(), upRight);
+    }
+    int chains = 0;
+    for (int round = 0; round < 200 && canvas_->gameState() == flow::STATE_PLAYING; ++round) {
+        for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+        if (b.meterGoal() > 0 && b.meterValue() >= b.meterGoal()) {
+            ticks(5);  // the meter is full: the win is on its way
+            continue;
+        }
+        if (shown("Tutorial")) {
+            press(SDL_CONTROLLER_BUTTON_B, first);  // a tip closes
+            ticks(10);
+            continue;
+        }
+        if (!b.searchBoard(3)) {
+            press(SDL_CONTROLLER_BUTTON_X, first);  // shuffle
+            ticks(30);
+            continue;
+        }
+        const std::vector<int> chain = b.foundChain();
+        b.clearSearch();
+        const int pad = round % 2 ? second : first;
+        for (int cell : chain) {
+            for (int i = 0; i < 40 && canvas_->cursorCell() != cell; ++i) {
+                const int at = canvas_->cursorCell();
+                const int dc = board::cellCol(cell) - board::cellCol(at);
+                if (dc != 0) press(dc > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad);
+                else press(board::cellRow(cell) > board::cellRow(at) ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                                                                     : SDL_CONTROLLER_BUTTON_DPAD_UP, pad);
+            }
+            ASSERT_EQ(canvas_->cursorCell(), cell);
+            press(SDL_CONTROLLER_BUTTON_A, pad);
+        }
+        ASSERT_EQ(b.chainLength(), static_cast<int>(chain.size())) << "round " << round << " state " << canvas_->gameState() << " tutorial " << shown("Tutorial");
+        press(round % 3 ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_Y, pad);  // submit, or collect
+        ++chains;
+        ticks(20);
+    }
+    ticks(2);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON) << chains << " chains";
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 1);
+
+    // A pad pulled out is let go; the other one stays.
+    SDL_JoystickClose(pads_[second]);
+    pads_.pop_back();
+    SDL_JoystickDetachVirtual(second);
+    pump();
+    EXPECT_EQ(window_->padCount(), 1);
 }
 
 }  // namespace

@@ -228,8 +228,8 @@ TEST(Navigation, StickAngles) {
     }
 }
 
-// A push steers once; it steers again after turning to another direction or
-// after coming back to rest, and two pads' sticks do not mix.
+// A push steers once, whatever way it turns; it steers again only after
+// coming back to rest, and two pads' sticks do not mix.
 TEST(Navigation, StickStepsOncePerPush) {
     SdlInputTranslator tr;
     std::vector<platform::InputEvent> out;
@@ -244,9 +244,11 @@ TEST(Navigation, StickStepsOncePerPush) {
     EXPECT_EQ(move(0, Y, -31000), V{});                // still the same push
     EXPECT_EQ(move(0, Y, -15000), V{});                // easing off, not yet at rest
     EXPECT_EQ(move(0, Y, -30000), V{});
-    EXPECT_EQ(move(0, X, 30000), V{Nav::UpRight});     // turned to the next sector
-    EXPECT_EQ(move(0, X, 0), V{Nav::Up});
-    EXPECT_EQ(move(0, Y, 0), V{});                     // at rest
+    EXPECT_EQ(move(0, X, 30000), V{});                 // turned to the next sector: the same push
+    EXPECT_EQ(move(0, Y, 0), V{});                     // let go of a diagonal, one axis first
+    EXPECT_EQ(move(0, X, 0), V{});                     // at rest
+    EXPECT_EQ(move(0, X, 30000), V{Nav::UpRight});     // a new push, straight right
+    EXPECT_EQ(move(0, X, 0), V{});
     EXPECT_EQ(move(0, Y, -30000), V{Nav::Up});         // a new push
     EXPECT_EQ(move(1, Y, 30000), V{Nav::Down});        // the other pad's stick
     EXPECT_EQ(move(0, Y, -30000), V{});
