@@ -249,9 +249,9 @@ private:
     std::vector<PlainFade> plainFades_;
 
     int cursorCell_ = -1;
-    bool cursorShown_ = false;
+    std::atomic<bool> cursorShown_{false};  // the mouse (input thread) hides it
     bool synthetic_ = false;  // a click made by clickAt is under way
-    bool focusShown_ = false;
+    std::atomic<bool> focusShown_{false};
     bool ringShown_ = false;  // the focus ring is drawn now
     bool keyActed_ = false;   // the last key (not navigation) gave a command
     std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick
