@@ -31,7 +31,36 @@ enum class InputKind {
     Exposed,
     CloseRequested,
     Quit,
+    Navigate,       // nav, fromPad, repeat: a key or pad button that steers the game
 };
+
+// What a navigation key or pad button asks for. The six board directions are
+// Up, Down and the four diagonals; Left and Right step to the next column.
+enum class Nav {
+    None = 0,
+    Up,
+    Down,
+    Left,
+    Right,
+    UpLeft,
+    UpRight,
+    DownLeft,
+    DownRight,
+    Confirm,
+    Cancel,
+    Pause,
+    NextPage,
+    PrevPage,
+    Shuffle,
+    Collect,
+};
+inline constexpr int kNavCount = static_cast<int>(Nav::Collect) + 1;
+
+// The fixed keyboard keys: arrows, Return/Space, Escape, S, C, P/F1/Pause,
+// Page Up/Down. Nothing with Control or Alt held.
+Nav navigationOfKey(int virtualKey, bool ctrl, bool alt);
+// Whether a held key's repeats steer too (directions only).
+bool navigationRepeats(Nav nav);
 
 enum class MouseButton { None = 0, Left = 1, Right = 2 };
 
@@ -45,6 +74,8 @@ struct InputEvent {
     int scancode = 0;
     bool repeat = false;
     bool ctrl = false, shift = false, alt = false;
+    Nav nav = Nav::None;        // Navigate
+    bool fromPad = false;       // Navigate: from a game controller
 };
 
 // Virtual-key codes reported in InputEvent::virtualKey. Letters are their

@@ -46,6 +46,72 @@ Point2 canvasToWindow(int cx, int cy, int ww, int wh, int cw, int ch) {
                   box.offsetY + static_cast<int>(std::floor((cy + 0.5) * box.scale))};
 }
 
+Nav navigationOfKey(int vk, bool ctrl, bool alt) {
+    if (ctrl || alt) return Nav::None;
+    switch (vk) {
+    case keys::Up: return Nav::Up;
+    case keys::Down: return Nav::Down;
+    case keys::Left: return Nav::Left;
+    case keys::Right: return Nav::Right;
+    case keys::Enter:
+    case keys::Space: return Nav::Confirm;
+    case keys::Escape: return Nav::Cancel;
+    case 'S': return Nav::Shuffle;
+    case 'C': return Nav::Collect;
+    case 'P':
+    case keys::F1:
+    case keys::Pause: return Nav::Pause;
+    case keys::PageUp: return Nav::PrevPage;
+    case keys::PageDown: return Nav::NextPage;
+    default: return Nav::None;
+    }
+}
+
+bool navigationRepeats(Nav nav) {
+    switch (nav) {
+    case Nav::Up:
+    case Nav::Down:
+    case Nav::Left:
+    case Nav::Right:
+    case Nav::UpLeft:
+    case Nav::UpRight:
+    case Nav::DownLeft:
+    case Nav::DownRight: return true;
+    default: return false;
+    }
+}
+
+Nav SdlInputTranslator::navigationOfPadButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Nav::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Nav::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Nav::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Nav::Right;
+    case SDL_CONTROLLER_BUTTON_A: return Nav::Confirm;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return Nav::Cancel;
+    case SDL_CONTROLLER_BUTTON_X: return Nav::Shuffle;
+    case SDL_CONTROLLER_BUTTON_Y: return Nav::Collect;
+    case SDL_CONTROLLER_BUTTON_START: return Nav::Pause;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Nav::PrevPage;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Nav::NextPage;
+    default: return Nav::None;
+    }
+}
+
+Nav SdlInputTranslator::stickDirection(int x, int y, int threshold) {
+    const double dx = x, dy = static_cast<double>(-y);  // an int negation: no minus zero
+    if (dx * dx + dy * dy < static_cast<double>(threshold) * threshold) return Nav::None;
+    // Six sectors of 60 degrees; straight up and down lie in the middle of theirs.
+    const double deg = std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
+    if (deg >= 120) return Nav::UpLeft;
+    if (deg >= 60) return Nav::Up;
+    if (deg >= 0) return Nav::UpRight;
+    if (deg >= -60) return Nav::DownRight;
+    if (deg >= -120) return Nav::Down;
+    return Nav::DownLeft;
+}
+
 int SdlInputTranslator::virtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return 'A' + (key - SDLK_a);
@@ -211,6 +277,16 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
                 typed.kind = InputKind::Character;
                 out.push_back(typed);
             }
+            const Nav nav = navigationOfKey(ev.virtualKey, ctrl_, alt_);
+            if (nav != Nav::None && (!ev.repeat || navigationRepeats(nav))) {
+                InputEvent steer;
+                steer.kind = InputKind::Navigate;
+                steer.when = ev.when;
+                steer.nav = nav;
+                steer.repeat = ev.repeat;
+                steer.shift = shift_;
+                out.push_back(steer);
+            }
             return;
         }
         break;
@@ -267,6 +343,32 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         }
         break;
     case SDL_QUIT: ev.kind = InputKind::Quit; break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        ev.nav = navigationOfPadButton(e.cbutton.button);
+        if (ev.nav == Nav::None) return;
+        ev.kind = InputKind::Navigate;
+        ev.fromPad = true;
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        Stick& stick = sticks_[e.caxis.which];
+        (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y) = e.caxis.value;
+        const Nav pushed = stickDirection(stick.x, stick.y, kStickPush);
+        if (pushed == Nav::None) {
+            // Between rest and push the stick keeps the direction it gave.
+            if (stickDirection(stick.x, stick.y, kStickRest) == Nav::None) stick.held = Nav::None;
+            return;
+        }
+        // One step per push: the axes report one at a time, so a stick let go
+        // from a diagonal passes through a straight direction on its way back.
+        if (stick.held != Nav::None) return;
+        stick.held = pushed;
+        ev.kind = InputKind::Navigate;
+        ev.nav = pushed;
+        ev.fromPad = true;
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: sticks_.erase(e.cdevice.which); return;
     default: return;
     }
     out.push_back(ev);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <vector>
 
 #include "platform/Input.h"
@@ -24,9 +25,25 @@ public:
     // True when the typed character arrives as SDL text input.
     static bool textFollows(SDL_Keycode key, bool numLock);
 
+    // A game controller's button (SDL_GameControllerButton) as navigation:
+    // d-pad, A confirm, B and Back cancel, X shuffle, Y collect, Start pause,
+    // the shoulder buttons turn pages.
+    static Nav navigationOfPadButton(int button);
+    // The direction a stick deflected to (x, y) (SDL axis values, y grows
+    // downwards) points to, one of the six board directions by angle; None
+    // while the deflection stays below `threshold`.
+    static Nav stickDirection(int x, int y, int threshold);
+    // Deflections that count as a push, and below which the stick is back at rest.
+    static constexpr int kStickPush = 20000, kStickRest = 12000;
+
 private:
     bool ctrl_ = false, shift_ = false, alt_ = false;
     bool lastRepeat_ = false;
+    struct Stick {
+        int x = 0, y = 0;
+        Nav held = Nav::None;
+    };
+    std::map<SDL_JoystickID, Stick> sticks_;  // several pads act as one, each stick on its own
 };
 
 }  // namespace platform

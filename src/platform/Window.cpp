@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,22 @@ struct Window::Impl {
 
     SdlInputTranslator translator;
     std::deque<InputEvent> pending;
+    // The game controllers plugged in, by joystick instance; all steer the game.
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    bool padsStarted = false;
+
+    void padAdded(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        if (id < 0 || pads.count(id)) return;
+        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads[id] = pad;
+    }
+    void padRemoved(SDL_JoystickID id) {
+        auto it = pads.find(id);
+        if (it == pads.end()) return;
+        SDL_GameControllerClose(it->second);
+        pads.erase(it);
+    }
     std::array<SDL_Cursor*, 6> cursors{};
     bool cursorHidden = false;
 
@@ -291,6 +308,9 @@ private:
 }  // namespace
 
 Window::Impl::~Impl() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    pads.clear();
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     for (SDL_Cursor*& c : cursors) {
         if (c) SDL_FreeCursor(c);
         c = nullptr;
@@ -437,6 +457,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     }
     SDL_SetWindowHitTest(impl->window, &Impl::hitTest, impl.get());
     SDL_StartTextInput();
+    // Pads are welcome but not needed: without the subsystem the keyboard and mouse still play.
+    // Pads present now announce themselves with a device-added event.
+    impl->padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     (void)windowEventType();
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->canvasWidth_ = o.canvasWidth;
@@ -455,6 +478,8 @@ Window::~Window() {
     impl_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+int Window::padCount() const { return static_cast<int>(impl_->pads.size()); }
 
 bool Window::isMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
 
@@ -498,6 +523,13 @@ bool Window::waitEvent(InputEvent& out, int timeoutMs) {
                 impl_->runCalls();
             }
             continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            impl_->padAdded(e.cdevice.which);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            impl_->padRemoved(e.cdevice.which);
         }
         if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture) {
             Mixer::audioDeviceRemoved(e.adevice.which);

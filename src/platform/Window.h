@@ -47,6 +47,8 @@ public:
     int canvasWidth() const { return canvasWidth_; }
     int canvasHeight() const { return canvasHeight_; }
     bool isMainThread() const;
+    // Game controllers plugged in now (main thread).
+    int padCount() const;
 
     // Waits up to timeoutMs (negative: forever) for the next input event and
     // returns true with it. Present requests and posted calls are carried out

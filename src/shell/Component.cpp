@@ -296,6 +296,14 @@ bool Component::handleInput(const platform::InputEvent& in) {
         deliverKeyDown(e.get(), in.character);
         return true;
     }
+    case InputKind::Navigate: {
+        if (in.nav == platform::Nav::None) return false;
+        const int key = Event::NAV_KEY + static_cast<int>(in.nav);
+        const int mods = (in.fromPad ? Event::PAD_MASK : 0) | (in.shift ? Event::SHIFT_MASK : 0);
+        lang::ScopedRef<Event> e(new Event(Event::KEY_DOWN, 0, 0, mods, key, in.repeat ? 2 : 1, in.when, this, this));
+        deliverKeyDown(e.get(), key);
+        return true;
+    }
     case InputKind::KeyUp: {
         if (in.alt || in.virtualKey == 0) return false;
         const int key = isMappedKey(in.virtualKey, true) ? 1000 + in.virtualKey : in.virtualKey;

@@ -278,6 +278,7 @@ bool Frame::dispatch(const platform::InputEvent& in) {
         }
         [[fallthrough]];
     case InputKind::KeyUp:
+    case InputKind::Navigate:
     case InputKind::Character: {
         Component* target = Component::getFocusComponent();
         if (!target || !target->isCreated() || target->getFrame() != this) target = this;

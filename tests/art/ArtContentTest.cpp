@@ -63,6 +63,7 @@ const Expect kItems[] = {
     {"iceSheen", 16, 1, W, H},
     {"frozenBlock", 1, 1, W, H},
     {"rollOver", 1, 1, W, H},
+    {"boardCursor", 1, 1, W + 12, H + 12},
     {"iArrows", 6, 1, W + 16, H + 16},
     {"iArrowsFail", 6, 1, W + 16, H + 16},
     {"bonusGlow", 8, 1, W, H},

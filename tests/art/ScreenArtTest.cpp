@@ -108,6 +108,7 @@ std::vector<Expect> expected() {
         {"divider", 1, 1, 320, 14, Sprite},
         {"makerButton", 4, 1, 150, 50, Sprite},
         {"snowFlake", 6, 1, 12, 12, Sprite},
+        {"focusRing", 4, 1, 16, 16, Sprite},
         // detective
         {"iThiefNotKnown", 1, 1, 150, 200, Sprite},
         {"commissioner", 1, 1, 200, 230, Sprite},

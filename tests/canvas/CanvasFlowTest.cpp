@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <SDL.h>
+
 #include "platform/Window.h"
+#include "game/board/BoardCursor.h"
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
+#include "platform/Input.h"
 #include <filesystem>
 #include <string>
 
@@ -52,7 +58,7 @@ protected:
             ASSERT_TRUE(p.makeProfileCurrent(lang::String("TESTER")));
             p.setLastProfile(lang::String("TESTER"));
         }
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -67,6 +73,7 @@ protected:
     }
 
     virtual bool withProfile() const { return true; }
+    virtual SkeletonCanvas* makeCanvas() { return new SkeletonCanvas(); }
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) canvas_->tick();
@@ -118,7 +125,7 @@ protected:
     // Closes the program and starts it again on the same settings.
     void restart() {
         canvas_->release();
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -504,7 +511,7 @@ TEST_F(CanvasFlow, ProfilesNamedWithEveryAllowedCharacterKeepTheirProgress) {
             p.setLastProfile(name);
         }
         canvas_->release();
-        canvas_ = new SkeletonCanvas();
+        canvas_ = makeCanvas();
         canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
         ASSERT_TRUE(canvas_->prepare());
         ASSERT_TRUE(canvas_->loadResources());
@@ -989,7 +996,7 @@ TEST_P(CanvasEarned, TheClueTheScoreWithItsBonusAndTheCaseAreStoredWhenTheLevelI
 
     // Started again from that store, play resumes on that case with that score.
     canvas_->release();
-    canvas_ = new SkeletonCanvas();
+    canvas_ = makeCanvas();
     canvas_->setup(std::string(BRISKLANE_BUILD_DIR).c_str(), store_, "+datfile", -1);
     ASSERT_TRUE(canvas_->prepare());
     ASSERT_TRUE(canvas_->loadResources());
@@ -1010,5 +1017,362 @@ INSTANTIATE_TEST_SUITE_P(QuitPoints, CanvasEarned,
                                  default: return std::string("WithTheClueShown");
                              }
                          });
+
+
+// ---------------------------------------------------------------- keyboard and pad
+
+class CanvasKeys : public CanvasFlow {
+protected:
+    // A navigation key as the input thread routes it.
+    void key(platform::Nav nav, bool pad = false) {
+        lang::ScopedRef<Event> e(new Event(Event::KEY_DOWN, 0, 0, pad ? Event::PAD_MASK : 0,
+                                           Event::NAV_KEY + static_cast<int>(nav), 1, 0, nullptr, nullptr));
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        if (canvas_->routeKey(e.get(), receiver, name)) canvas_->handleCommand(receiver, name);
+        if (receiver) receiver->release();
+    }
+    std::vector<std::string> order(std::string& owner) {
+        lang::String o;
+        std::vector<std::string> names;
+        for (const lang::String& n : canvas_->focusOrder(o)) names.push_back(n.c_str());
+        owner = o.c_str();
+        return names;
+    }
+    std::string focus() { return std::string(canvas_->focusOwner().c_str()) + "/" + canvas_->focusName().c_str(); }
+    // Steers the board cursor onto `cell` with arrow keys only.
+    void steerTo(int cell) {
+        for (int i = 0; i < 40 && canvas_->cursorCell() != cell; ++i) {
+            const int at = canvas_->cursorCell();
+            const int dc = board::cellCol(cell) - board::cellCol(at);
+            if (dc != 0) key(dc > 0 ? platform::Nav::Right : platform::Nav::Left);
+            else key(board::cellRow(cell) > board::cellRow(at) ? platform::Nav::Down : platform::Nav::Up);
+        }
+        ASSERT_EQ(canvas_->cursorCell(), cell);
+    }
+};
+
+// Each screen: how it opens, its buttons in focus order, and whether cancel closes it.
+TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
+    using platform::Nav;
+    const struct {
+        const char* screen;
+        bool inPlay;         // opened during a level
+        const char* opener;  // the command that opens it (null: shown at start)
+        std::vector<std::string> order;
+        bool cancelCloses;
+    } cases[] = {
+        {"MainMenu", false, nullptr,
+         {"bStart1", "bMenuOptions", "bMenuInstructions", "bMenuTrophy", "bUser", "bMenuExit", "ibMenuScores1"},
+         false},
+        {"Options", false, "bMenuOptions", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, true},
+        {"Instructions", false, "bMenuInstructions", {"bInstructionsNext", "bInstructionsClose"}, true},
+        {"TrophyRoom", false, "bMenuTrophy", {"CloseTrophy"}, true},
+        // (one profile: it cannot be deleted)
+        {"ChoosePlayer", false, "bUser", {"bChangeProfile", "bAddPlayer", "CancelChoose"}, true},
+        {"ExitDialog", true, "Quit", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        restart();
+        ticks(5);
+        if (c.inPlay) startGame();
+        if (c.opener) command(c.opener);
+        ticks(30);
+        ASSERT_TRUE(shown(c.screen));
+        std::string owner;
+        EXPECT_EQ(order(owner), c.order);
+        EXPECT_EQ(owner, c.screen);
+        // The first key shows the focus on the first button; down walks the order and wraps.
+        key(Nav::Down);
+        ticks(1);
+        EXPECT_EQ(focus(), std::string(c.screen) + "/" + c.order[0]);
+        EXPECT_TRUE(shown("FocusRing0"));
+        for (size_t i = 1; i <= c.order.size(); ++i) {
+            key(Nav::Down);
+            EXPECT_EQ(canvas_->focusName().c_str(), c.order[i % c.order.size()]);
+        }
+        key(Nav::Up);
+        EXPECT_EQ(canvas_->focusName().c_str(), c.order.back());
+        // The mouse hides the ring; the focus stays for the next key.
+        lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        canvas_->routeMove(move.get(), receiver, name);
+        if (receiver) receiver->release();
+        ticks(1);
+        EXPECT_FALSE(shown("FocusRing0"));
+        key(Nav::Down);
+        ticks(1);
+        EXPECT_EQ(canvas_->focusName().c_str(), c.order.back()) << "the first key after the mouse only shows the ring";
+        EXPECT_TRUE(shown("FocusRing0"));
+        key(Nav::Cancel);
+        ticks(30);
+        EXPECT_EQ(shown(c.screen), !c.cancelCloses);
+    }
+}
+
+TEST_F(CanvasKeys, ConfirmPressesTheFocusedButton) {
+    using platform::Nav;
+    ticks(5);
+    key(Nav::Down);                 // shows the focus on "bStart1"
+    key(Nav::Down);                 // "bMenuOptions"
+    key(Nav::Confirm);
+    ticks(30);
+    EXPECT_TRUE(shown("Options"));
+    // The knobs step with left and right.
+    key(Nav::Down);                 // the effects knob
+    const int before = canvas_->fxVolume();
+    key(Nav::Left);
+    key(Nav::Left);
+    key(Nav::Cancel);
+    ticks(30);
+    EXPECT_FALSE(shown("Options"));
+    EXPECT_EQ(canvas_->fxVolume(), before - 64) << "two steps of a quarter of the travel";
+    // Back in the menu the focus comes back on its first button; confirm starts the game.
+    key(Nav::Down);
+    EXPECT_EQ(focus(), "MainMenu/bStart1");
+    key(Nav::Confirm);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+}
+
+// Arrow keys steer the cursor over the board, confirm picks jewels as clicks
+// do and on the last one submits the chain; cancel drops a chain; the mouse hides the cursor.
+TEST_F(CanvasKeys, TheBoardIsPlayedWithKeys) {
+    using platform::Nav;
+    startGame();
+    ticks(40);
+    board::Board& b = canvas_->board();
+    ASSERT_FALSE(canvas_->isCursorShown());
+    key(Nav::Right);
+    ASSERT_TRUE(canvas_->isCursorShown());
+    const int first = canvas_->cursorCell();
+    ASSERT_GE(first, 0);
+    EXPECT_NE(b.tile(first), board::TILE_NONE);
+    ticks(1);
+    Sprite* cursor = canvas_->findSprite(lang::String("BoardCursor"));
+    ASSERT_NE(cursor, nullptr);
+    const board::BoardGeometry& g = b.geometry();
+    EXPECT_EQ(cursor->getX(), g.cellX(board::cellRow(first), board::cellCol(first)) - 6);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+        ASSERT_TRUE(b.searchBoard(3));
+        const std::vector<int> chain = b.foundChain();
+        b.clearSearch();
+        for (int cell : chain) {
+            steerTo(cell);
+            key(Nav::Confirm);
+        }
+        ASSERT_EQ(b.chainLength(), 3);
+        if (round == 0) {
+            key(Nav::Cancel);  // drops the chain
+            EXPECT_EQ(b.chainLength(), 0);
+            EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+            continue;
+        }
+        const int chains = b.chainsThisLevel();
+        key(Nav::Confirm);  // on the last jewel: submits
+        EXPECT_EQ(b.chainsThisLevel(), chains + 1);
+    }
+    // The mouse hides the cursor; the next key brings it back where it was, without a step.
+    const int at = canvas_->cursorCell();
+    lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+    lang::Object* receiver = nullptr;
+    lang::String name;
+    canvas_->routeMove(move.get(), receiver, name);
+    if (receiver) receiver->release();
+    ticks(1);
+    EXPECT_FALSE(canvas_->isCursorShown());
+    EXPECT_LT(cursor->getX(), 0);
+    key(Nav::Up, true);
+    EXPECT_TRUE(canvas_->isCursorShown());
+    EXPECT_EQ(canvas_->cursorCell(), at);
+    // Pause opens the pause dialog, and pause there resumes.
+    key(Nav::Pause, true);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PAUSED);
+    ticks(30);
+    EXPECT_TRUE(shown("ExitDialog"));
+    key(Nav::Pause, true);
+    ticks(30);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+}
+
+TEST_F(CanvasKeys, ShuffleAndCollectKeys) {
+    using platform::Nav;
+    startGame();
+    ticks(40);
+    board::Board& b = canvas_->board();
+    for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+    const int time = canvas_->race().timeLeft();
+    key(Nav::Shuffle, true);
+    EXPECT_LT(canvas_->race().timeLeft(), time) << "a shuffle costs time";
+    for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+    ASSERT_TRUE(b.searchBoard(3));
+    const std::vector<int> chain = b.foundChain();
+    b.clearSearch();
+    key(Nav::Down);
+    for (int cell : chain) {
+        steerTo(cell);
+        key(Nav::Confirm);
+    }
+    ticks(1);
+    const int chains = b.chainsThisLevel();
+    key(Nav::Collect, true);  // the enter button
+    EXPECT_EQ(b.chainsThisLevel(), chains + 1);
+}
+
+
+// ---------------------------------------------------------------- a virtual pad
+
+// The game canvas with its input thread's share run at once: a key the
+// window delivers is routed and its command run, as the input thread does.
+class PadCanvas : public SkeletonCanvas {
+public:
+    bool keyDown(Event* event, int) override {
+        lang::Object* receiver = nullptr;
+        lang::String name;
+        if (routeKey(event, receiver, name)) handleCommand(receiver, name);
+        if (receiver) receiver->release();
+        return true;
+    }
+};
+
+class PadPlay : public CanvasFlow {
+protected:
+    SkeletonCanvas* makeCanvas() override { return new PadCanvas(); }
+    void SetUp() override {
+        CanvasFlow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The window stays hidden, without the input focus a pad needs otherwise.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        platform::WindowOptions o;
+        o.title = "pad";
+        o.visible = false;
+        std::string why;
+        window_ = platform::Window::create(o, &why);
+        ASSERT_TRUE(window_) << why;
+    }
+    void TearDown() override {
+        for (SDL_Joystick* j : pads_) SDL_JoystickClose(j);
+        for (int i = static_cast<int>(pads_.size()) - 1; i >= 0; --i) SDL_JoystickDetachVirtual(i);
+        pump();
+        window_.reset();
+        CanvasFlow::TearDown();
+    }
+    // Plugs a virtual pad in; returns its number.
+    int plug() {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(device, 0) << SDL_GetError();
+        pads_.push_back(SDL_JoystickOpen(device));
+        pump();
+        return static_cast<int>(pads_.size()) - 1;
+    }
+    // Hands what the window reports to the canvas, as the frame does.
+    void pump() {
+        SDL_JoystickUpdate();
+        platform::InputEvent in;
+        while (window_ && window_->pollEvent(in)) {
+            if (in.kind == platform::InputKind::Navigate) canvas_->handleInput(in);
+        }
+    }
+    void press(int button, int pad = 0) {
+        SDL_JoystickSetVirtualButton(pads_[pad], button, 1);
+        pump();
+        SDL_JoystickSetVirtualButton(pads_[pad], button, 0);
+        pump();
+    }
+    void stick(int x, int y, int pad = 0) {
+        SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+        pump();
+    }
+    std::unique_ptr<platform::Window> window_;
+    std::vector<SDL_Joystick*> pads_;
+};
+
+// A level played to the end with pad buttons only: the menu, the opening
+// comic, chains picked with the d-pad and A, the win; two pads steer as one,
+// the left stick steps in the board's directions, and pads come and go.
+TEST_F(PadPlay, ALevelIsWonWithAPad) {
+    const int first = plug();
+    EXPECT_EQ(window_->padCount(), 1);
+    ticks(5);
+    press(SDL_CONTROLLER_BUTTON_A, first);  // the focus starts on "bStart1"
+    ASSERT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+    ticks(80);
+    for (int page = 0; page < 2 && shown("Tutorial"); ++page) {
+        press(SDL_CONTROLLER_BUTTON_A, first);
+        ticks(15);
+    }
+    ASSERT_FALSE(shown("Tutorial"));
+    const int second = plug();
+    EXPECT_EQ(window_->padCount(), 2);
+
+    board::Board& b = canvas_->board();
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, second);  // shows the cursor
+    ASSERT_TRUE(canvas_->isCursorShown());
+    // The stick: straight up is a step up, and the push must end before the next.
+    {
+        const int at = canvas_->cursorCell();
+        const int up = board::cursorStep(b, at, board::CursorStep::Up);
+        stick(0, -30000, second);
+        stick(0, -32000, second);
+        EXPECT_EQ(canvas_->cursorCell(), up);
+        stick(0, 0, second);
+        const int upRight = board::cursorStep(b, up, board::CursorStep::UpRight);
+        stick(21000, -21000, second);
+        stick(0, 0, second);
+        EXPECT_EQ(canvas_->cursorCell(), upRight);
+    }
+    int chains = 0;
+    for (int round = 0; round < 200 && canvas_->gameState() == flow::STATE_PLAYING; ++round) {
+        for (int i = 0; i < 200 && b.isSettling(); ++i) ticks(1);
+        if (b.meterGoal() > 0 && b.meterValue() >= b.meterGoal()) {
+            ticks(5);  // the meter is full: the win is on its way
+            continue;
+        }
+        if (shown("Tutorial")) {
+            press(SDL_CONTROLLER_BUTTON_B, first);  // a tip closes
+            ticks(10);
+            continue;
+        }
+        if (!b.searchBoard(3)) {
+            press(SDL_CONTROLLER_BUTTON_X, first);  // shuffle
+            ticks(30);
+            continue;
+        }
+        const std::vector<int> chain = b.foundChain();
+        b.clearSearch();
+        const int pad = round % 2 ? second : first;
+        for (int cell : chain) {
+            for (int i = 0; i < 40 && canvas_->cursorCell() != cell; ++i) {
+                const int at = canvas_->cursorCell();
+                const int dc = board::cellCol(cell) - board::cellCol(at);
+                if (dc != 0) press(dc > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad);
+                else press(board::cellRow(cell) > board::cellRow(at) ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                                                                     : SDL_CONTROLLER_BUTTON_DPAD_UP, pad);
+            }
+            ASSERT_EQ(canvas_->cursorCell(), cell);
+            press(SDL_CONTROLLER_BUTTON_A, pad);
+        }
+        ASSERT_EQ(b.chainLength(), static_cast<int>(chain.size())) << "round " << round << " state " << canvas_->gameState() << " tutorial " << shown("Tutorial");
+        press(round % 3 ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_Y, pad);  // submit, or collect
+        ++chains;
+        ticks(20);
+    }
+    ticks(2);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON) << chains << " chains";
+    EXPECT_EQ(saved(saved::LAST_COMPLETED_LEVEL, -1), 1);
+
+    // A pad pulled out is let go; the other one stays.
+    SDL_JoystickClose(pads_[second]);
+    pads_.pop_back();
+    SDL_JoystickDetachVirtual(second);
+    pump();
+    EXPECT_EQ(window_->padCount(), 1);
+}
 
 }  // namespace

@@ -179,10 +179,11 @@ TEST_F(RealPackTest, InstructionPagesHaveTheirChildrenAndTheirTextsFit) {
     auto* d = screen<InstructDialog>("Instructions", "InstructDialog");
     ASSERT_NE(d, nullptr);
     expectChildren(d, {{"pg1", "AnimateSprite"}, {"pg2", "AnimateSprite"}, {"pg3", "AnimateSprite"},
-                       {"pg4", "AnimateSprite"}, {"pg5", "AnimateSprite"}, {"bInstructionsNext", "ButtonSprite"},
+                       {"pg4", "AnimateSprite"}, {"pg5", "AnimateSprite"}, {"pg6", "AnimateSprite"},
+                       {"pg6_keys", "NewFontSprite"}, {"pg6_pad", "NewFontSprite"}, {"bInstructionsNext", "ButtonSprite"},
                        {"bInstructionsBack", "ButtonSprite"}, {"bInstructionsClose", "ButtonSprite"},
                        {"version", "TextSprite"}});
-    EXPECT_EQ(d->getPageCount(), 5);
+    EXPECT_EQ(d->getPageCount(), 6);  // the last: keys and pad
     EXPECT_EQ(d->findChild("bInstructionsClose")->isVisible(), true);
 
     const int buttonsTop = d->findChild("bInstructionsNext")->getY();
@@ -209,7 +210,7 @@ TEST_F(RealPackTest, InstructionPagesHaveTheirChildrenAndTheirTextsFit) {
             EXPECT_LE(b.height, row->second.first - 8) << "runs into the next row";
         }
     }
-    EXPECT_EQ(texts, 5 + 3 + 8 + 6);
+    EXPECT_EQ(texts, 6 + 3 + 8 + 6 + 2);  // titles, page texts, tiles, jewels, keys and pad
 }
 
 TEST_F(RealPackTest, ItemPicturesSitLeftOfTheirTexts) {

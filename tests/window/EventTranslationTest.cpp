@@ -43,17 +43,19 @@ TEST_F(EventTranslation, SdlEventsBecomeTheEventsOfTheGame) {
           mouseButton(false, SDL_BUTTON_LEFT, 1, 1, 7010), key(false, SDLK_LCTRL, KMOD_NONE)},
          {{"keyDown", 5, 17, ANY, 3, 17, 1}, {"down", 1, 1, 1, 3, 0, 1}, {"up", 3, 1, 1, 0, 0, 0},
           {"keyUp", 6, 17, ANY, 0, 17, 1}}},
-        {"Left arrow is 1037 on key down and key up",
+        {"Left arrow is 1037 on key down and key up, with its navigation (3000 + 3) after the press",
          {key(true, SDLK_LEFT), key(false, SDLK_LEFT)},
-         {{"keyDown", 5, 37, ANY, 0, 1037, 1}, {"keyUp", 6, 37, ANY, 0, 1037, 1}}},
+         {{"keyDown", 5, 37, ANY, 0, 1037, 1}, {"keyDown", 5, 0, 0, 0, 3003, 1}, {"keyUp", 6, 37, ANY, 0, 1037, 1}}},
         {"Delete is 1046 on key down but 46 on key up",
          {key(true, SDLK_DELETE), key(false, SDLK_DELETE)},
          {{"keyDown", 5, 46, ANY, 0, 1046, 1}, {"keyUp", 6, 46, ANY, 0, 46, 1}}},
         {"the other mapped keys",
          {key(true, SDLK_UP), key(true, SDLK_RIGHT), key(true, SDLK_DOWN), key(true, SDLK_F1), key(true, SDLK_F2),
           key(true, SDLK_F3), key(true, SDLK_F5), key(true, SDLK_F4), key(false, SDLK_F5)},
-         {{"keyDown", 5, 38, ANY, 0, 1038, 1}, {"keyDown", 5, 39, ANY, 0, 1039, 1},
-          {"keyDown", 5, 40, ANY, 0, 1040, 1}, {"keyDown", 5, 112, ANY, 0, 1112, 1},
+         {{"keyDown", 5, 38, ANY, 0, 1038, 1}, {"keyDown", 5, 0, 0, 0, 3001, 1},
+          {"keyDown", 5, 39, ANY, 0, 1039, 1}, {"keyDown", 5, 0, 0, 0, 3004, 1},
+          {"keyDown", 5, 40, ANY, 0, 1040, 1}, {"keyDown", 5, 0, 0, 0, 3002, 1},
+          {"keyDown", 5, 112, ANY, 0, 1112, 1}, {"keyDown", 5, 0, 0, 0, 3011, 1},
           {"keyDown", 5, 113, ANY, 0, 1113, 1}, {"keyDown", 5, 114, ANY, 0, 1114, 1},
           {"keyDown", 5, 116, ANY, 0, 1116, 1}, {"keyDown", 5, 115, ANY, 0, 115, 1},
           {"keyUp", 6, 116, ANY, 0, 1116, 1}}},
@@ -70,11 +72,11 @@ TEST_F(EventTranslation, SdlEventsBecomeTheEventsOfTheGame) {
          {key(true, SDLK_b), text("b"), key(true, SDLK_b, KMOD_NONE, true), text("b"), key(true, SDLK_UP),
           key(true, SDLK_UP, KMOD_NONE, true)},
          {{"keyDown", 5, 0, 0, 0, 98, 1}, {"keyDown", 5, 0, 0, 0, 98, 2}, {"keyDown", 5, 38, ANY, 0, 1038, 1},
-          {"keyDown", 5, 38, ANY, 0, 1038, 2}}},
+          {"keyDown", 5, 0, 0, 0, 3001, 1}, {"keyDown", 5, 38, ANY, 0, 1038, 2}, {"keyDown", 5, 0, 0, 0, 3001, 2}}},
         {"Escape, Enter, Backspace and Tab type their characters once",
          {key(true, SDLK_ESCAPE), key(true, SDLK_RETURN), key(true, SDLK_BACKSPACE), key(true, SDLK_TAB)},
-         {{"keyDown", 5, 0, 0, 0, 27, 1}, {"keyDown", 5, 0, 0, 0, 13, 1}, {"keyDown", 5, 0, 0, 0, 8, 1},
-          {"keyDown", 5, 0, 0, 0, 9, 1}}},
+         {{"keyDown", 5, 0, 0, 0, 27, 1}, {"keyDown", 5, 0, 0, 0, 3010, 1}, {"keyDown", 5, 0, 0, 0, 13, 1},
+          {"keyDown", 5, 0, 0, 0, 3009, 1}, {"keyDown", 5, 0, 0, 0, 8, 1}, {"keyDown", 5, 0, 0, 0, 9, 1}}},
         {"typed text arrives in Windows-1252; what it cannot hold arrives as the marker",
          {text("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")},
          {{"keyDown", 5, 0, 0, 0, 0xE9, 1},
@@ -130,7 +132,7 @@ TEST_F(EventTranslation, UnhandledKeysGoOnToTheFrame) {
     canvas->handlesKeys = false;  // passed on, Escape leaves full screen
     feed(key(true, SDLK_ESCAPE));
     EXPECT_FALSE(frame->isFullScreen());
-    EXPECT_EQ(canvas->seen.size(), 2u);
+    EXPECT_EQ(canvas->seen.size(), 4u);  // each Escape is followed by its navigation (cancel)
 }
 
 TEST_F(EventTranslation, F11AndAltEnterToggleFullScreenBeforeTheCanvas) {

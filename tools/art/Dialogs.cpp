@@ -204,6 +204,34 @@ void drawFlake(Surface& s, int f) {
     cairo_stroke(cr);
 }
 
+// One corner of the keyboard focus ring (0 top left, 1 top right, 2 bottom
+// left, 3 bottom right): a gold bracket in the soft glow of a hovered button.
+void drawFocusCorner(Surface& s, int corner) {
+    const double n = s.width();
+    cairo_t* cr = s.cr();
+    cairo_save(cr);
+    // Mirror the top-left bracket into the other corners.
+    if (corner & 1) {
+        cairo_translate(cr, n, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    if (corner & 2) {
+        cairo_translate(cr, 0, n);
+        cairo_scale(cr, 1, -1);
+    }
+    const double a = 4.5, len = n - 3.5, r = 4.0;
+    cairo_move_to(cr, a, len);
+    cairo_line_to(cr, a, a + r);
+    cairo_arc(cr, a + r, a + r, r, M_PI, 1.5 * M_PI);
+    cairo_line_to(cr, len, a);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, mix(palette::gold, palette::cream, 0.55), 1.0);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    halo(s, 2, 0.85, palette::gold);
+}
+
 }  // namespace
 
 std::vector<std::string> dialogItems() {
@@ -211,7 +239,7 @@ std::vector<std::string> dialogItems() {
     for (auto& b : kButtons) items.push_back(b.item);
     for (auto& p : kPanels) items.push_back(p.item);
     for (const char* n : {"checkBox", "checkTick", "sliderTrack", "sliderKnob", "selectBar", "divider", "makerButton",
-                          "snowFlake"})
+                          "snowFlake", "focusRing"})
         items.push_back(n);
     return items;
 }
@@ -219,7 +247,7 @@ std::vector<std::string> dialogItems() {
 Family dialogsFamily() {
     Family f;
     f.name = "dialogs";
-    f.about = "navy glass panels, labelled buttons, check box, slider, select bar, divider, maker's button, snowflake";
+    f.about = "navy glass panels, labelled buttons, check box, slider, select bar, divider, maker's button, snowflake, focus ring";
     f.items = dialogItems();
     f.make = [] {
         std::vector<Picture> out;
@@ -235,6 +263,9 @@ Family dialogsFamily() {
         Grid g{6, 1, 12, 12};
         Surface flakes = drawGrid(g, [](Surface& s, int c, int) { drawFlake(s, c); });
         out.push_back(picture("snowFlake", flakes));
+        Grid ring{4, 1, 16, 16};
+        Surface corners = drawGrid(ring, [](Surface& s, int c, int) { drawFocusCorner(s, c); });
+        out.push_back(picture("focusRing", corners));
         return out;
     };
     return f;

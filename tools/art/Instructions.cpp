@@ -243,6 +243,24 @@ void page5(Surface& s, Pieces& pc) {
     }
 }
 
+// Page 6: the keys and the pad; a small honeycomb with the board cursor on a
+// jewel, left of the two lists of keys and buttons (texts of their own).
+void page6(Surface& s, Pieces& pc) {
+    cairo_t* cr = s.cr();
+    const double ox = 12, oy = 40;
+    Surface plain = pc.tile(2);
+    Noise n(66);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r) {
+            if (c % 2 && r == 3) continue;
+            place(cr, plain, ox + cellX(c), oy + cellY(r, c), 1.0);
+            Surface j = pc.jewel(restingColumn(1 + int(n.next() * 7) % 7));
+            place(cr, j, ox + cellX(c), oy + cellY(r, c), 1.0);
+        }
+    Surface cursor = pc.whole(pc.tiles, "boardCursor");
+    place(cr, cursor, ox + cellX(1) - 6, oy + cellY(1, 1) - 6, 1.0);
+}
+
 void versionTag(Surface& s) {
     paperCard(s.cr(), 1, 1, s.width() - 2, s.height() - 2, 4, 17);
 }
@@ -252,14 +270,14 @@ void versionTag(Surface& s) {
 Family instructionsFamily() {
     Family f;
     f.name = "instructions";
-    f.about = "the instruction pages' pictures (rules, meter and thief, vault and case, tiles, jewels), version tag";
+    f.about = "the instruction pages' pictures (rules, meter and thief, vault and case, tiles, jewels, keys and pad), version tag";
     f.items = {"instructionsPage1", "instructionsPage2", "instructionsPage3", "instructionsPage4", "instructionsPage5",
-               "versionTag"};
+               "instructionsPage6", "versionTag"};
     f.make = [] {
         Pieces pc;
         std::vector<Picture> out;
-        const std::function<void(Surface&, Pieces&)> pages[] = {page1, page2, page3, page4, page5};
-        for (int i = 0; i < 5; ++i)
+        const std::function<void(Surface&, Pieces&)> pages[] = {page1, page2, page3, page4, page5, page6};
+        for (int i = 0; i < 6; ++i)
             out.push_back(withPicture("instructionsPage" + std::to_string(i + 1), kPageW, kPageH,
                                       [&](Surface& s) { pages[i](s, pc); }));
         out.push_back(withPicture("versionTag", 56, 20, versionTag));

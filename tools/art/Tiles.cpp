@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kInset = 1.0;   // gap around each slab, so neighbours read apart
 constexpr double kCorner = 5.0;  // slab corner radius
+constexpr int kCursorMargin = 6;  // the board cursor's glow beyond the cell
 
 struct Material {
     Rgb light, dark;     // lit top-left, shadowed bottom-right
@@ -360,7 +361,8 @@ Family tilesFamily() {
     Family f;
     f.name = "tiles";
     f.about = "board tiles (\"gameTile\" strip) and tile overlays, 39 x 50 frames";
-    f.items = {"tiles", "tileGoldTurn", "tileDoubleLift", "tileTripleLift", "iceSheen", "frozenBlock", "rollOver"};
+    f.items = {"tiles", "tileGoldTurn", "tileDoubleLift", "tileTripleLift", "iceSheen", "frozenBlock", "rollOver",
+               "boardCursor"};
     f.make = [] {
         std::vector<Picture> out;
         out.push_back(strip("tiles", 14, [](Surface& s, int code) { drawTile(s, code); }));
@@ -457,6 +459,30 @@ Family tilesFamily() {
             cairo_stroke(cr);
         }
         out.push_back(picture("rollOver", roll));
+
+        // Keyboard and pad cursor: the rim of the pointer marker in gold,
+        // with the soft glow of a button under the pointer around it.
+        const int m = kCursorMargin;
+        Surface cursor(kCellW + 2 * m, kCellH + 2 * m);
+        {
+            cairo_t* cr = cursor.cr();
+            slabPath(cr, m + kInset, m + kInset, kCellW - 2 * kInset, kCellH - 2 * kInset);
+            setColour(cr, palette::gold, 0.9);
+            cairo_set_line_width(cr, 5.0);
+            cairo_stroke(cr);
+        }
+        blur(cursor, 3);
+        {
+            cairo_t* cr = cursor.cr();
+            slabPath(cr, m + kInset + 0.5, m + kInset + 0.5, kCellW - 2 * kInset - 1, kCellH - 2 * kInset - 1);
+            setColour(cr, palette::goldShadow, 0.9);
+            cairo_set_line_width(cr, 3.2);
+            cairo_stroke_preserve(cr);
+            setColour(cr, mix(palette::gold, palette::cream, 0.5), 1.0);
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+        }
+        out.push_back(picture("boardCursor", cursor));
         return out;
     };
     return f;

@@ -476,6 +476,8 @@ void SkeletonCanvas::tick() {
             }
             stepPlainFades();
             if (music_) music_->tick(static_cast<int>(frame));
+            updateBoardCursor();
+            updateFocusRing();
             writeStateDump();
         }
     }
@@ -745,6 +747,11 @@ bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*t
 bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
     // A press while a pop-up is up belongs to the pop-up, also when it
     // closes it: the button beneath fires neither now nor on the release.
+    if (!synthetic_) {
+        // The mouse is in use: the key cursor and the focus ring wait for the next key.
+        cursorShown_ = false;
+        focusShown_ = false;
+    }
     const bool popup = popupShowing();
     pressTakenByPopup_ = popup;
     const bool produced = GameCanvas2::routePress(event, receiver, command);
@@ -783,6 +790,10 @@ void SkeletonCanvas::onBoardPress(Event* event) {
 }
 
 bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& command) {
+    if (!synthetic_) {
+        cursorShown_ = false;
+        focusShown_ = false;
+    }
     const bool produced = GameCanvas2::routeMove(event, receiver, command);
     if (resourcesReady_ && !produced && gameState() == flow::STATE_PLAYING && !popupShowing()) {
         DialogSprite* tutorial = dialog("Tutorial");

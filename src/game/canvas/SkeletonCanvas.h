@@ -50,6 +50,7 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     bool routePress(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeMove(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeRelease(Event* event, lang::Object*& receiver, lang::String& command) override;
+    bool routeKey(Event* event, lang::Object*& receiver, lang::String& command) override;
 
     // --- game flow ---
     void setGameState(int state);
@@ -60,6 +61,19 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     void setupLevel(int level, bool retry);
     // The ghost meter follows the chain being built.
     void showMeterPreview();
+
+    // --- keyboard and pad ---
+    // The board cursor's cell (-1 none yet) and whether it shows; the mouse
+    // hides it, the next key brings it back where it was.
+    int cursorCell() const { return cursorCell_; }
+    bool isCursorShown() const { return cursorShown_; }
+    // The focused button: the screen (dialog name, "" for the canvas) and the
+    // button's name; empty while nothing has focus.
+    const lang::String& focusOwner() const { return focusOwner_; }
+    const lang::String& focusName() const { return focusName_; }
+    // The buttons of the screen now taking keys, in focus order (the owner in
+    // `owner`); empty on the board.
+    std::vector<lang::String> focusOrder(lang::String& owner);
 
     // --- state for tests and tools ---
     board::Board& board() { return board_; }
@@ -170,6 +184,19 @@ private:
     void showStoreNotice();
     void followThief();
 
+    // Keyboard and pad: one navigation key (Nav number), from a pad or not.
+    // Returns a command for handleCommand ("" none).
+    lang::String navigate(int nav, bool fromPad, uint32_t when);
+    lang::String navigateBoard(int nav, uint32_t when);
+    lang::String navigateFocus(int nav, bool fromPad, uint32_t when);
+    // A press and release at (x, y) through the routing a mouse click takes.
+    void clickAt(int x, int y, uint32_t when, int dragX = 0);
+    // The dialog taking keys now (null: the board or nothing).
+    DialogSprite* keyDialog();
+    void updateBoardCursor();
+    void updateFocusRing();
+    void hideBoardCursor();
+
     // Board presses (the board's share of routePress).
     void onBoardPress(Event* event);
     board::PointerEvent pointerOf(Event* event) const;
@@ -220,6 +247,16 @@ private:
         int done;
     };
     std::vector<PlainFade> plainFades_;
+
+    int cursorCell_ = -1;
+    std::atomic<bool> cursorShown_{false};  // the mouse (input thread) hides it
+    bool synthetic_ = false;  // a click made by clickAt is under way
+    std::atomic<bool> focusShown_{false};
+    bool ringShown_ = false;  // the focus ring is drawn now
+    bool keyActed_ = false;   // the last key (not navigation) gave a command
+    std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick
+    lang::String focusOwner_;
+    lang::String focusName_;
 };
 
 // Registers every class the game's resource lists create (screens, board

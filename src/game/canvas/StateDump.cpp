@@ -37,7 +37,8 @@ void SkeletonCanvas::writeStateDump() {
     static const char* path = std::getenv("BRISKLANE_STATE_FILE");
     static const bool toPage = platform::pageWantsState();
     if ((!path || !*path) && !toPage) return;
-    if (getTickCount() % 10 != 0) return;
+    // A key's effect is written at once, so a script steering the cursor need not wait.
+    if (getTickCount() % 10 != 0 && !dumpSoon_.exchange(false)) return;
     std::string out = "state " + std::to_string(gameState()) + " level " + std::to_string(level_) + " score " +
                       std::to_string(score_) + " time " + std::to_string(race_.timeLeft()) + " intro " +
                       std::to_string(race_.introCountdown()) + " profile " + profileName_.c_str() + "\n";
@@ -60,6 +61,15 @@ void SkeletonCanvas::writeStateDump() {
         if (!d->isVisible()) continue;
         out += "screen " + std::string(d->getName().c_str()) + "\n";
         dumpButtons(out, d->getName().c_str(), d->getNameTable(), d->getX(), d->getY());
+    }
+    if (ringShown_ && focusName_.length() > 0)
+        out += "focus " + std::string(focusOwner_.c_str()) + "/" + focusName_.c_str() + "\n";
+    if (cursorShown_ && cursorCell_ >= 0 && gameState() == flow::STATE_PLAYING) {
+        const board::BoardGeometry& g = board_.geometry();
+        const int r = board::cellRow(cursorCell_), c = board::cellCol(cursorCell_);
+        out += "cursor " + std::to_string(g.cellX(r, c) + g.tileWidth / 2) + " " +
+               std::to_string(g.cellY(r, c) + g.tileHeight / 2) + " chain " + std::to_string(board_.chainLength()) +
+               "\n";
     }
     if (gameState() == flow::STATE_PLAYING && !board_.isSettling() && board_.chainLength() == 0) {
         for (int length : {5, 4, 3, 2}) {

@@ -1,0 +1,405 @@
+// Playing without a mouse: navigation keys (keyboard and pad) move the board
+// cursor or the focus between the buttons of the screen on top, and act by
+// pressing where the mouse would.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/board/BoardCursor.h"
+#include "game/canvas/Screens.h"
+#include "game/canvas/SkeletonCanvas.h"
+#include "game/flow/Race.h"
+#include "game/menu/ChoosePlayer.h"
+#include "platform/Input.h"
+#include "shell/Event.h"
+#include "sprites/AnimateSprite.h"
+#include "sprites/ButtonSprite.h"
+#include "sprites/DialogSprite.h"
+
+using lang::String;
+using platform::Nav;
+
+namespace {
+
+// Per screen: the buttons in focus order (others follow in reading order),
+// the button cancel presses, and buttons that never take focus.
+struct ScreenKeys {
+    const char* screen;
+    std::vector<const char*> order;
+    const char* cancel;
+    std::vector<const char*> skip;
+};
+
+const ScreenKeys kScreens[] = {
+    {"MainMenu",
+     {"bStart1", "bMenuOptions", "bMenuInstructions", "bMenuTrophy", "bUser", "bMenuExit", "ibMenuScores1",
+      "ibuttonwyndcraft1"},
+     nullptr,
+     {}},
+    {"ChoosePlayer", {"bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose"}, "CancelChoose", {}},
+    {"ExitDialog", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, "ExitClose", {}},
+    {"Options", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, "bOptionsClose", {}},
+    {"Instructions", {"bInstructionsNext", "bInstructionsBack", "bInstructionsClose"}, "bInstructionsClose", {}},
+    {"GameOver", {"retry", "OverMenu"}, "OverMenu", {}},
+    {"LevelComplete", {"ContinueLevel"}, "ContinueLevel", {}},
+    {"TopTen", {"ContinueLevel"}, "ContinueLevel", {}},
+    {"TrophyRoom", {"CloseTrophy"}, "CloseTrophy", {}},
+    {"Tutorial", {"CloseTutorial"}, "CloseTutorial", {}},
+    {"Notice", {"NoticeClose"}, "NoticeClose", {}},
+    {"MetaDialog", {"MetaRaid", "MetaHint", "MetaSkip", "CloseOops", "MetaMenu"}, "MetaMenu", {}},
+};
+
+const ScreenKeys* screenKeys(const String& name) {
+    for (const ScreenKeys& s : kScreens)
+        if (name.equals(String(s.screen))) return &s;
+    return nullptr;
+}
+
+bool isDirection(Nav n) { return n >= Nav::Up && n <= Nav::DownRight; }
+
+// Forward in focus order: down and right; back: up and left.
+int focusStep(Nav n) {
+    switch (n) {
+    case Nav::Down:
+    case Nav::Right:
+    case Nav::DownRight:
+    case Nav::UpRight: return 1;
+    case Nav::Up:
+    case Nav::Left:
+    case Nav::UpLeft:
+    case Nav::DownLeft: return -1;
+    default: return 0;
+    }
+}
+
+board::CursorStep cursorStepOf(Nav n) {
+    switch (n) {
+    case Nav::Up: return board::CursorStep::Up;
+    case Nav::Down: return board::CursorStep::Down;
+    case Nav::Left: return board::CursorStep::Left;
+    case Nav::Right: return board::CursorStep::Right;
+    case Nav::UpLeft: return board::CursorStep::UpLeft;
+    case Nav::UpRight: return board::CursorStep::UpRight;
+    case Nav::DownLeft: return board::CursorStep::DownLeft;
+    default: return board::CursorStep::DownRight;
+    }
+}
+
+ButtonSprite* buttonIn(lang::Hashtable* names, const String& name) {
+    if (!names || name.length() == 0) return nullptr;
+    lang::Object* o = names->get(name);
+    return o && o->isInstanceOf("ButtonSprite") ? static_cast<ButtonSprite*>(o) : nullptr;
+}
+
+bool pressable(ButtonSprite* b) { return b && b->isVisible() && b->getState() != ButtonSprite::STATE_DISABLED; }
+
+constexpr int kKnobStep = 32;   // pixels of knob travel per key (255 in all)
+constexpr int kCursorMargin = 6;  // the cursor picture reaches this far beyond the cell
+constexpr int kRingCorner = 16;   // side of one focus ring corner
+
+}  // namespace
+
+bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& command) {
+    bool produced = GameCanvas2::routeKey(event, receiver, command);
+    if (!event) return produced;
+    // A screen that swallows every key (the level-complete screen) gives no command.
+    const bool gave = produced && command.length() > 0;
+    if (!Event::isNavKey(event->key)) {
+        // The navigation of a key comes right after the key itself: a key a
+        // screen already acted on (Return on the name) does not act twice.
+        keyActed_ = gave;
+        return produced;
+    }
+    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
+    const bool acted = keyActed_ && !fromPad;
+    keyActed_ = false;
+    if (gave || acted || !resourcesReady_) return produced;
+    produced = false;
+    const String cmd = navigate(event->key - Event::NAV_KEY, fromPad, event->when);
+    if (cmd.length() == 0) return false;
+    if (receiver) {
+        receiver->release();
+        receiver = nullptr;
+    }
+    command = cmd;
+    return true;
+}
+
+DialogSprite* SkeletonCanvas::keyDialog() {
+    lang::Vector* list = getSpriteList();
+    lang::Synchronized guard(list, true);
+    for (int i = list->size() - 1; i >= 0; --i) {
+        lang::Object* o = list->elementAt(i);
+        if (!o || !o->isInstanceOf("DialogSprite")) continue;
+        auto* d = static_cast<DialogSprite*>(o);
+        if (!d->isOpen()) continue;
+        if (d->getName().equals(String("Tutorial")) && gameState() == flow::STATE_PLAYING) {
+            // Tips leave the board the keys; the steps that stop the board take them.
+            const int step = screens::tutorialStep(d);
+            if (step != 0 && step != 25) continue;
+        }
+        return d;
+    }
+    return nullptr;
+}
+
+std::vector<String> SkeletonCanvas::focusOrder(String& owner) {
+    lang::Synchronized guard(this, true);
+    owner = String();
+    std::vector<String> order;
+    DialogSprite* d = keyDialog();
+    if (!d) return order;
+    owner = d->getName();
+    lang::Hashtable* names = d->getNameTable();
+    if (!names) return order;
+    const ScreenKeys* keys = screenKeys(owner);
+    struct Found {
+        String name;
+        int rank, y, x;
+    };
+    std::vector<Found> found;
+    lang::ScopedRef<lang::Enumeration> it(names->keys());
+    while (lang::Object* key = it->nextElement()) {
+        const String name = *static_cast<String*>(key);
+        ButtonSprite* b = buttonIn(names, name);
+        if (!pressable(b)) continue;
+        int rank = 1000;
+        if (keys) {
+            bool skipped = false;
+            for (const char* s : keys->skip) skipped = skipped || name.equals(String(s));
+            if (skipped) continue;
+            for (size_t i = 0; i < keys->order.size(); ++i)
+                if (name.equals(String(keys->order[i]))) rank = static_cast<int>(i);
+        }
+        const lang::Rectangle r = b->getBounds();
+        found.push_back({name, rank, r.y + r.height / 2, r.x + r.width / 2});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.y != b.y) return a.y < b.y;
+        return a.x < b.x;
+    });
+    for (const Found& f : found) order.push_back(f.name);
+    return order;
+}
+
+String SkeletonCanvas::navigate(int navNumber, bool fromPad, uint32_t when) {
+    if (navNumber <= 0 || navNumber >= platform::kNavCount) return String();
+    const Nav nav = static_cast<Nav>(navNumber);
+    dumpSoon_ = true;
+    // A trophy pop-up closes on confirm or cancel, as a press anywhere closes it.
+    if (popupShowing()) {
+        if (nav == Nav::Confirm || nav == Nav::Cancel) {
+            if (ButtonSprite* close = buttonIn(getNameTable(), String("TrophyClose")); pressable(close)) {
+                const lang::Rectangle r = close->getBounds();
+                clickAt(r.x + r.width / 2, r.y + r.height / 2, when);
+            } else {
+                clickAt(getSize().width / 2, getSize().height / 2, when);
+            }
+        }
+        return String();
+    }
+    bool dialogUp;
+    {
+        lang::Synchronized guard(this, true);
+        dialogUp = keyDialog() != nullptr;
+    }
+    if (dialogUp) return navigateFocus(navNumber, fromPad, when);
+    return navigateBoard(navNumber, when);
+}
+
+String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
+    const Nav nav = static_cast<Nav>(navNumber);
+    int clickX = -1, clickY = -1;
+    {
+        lang::Synchronized guard(this, true);
+        if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return String();
+        const auto enabled = [&](const char* name) { return pressable(buttonIn(getNameTable(), String(name))); };
+        if (nav == Nav::Pause) return enabled("Quit") ? String("Quit") : String();
+        if (nav == Nav::Shuffle) return enabled("Shuffle") ? String("Shuffle") : String();
+        if (nav == Nav::Cancel) {
+            if (board_.chainLength() > 0) {
+                board_.endChain(false);
+                return String();
+            }
+            // A tip over the board goes first, as a click on it closes it.
+            DialogSprite* tutorial = dialog("Tutorial");
+            if (tutorial && tutorial->isVisible()) {
+                ButtonSprite* close = buttonIn(tutorial->getNameTable(), String("CloseTutorial"));
+                if (pressable(close)) {
+                    const lang::Rectangle r = close->getBounds();
+                    clickX = tutorial->getX() + r.x + r.width / 2;
+                    clickY = tutorial->getY() + r.y + r.height / 2;
+                } else {
+                    screens::tutorialClose(tutorial);
+                    return String();
+                }
+            } else {
+                return enabled("Quit") ? String("Quit") : String();
+            }
+        }
+        if (nav == Nav::Collect) {
+            Sprite* hot = sprite("enterButtonRect");
+            if (!enabled("enterButton") || !hot) return String();
+            const lang::Rectangle r = hot->getBounds();
+            clickX = r.x + r.width / 2;
+            clickY = r.y + r.height / 2;
+        } else if (isDirection(nav) || nav == Nav::Confirm) {
+            const int at = board::cursorSnap(board_, cursorCell_);
+            if (at < 0) return String();
+            if (!cursorShown_) {
+                // The first key after the mouse shows the cursor where it was.
+                cursorShown_ = true;
+                cursorCell_ = at;
+            } else if (nav == Nav::Confirm) {
+                cursorCell_ = at;
+                const board::BoardGeometry& g = board_.geometry();
+                const int r = board::cellRow(at), c = board::cellCol(at);
+                clickX = g.cellX(r, c) + g.tileWidth / 2;
+                clickY = g.cellY(r, c) + g.tileHeight / 2;
+            } else {
+                cursorCell_ = board::cursorStep(board_, at, cursorStepOf(nav));
+            }
+            updateBoardCursor();
+        }
+    }
+    if (clickX >= 0) clickAt(clickX, clickY, when);
+    return String();
+}
+
+String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when) {
+    const Nav nav = static_cast<Nav>(navNumber);
+    int x = -1, y = -1, dragX = 0;
+    {
+        lang::Synchronized guard(this, true);
+        DialogSprite* d = keyDialog();
+        if (!d) return String();
+        const String owner = d->getName();
+        // While a name is typed, Return, Space and the letter keys belong to the name.
+        if (!fromPad && d->isInstanceOf("ChoosePlayer") &&
+            static_cast<ChoosePlayer*>(d)->getMode() != ChoosePlayer::MODE_LIST &&
+            (nav == Nav::Confirm || nav == Nav::Shuffle || nav == Nav::Collect || nav == Nav::Pause))
+            return String();
+        String ignored;
+        const std::vector<String> order = focusOrder(ignored);
+        const ScreenKeys* keys = screenKeys(owner);
+        lang::Hashtable* names = d->getNameTable();
+        auto centreOf = [&](const String& name) {
+            ButtonSprite* b = buttonIn(names, name);
+            if (!pressable(b)) return false;
+            const lang::Rectangle r = b->getBounds();
+            x = d->getX() + r.x + r.width / 2;
+            y = d->getY() + r.y + r.height / 2;
+            return true;
+        };
+        int index = -1;
+        if (focusOwner_.equals(owner))
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i].equals(focusName_)) index = static_cast<int>(i);
+        const bool wasShown = index >= 0 && focusShown_;
+        if (index < 0 && !order.empty()) {
+            index = 0;
+            focusOwner_ = owner;
+            focusName_ = order[0];
+        }
+        focusShown_ = !order.empty();
+        const String focused = index >= 0 ? order[index] : String();
+        const bool onKnob = focused.equals(String("butfxknob")) || focused.equals(String("butmuknob"));
+        if (isDirection(nav)) {
+            if (onKnob && (nav == Nav::Left || nav == Nav::Right) && wasShown) {
+                if (centreOf(focused)) dragX = nav == Nav::Left ? -kKnobStep : kKnobStep;
+            } else if (wasShown && !order.empty()) {
+                const int n = static_cast<int>(order.size());
+                focusName_ = order[(index + focusStep(nav) + n) % n];
+            }
+        } else if (nav == Nav::Confirm) {
+            // Without a button (a screen still playing in), a press anywhere skips ahead.
+            if (focused.length() == 0 || !centreOf(focused)) {
+                x = d->getX() + d->getWidth() / 2;
+                y = d->getY() + d->getHeight() / 2;
+            }
+        } else if (nav == Nav::Cancel || (nav == Nav::Pause && owner.equals(String("ExitDialog")))) {
+            if (keys && keys->cancel) centreOf(String(keys->cancel));
+        } else if (nav == Nav::NextPage || nav == Nav::PrevPage) {
+            if (owner.equals(String("Instructions")))
+                centreOf(String(nav == Nav::NextPage ? "bInstructionsNext" : "bInstructionsBack"));
+        }
+        updateFocusRing();
+    }
+    if (x >= 0) clickAt(x, y, when, dragX);
+    return String();
+}
+
+void SkeletonCanvas::clickAt(int x, int y, uint32_t when, int dragX) {
+    synthetic_ = true;
+    auto run = [&](Event* e, bool (SkeletonCanvas::*route)(Event*, lang::Object*&, String&)) {
+        lang::Object* receiver = nullptr;
+        String command;
+        const bool routed = (this->*route)(e, receiver, command);
+        lang::ScopedRef<lang::Object> hold(receiver);
+        if (routed) handleCommand(receiver, command);
+    };
+    lang::ScopedRef<Event> down(new Event(Event::MOUSE_DOWN, x, y, 0, 0, 1, when, this, this));
+    run(down.get(), &SkeletonCanvas::routePress);
+    if (dragX != 0) {
+        lang::ScopedRef<Event> drag(new Event(Event::MOUSE_DRAG, x + dragX, y, 0, 0, 0, when, this, this));
+        run(drag.get(), &SkeletonCanvas::routeMove);
+    }
+    lang::ScopedRef<Event> up(new Event(Event::MOUSE_UP, x + dragX, y, 0, 0, 0, when, this, this));
+    run(up.get(), &SkeletonCanvas::routeRelease);
+    synthetic_ = false;
+}
+
+void SkeletonCanvas::hideBoardCursor() {
+    if (Sprite* s = sprite("BoardCursor")) s->setLocation(-900, -900);
+}
+
+void SkeletonCanvas::updateBoardCursor() {
+    Sprite* s = sprite("BoardCursor");
+    if (!s) return;
+    if (!cursorShown_ || gameState() != flow::STATE_PLAYING || keyDialog() || board_.level() != level_) {
+        if (s->getX() != -900) s->setLocation(-900, -900);
+        return;
+    }
+    cursorCell_ = board::cursorSnap(board_, cursorCell_);
+    if (cursorCell_ < 0) {
+        if (s->getX() != -900) s->setLocation(-900, -900);
+        return;
+    }
+    const board::BoardGeometry& g = board_.geometry();
+    const int r = board::cellRow(cursorCell_), c = board::cellCol(cursorCell_);
+    const int x = g.cellX(r, c) - kCursorMargin, y = g.cellY(r, c) - kCursorMargin;
+    if (s->getX() != x || s->getY() != y) s->setLocation(x, y);
+    s->setVisible(true);
+}
+
+void SkeletonCanvas::updateFocusRing() {
+    lang::Rectangle at(0, 0, 0, 0);
+    bool show = false;
+    if (focusShown_) {
+        DialogSprite* d = keyDialog();
+        if (d && d->getName().equals(focusOwner_)) {
+            if (ButtonSprite* b = buttonIn(d->getNameTable(), focusName_); pressable(b)) {
+                const lang::Rectangle r = b->getBounds();
+                at = lang::Rectangle(d->getX() + r.x, d->getY() + r.y, r.width, r.height);
+                show = true;
+            }
+        }
+    }
+    ringShown_ = show;
+    for (int k = 0; k < 4; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "FocusRing%d", k);
+        AnimateSprite* corner = anim(name);
+        if (!corner) continue;
+        if (!show) {
+            if (corner->isVisible()) corner->setVisible(false);
+            continue;
+        }
+        // Corners 0..3: top left, top right, bottom left, bottom right, reaching a little outside.
+        const int cx = (k & 1) ? at.x + at.width - kRingCorner + 4 : at.x - 4;
+        const int cy = (k & 2) ? at.y + at.height - kRingCorner + 4 : at.y - 4;
+        corner->setFrame(k);
+        if (corner->getX() != cx || corner->getY() != cy) corner->setLocation(cx, cy);
+        if (!corner->isVisible()) corner->setVisible(true);
+    }
+}
