@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "lang/Rectangle.h"
 #include "lang/String.h"
+#include "platform/Input.h"
 
 class AudioClip;
 class DialogSprite;
@@ -85,6 +87,24 @@ void trophyClose(SkeletonCanvas& canvas);
 void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel);
 void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const lang::String& letters, int score,
                  int level);
+
+// Keys and pads: what a screen offers the focus beside its buttons.
+struct FocusTarget {
+    lang::String name;
+    lang::Rectangle bounds;  // in the dialog's coordinates
+};
+// Adds the screen's own focus targets: the detective's clue cards
+// ("Card1".."Card5"), the trophies ("Trophy1".."Trophy9"), the chooser's
+// rows ("Row1".."Row5", when there are two or more). False when these are
+// the only targets (a panel over the rest: "Oops" offers "CloseOops" alone).
+bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out);
+// A navigation key for a screen with its own key play (the detective's
+// carried card, the chooser's rows); `focus` names the focused target and
+// may change. True when the screen used the key.
+bool focusKey(DialogSprite* d, platform::Nav nav, lang::String& focus);
+// The focus shows on a target centred at (x, y) in the dialog's
+// coordinates: the trophy room names it on its line as under the pointer.
+void focusMoved(DialogSprite* d, int x, int y);
 
 }  // namespace screens
 

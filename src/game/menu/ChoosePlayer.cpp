@@ -295,24 +295,36 @@ int ChoosePlayer::onPress(Event* e) {
     if (e && isVisible() && mode_ != MODE_NEW_NAME) {
         CanvasGuard guard(canvas_);
         const int lx = e->x - x, ly = e->y - y;
-        Sprite* bar = findChild("SelectBar");
-        for (NewFontSprite* entry : entries_) {
-            if (!entry || !entry->isVisible() || entry->getText().length() == 0) continue;
-            // The whole row of the entry answers, not only its letters.
-            const int h = entry->getLineHeight() + 2;
-            int half = std::max(maxNameWidth_, entry->getWidth()) / 2;
-            if (bar) half = std::max(half, bar->getWidth() / 2);
-            if (!Rectangle(entry->getX() - half, entry->getY(), 2 * half, h).contains(lx, ly)) continue;
+        for (int i = 0; i < MAX_PROFILES; ++i) {
+            if (!rowBounds(i).contains(lx, ly)) continue;
             lastX = e->x;
             lastY = e->y;
             command = String();
             pending = String();
-            setName(entry->getText());
-            setMode(MODE_LIST);
+            selectRow(i);
             return ROUTE_SWALLOWED;
         }
     }
     return DialogSprite::onPress(e);
+}
+
+Rectangle ChoosePlayer::rowBounds(int i) {
+    NewFontSprite* entry = getEntry(i);
+    if (mode_ == MODE_NEW_NAME || !entry || !entry->isVisible() || entry->getText().length() == 0)
+        return Rectangle(0, 0, 0, 0);
+    // The whole row of the entry answers, not only its letters.
+    const int h = entry->getLineHeight() + 2;
+    int half = std::max(maxNameWidth_, entry->getWidth()) / 2;
+    if (Sprite* bar = findChild("SelectBar")) half = std::max(half, bar->getWidth() / 2);
+    return Rectangle(entry->getX() - half, entry->getY(), 2 * half, h);
+}
+
+bool ChoosePlayer::selectRow(int i) {
+    CanvasGuard guard(canvas_);
+    if (rowBounds(i).width == 0) return false;
+    setName(entries_[i]->getText());
+    setMode(MODE_LIST);
+    return true;
 }
 
 bool ChoosePlayer::onKey(int key) {

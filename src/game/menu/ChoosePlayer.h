@@ -72,6 +72,11 @@ class ChoosePlayer : public DialogSprite {
     void setCurrent(const lang::String& name);
     // The name as shown: upper case.
     lang::String selectedName();
+    // The row of list entry i in dialog coordinates (the whole row answers a
+    // press); empty when the entry is not listed.
+    lang::Rectangle rowBounds(int i);
+    // Selects list entry i, as a press on its row does; false when not listed.
+    bool selectRow(int i);
 
     // --- state, for the canvas and tests ---
     int getMode() const { return mode_; }
