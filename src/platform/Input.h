@@ -32,6 +32,7 @@ enum class InputKind {
     CloseRequested,
     Quit,
     Navigate,       // nav, fromPad, repeat: a key or pad button that steers the game
+    PadsChanged,    // x: the game controllers plugged in now (one came or went)
 };
 
 // What a navigation key or pad button asks for. The six board directions are

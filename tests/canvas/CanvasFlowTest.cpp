@@ -1504,7 +1504,8 @@ protected:
         SDL_JoystickUpdate();
         platform::InputEvent in;
         while (window_ && window_->pollEvent(in)) {
-            if (in.kind == platform::InputKind::Navigate) canvas_->handleInput(in);
+            if (in.kind == platform::InputKind::Navigate || in.kind == platform::InputKind::PadsChanged)
+                canvas_->handleInput(in);
         }
     }
     void press(int button, int pad = 0) {
@@ -1602,6 +1603,29 @@ TEST_F(PadPlay, ALevelIsWonWithAPad) {
     SDL_JoystickDetachVirtual(second);
     pump();
     EXPECT_EQ(window_->padCount(), 1);
+}
+
+// The key list names the pad's buttons only while a pad is plugged in.
+TEST_F(PadPlay, TheKeyListShowsThePadOnlyWhileOneIsPluggedIn) {
+    command("bMenuInstructions");
+    ticks(30);
+    auto* instructions = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("Instructions")));
+    ASSERT_TRUE(instructions && instructions->isVisible());
+    Sprite* padColumn = instructions->findChild("pg6_pad");
+    Sprite* keyColumn = instructions->findChild("pg6_keys");
+    ASSERT_TRUE(padColumn && keyColumn);
+    EXPECT_FALSE(padColumn->isVisible());
+    const int pad = plug();
+    ticks(1);
+    EXPECT_TRUE(padColumn->isVisible());
+    EXPECT_TRUE(keyColumn->isVisible());
+    SDL_JoystickClose(pads_[pad]);
+    pads_.pop_back();
+    SDL_JoystickDetachVirtual(pad);
+    pump();
+    ticks(1);
+    EXPECT_FALSE(padColumn->isVisible());
+    EXPECT_TRUE(keyColumn->isVisible());
 }
 
 // Writes the canvas as the next frame shows it to a PNG file.

@@ -390,6 +390,10 @@ bool focusKey(DialogSprite* d, platform::Nav nav, String& focus) {
     return false;
 }
 
+void instructionsShowPad(DialogSprite* instructions, bool shown) {
+    if (InstructDialog* d = as<InstructDialog>(instructions, "InstructDialog")) d->setPadShown(shown);
+}
+
 void focusMoved(DialogSprite* d, int x, int y) {
     if (TrophyRoom* room = as<TrophyRoom>(d, "TrophyRoom")) room->hoverAt(x, y);
 }

@@ -40,6 +40,9 @@ void optionsReread(DialogSprite* options, const lang::String& profile);
 void optionsOpen(DialogSprite* options, bool fromGame, const lang::String& profile);
 void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume);
 
+// Instructions: the pad's column of the key list shows while a pad is plugged in.
+void instructionsShowPad(DialogSprite* instructions, bool shown);
+
 // Small dialogs.
 void openExitDialog(DialogSprite* exit);
 void gameOverShow(DialogSprite* gameOver);

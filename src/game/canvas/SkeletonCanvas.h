@@ -51,6 +51,8 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     bool routeMove(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeRelease(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeKey(Event* event, lang::Object*& receiver, lang::String& command) override;
+    // The instructions show the pad's buttons while a pad is plugged in.
+    void padsChanged(int count) override { padCount_ = count; }
 
     // --- game flow ---
     void setGameState(int state);
@@ -252,6 +254,7 @@ private:
     std::atomic<bool> cursorShown_{false};  // the mouse (input thread) hides it
     bool synthetic_ = false;  // a click made by clickAt is under way
     std::atomic<bool> focusShown_{false};
+    std::atomic<int> padCount_{0};  // game controllers plugged in (main thread sets)
     bool ringShown_ = false;  // the focus ring is drawn now
     bool keyActed_ = false;   // the last key (not navigation) gave a command
     std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick
