@@ -1662,6 +1662,60 @@ void writeFrame(PadCanvas* canvas, const std::filesystem::path& file) {
     EXPECT_EQ(std::fclose(f), 0);
 }
 
+// A new player named from a pad: the letter grid types, deletes and makes
+// the profile; a key typed on the keyboard hides the grid, the pad brings it
+// back. Photographed: build/e2e-shots/keys/letter-grid.png.
+TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
+    plug();
+    command("bUser");
+    ticks(30);
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus on "bChangeProfile"
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(focusOf(canvas_), "ChoosePlayer/bAddPlayer");
+    EXPECT_FALSE(chooser->isGridShown()) << "no grid over the list";
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(chooser->getMode(), ChoosePlayer::MODE_NEW_NAME);
+    ASSERT_TRUE(chooser->isGridShown());
+    EXPECT_TRUE(chooser->findChild("KeyQ")->isVisible());
+    EXPECT_EQ(focusOf(canvas_), "ChoosePlayer/KeyA");
+
+    // Steers the focus onto a grid key by its place, then presses A.
+    auto typeKey = [&](const char* name) {
+        for (int i = 0; i < 30 && focusOf(canvas_) != std::string("ChoosePlayer/") + name; ++i) {
+            const lang::Rectangle at = chooser->findChild(canvas_->focusName().c_str())->getBounds();
+            const lang::Rectangle to = chooser->findChild(name)->getBounds();
+            const int dx = (to.x + to.width / 2) - (at.x + at.width / 2), dy = to.y - at.y;
+            if (dy > 5) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            else if (dy < -5) press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            else press(dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        }
+        ASSERT_EQ(focusOf(canvas_), std::string("ChoosePlayer/") + name);
+        press(SDL_CONTROLLER_BUTTON_A);
+    };
+    for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(k);
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7W");
+    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
+                                                     "e2e-shots/keys/letter-grid.png");
+    typeKey("KeyDelete");
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7");
+
+    // The keyboard types as before and hides the grid; the pad shows it again.
+    lang::ScopedRef<Event> typed(new Event(Event::KEY_DOWN, 0, 0, 0, 'k', 1, 0, nullptr, nullptr));
+    canvas_->keyDown(typed.get(), 'k');
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7K");
+    EXPECT_FALSE(chooser->isGridShown());
+    EXPECT_FALSE(chooser->findChild("KeyQ")->isVisible());
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_TRUE(chooser->isGridShown());
+
+    typeKey("KeyDone");
+    ticks(30);
+    EXPECT_FALSE(shown("ChoosePlayer"));
+    EXPECT_STREQ(canvas_->profileName().c_str(), "JO-7K");
+}
+
 // The detective screen from a pad: an innocent accused brings "Oops", whose
 // close button takes the focus; start over and the hint are buttons in the
 // focus order; the case solved, A starts the raid. The card carried over a

@@ -22,15 +22,13 @@ using platform::Nav;
 namespace {
 
 // Per screen: the focus targets in focus order (others follow in reading
-// order), the button cancel presses, buttons that never take focus, and
-// whether directions walk the targets by their place on screen (a grid)
-// rather than along the order.
+// order), the button cancel presses, and buttons that never take focus.
+// (screens::walksByPlace says where directions go by place on screen.)
 struct ScreenKeys {
     const char* screen;
     std::vector<const char*> order;
     const char* cancel;
     std::vector<const char*> skip;
-    bool grid = false;
 };
 
 const ScreenKeys kScreens[] = {
@@ -40,9 +38,10 @@ const ScreenKeys kScreens[] = {
      nullptr,
      {}},
     {"ChoosePlayer",
-     // The rows come last, so that the first confirm still takes the selected profile.
-     {"bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2", "Row3",
-      "Row4", "Row5"},
+     // The rows come last, so that the first confirm still takes the selected
+     // profile; the letter grid (a pad typing a name) starts on its A.
+     {"KeyA", "bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2",
+      "Row3", "Row4", "Row5"},
      "CancelChoose",
      {}},
     {"ExitDialog", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, "ExitClose", {}},
@@ -55,8 +54,7 @@ const ScreenKeys kScreens[] = {
      {"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5", "Trophy6", "Trophy7", "Trophy8", "Trophy9",
       "CloseTrophy"},
      "CloseTrophy",
-     {},
-     true},
+     {}},
     {"Tutorial", {"CloseTutorial"}, "CloseTutorial", {}},
     {"Notice", {"NoticeClose"}, "NoticeClose", {}},
     {"MetaDialog",
@@ -173,13 +171,17 @@ bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& com
     if (!event) return produced;
     // A screen that swallows every key (the level-complete screen) gives no command.
     const bool gave = produced && command.length() > 0;
+    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
+    {
+        lang::Synchronized guard(this, true);
+        screens::chooserPadTyping(dialog("ChoosePlayer"), Event::isNavKey(event->key) && fromPad);
+    }
     if (!Event::isNavKey(event->key)) {
         // The navigation of a key comes right after the key itself: a key a
         // screen already acted on (Return on the name) does not act twice.
         keyActed_ = gave;
         return produced;
     }
-    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
     const bool acted = keyActed_ && !fromPad;
     keyActed_ = false;
     if (gave || acted || !resourcesReady_) return produced;
@@ -340,14 +342,16 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
         const String focused = index >= 0 ? targets[index].name : String();
         const bool onKnob = focused.equals(String("butfxknob")) || focused.equals(String("butmuknob"));
         int dx = 0, dy = 0;
-        if ((wasShown || nav == Nav::Confirm) && screens::focusKey(d, nav, focusName_)) {
-            // The screen's own key play (a carried card, a chosen row).
+        String press;
+        if ((wasShown || nav == Nav::Confirm) && screens::focusKey(d, nav, focusName_, press)) {
+            // The screen's own key play (a carried card, a chosen row, a typed letter).
+            if (press.length() > 0) pressButton(press);
         } else if (platform::navDelta(nav, dx, dy)) {
             if (onKnob && (nav == Nav::Left || nav == Nav::Right) && wasShown) {
                 if (pressButton(focused)) dragX = nav == Nav::Left ? -kKnobStep : kKnobStep;
-            } else if (wasShown && keys && keys->grid) {
-                std::vector<lang::Point> at;
-                for (const Target& t : targets) at.push_back(centre(t.bounds));
+            } else if (wasShown && screens::walksByPlace(d)) {
+                std::vector<lang::Rectangle> at;
+                for (const Target& t : targets) at.push_back(t.bounds);
                 const int to = lang::nearestToward(at, index, dx, dy, [](int) { return true; });
                 if (to >= 0) focusName_ = targets[to].name;
             } else if (wasShown && !targets.empty()) {

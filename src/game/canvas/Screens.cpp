@@ -353,6 +353,7 @@ bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out) {
         return true;
     }
     if (ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer")) {
+        for (const ChoosePlayer::GridKey& k : c->gridKeys()) out.push_back({k.name, k.cell});
         if (c->getMode() != ChoosePlayer::MODE_LIST || c->getListed().size() < 2) return true;
         for (int i = 0; i < ChoosePlayer::MAX_PROFILES; ++i) {
             const lang::Rectangle row = c->rowBounds(i);
@@ -362,7 +363,17 @@ bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out) {
     return true;
 }
 
-bool focusKey(DialogSprite* d, platform::Nav nav, String& focus) {
+bool walksByPlace(DialogSprite* d) {
+    if (as<TrophyRoom>(d, "TrophyRoom")) return true;
+    ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer");
+    return c && c->isGridShown();
+}
+
+void chooserPadTyping(DialogSprite* chooser, bool pad) {
+    if (ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer")) c->setPadTyping(pad);
+}
+
+bool focusKey(DialogSprite* d, platform::Nav nav, String& focus, String& press) {
     using platform::Nav;
     if (MetaSprite* m = as<MetaSprite>(d, "MetaSprite")) {
         if (m->isCarrying()) {
@@ -382,6 +393,11 @@ bool focusKey(DialogSprite* d, platform::Nav nav, String& focus) {
         return nav == Nav::Confirm && card > 0 && m->pickUp(card - 1);
     }
     if (ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer")) {
+        if (nav == Nav::Confirm && focus.startsWith("Key") && c->isGridShown()) {
+            if (focus.equals(String("KeyDone"))) press = String("bEnterNewName");
+            else c->typeGridKey(focus);
+            return true;
+        }
         const int row = numbered(focus, "Row");
         if (nav != Nav::Confirm || row <= 0 || !c->selectRow(row - 1)) return false;
         focus = String("bChangeProfile");

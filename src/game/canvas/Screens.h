@@ -98,13 +98,20 @@ struct FocusTarget {
 };
 // Adds the screen's own focus targets: the detective's clue cards
 // ("Card1".."Card5"), the trophies ("Trophy1".."Trophy9"), the chooser's
-// rows ("Row1".."Row5", when there are two or more). False when these are
+// rows ("Row1".."Row5", when there are two or more) and letter grid ("KeyA"
+// ...). False when these are
 // the only targets (a panel over the rest: "Oops" offers "CloseOops" alone).
 bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out);
 // A navigation key for a screen with its own key play (the detective's
-// carried card, the chooser's rows); `focus` names the focused target and
-// may change. True when the screen used the key.
-bool focusKey(DialogSprite* d, platform::Nav nav, lang::String& focus);
+// carried card, the chooser's rows and letter grid); `focus` names the
+// focused target and may change; `press` may name a button to press then.
+// True when the screen used the key.
+bool focusKey(DialogSprite* d, platform::Nav nav, lang::String& focus, lang::String& press);
+// Whether directions walk the screen's targets by their place (the trophy
+// room, the letter grid) rather than along the focus order.
+bool walksByPlace(DialogSprite* d);
+// The chooser's letter grid shows while a pad is used, hides for the keyboard.
+void chooserPadTyping(DialogSprite* chooser, bool pad);
 // The focus shows on a target centred at (x, y) in the dialog's
 // coordinates: the trophy room names it on its line as under the pointer.
 void focusMoved(DialogSprite* d, int x, int y);

@@ -437,9 +437,9 @@ bool MetaSprite::pickUp(int j) {
 bool MetaSprite::carry(int dx, int dy) {
     lang::Synchronized guard(this, true);
     if (carriedOver_ < 0) return false;
-    std::vector<Point> centres;
-    for (int i = 0; i < int(pictures_.size()); ++i) centres.push_back(pictureCentre(i));
-    const int to = lang::nearestToward(centres, carriedOver_, dx, dy, [&](int i) { return matched_[i] < 0; });
+    std::vector<Rectangle> at;
+    for (MagnifySprite* p : pictures_) at.push_back(p->getBounds());
+    const int to = lang::nearestToward(at, carriedOver_, dx, dy, [&](int i) { return matched_[i] < 0; });
     if (to < 0) return false;
     carryTo(to);
     return true;

@@ -18,6 +18,12 @@
 // the character passes the name filter (lang::isNameChar). The name is kept
 // and shown in upper case; selectedName() is that text.
 //
+// The letter grid (setPadTyping(true), a pad being used): under the name
+// field, the letters, digits, space, '-' and '.' ("KeyA".."KeyZ", "Key0"..
+// "Key9", "KeySpace", "KeyDash", "KeyDot") with "KeyDelete" and "KeyDone";
+// typeGridKey() types a key as the keyboard would. Shown in the name modes
+// only.
+//
 // Commands handled here (dropped before the canvas): "bAddPlayer",
 // "DeletePlayer", and "CancelChoose" outside the list. Every other command
 // goes on to the canvas.
@@ -77,6 +83,18 @@ class ChoosePlayer : public DialogSprite {
     lang::Rectangle rowBounds(int i);
     // Selects list entry i, as a press on its row does; false when not listed.
     bool selectRow(int i);
+    // The letter grid shows (in the name modes) while a pad is being used.
+    void setPadTyping(bool on);
+    bool isGridShown() const { return gridShown_; }
+    // The grid's keys: name and cell (dialog coordinates); empty while hidden.
+    struct GridKey {
+        lang::String name;
+        lang::Rectangle cell;
+    };
+    std::vector<GridKey> gridKeys() const;
+    // Types the named grid key (a character or "KeyDelete") as the keyboard
+    // does; false for "KeyDone" and names that are no key.
+    bool typeGridKey(const lang::String& name);
 
     // --- state, for the canvas and tests ---
     int getMode() const { return mode_; }
@@ -107,6 +125,13 @@ protected:
     GameCanvas2* canvas_ = nullptr;
     User* store_ = nullptr;
     NewFontSprite* entries_[MAX_PROFILES] = {};
+    void makeGrid();
+    void showGrid();
+    // Every key of the grid, in the order of grid_.
+    static std::vector<GridKey> gridCells();
+    std::vector<NewFontSprite*> grid_;  // one label per key (own references)
+    bool padTyping_ = false;
+    bool gridShown_ = false;
     std::vector<lang::String> listed_;
     int profileCount_ = 0;
     int mode_ = MODE_LIST;
