@@ -1696,6 +1696,7 @@ TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
     };
     for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(k);
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7W");
+    ticks(20);
     writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
                                                      "e2e-shots/keys/letter-grid.png");
     typeKey("KeyDelete");
