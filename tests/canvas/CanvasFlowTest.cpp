@@ -1256,12 +1256,13 @@ public:
     MetaSprite* meta() const { return meta_; }
     std::string focus() const { return focusOf(canvas_); }
     void focusOn(const std::string& name) { walkFocus(canvas_, send_, "MetaDialog/" + name); }
-    // Carries the card in hand over the suspect's picture: across, then up or down.
+    // Carries the card in hand over the suspect's picture: up or down to its
+    // row, then along the row.
     void carryTo(int suspect) {
         for (int i = 0; i < 8 && meta_->carriedOver() != suspect; ++i) {
             const lang::Point at = meta_->pictureCentre(meta_->carriedOver()), to = meta_->pictureCentre(suspect);
-            if (to.x != at.x) send_(to.x > at.x ? platform::Nav::Right : platform::Nav::Left);
-            else send_(to.y > at.y ? platform::Nav::Down : platform::Nav::Up);
+            if (to.y != at.y) send_(to.y > at.y ? platform::Nav::Down : platform::Nav::Up);
+            else send_(to.x > at.x ? platform::Nav::Right : platform::Nav::Left);
         }
         ASSERT_EQ(meta_->carriedOver(), suspect);
     }

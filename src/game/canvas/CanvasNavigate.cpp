@@ -343,7 +343,7 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
         const bool onKnob = focused.equals(String("butfxknob")) || focused.equals(String("butmuknob"));
         int dx = 0, dy = 0;
         String press;
-        if ((wasShown || nav == Nav::Confirm) && screens::focusKey(d, nav, focusName_, press)) {
+        if (wasShown && screens::focusKey(d, nav, focusName_, press)) {
             // The screen's own key play (a carried card, a chosen row, a typed letter).
             if (press.length() > 0) pressButton(press);
         } else if (platform::navDelta(nav, dx, dy)) {
@@ -359,15 +359,13 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
                 focusName_ = targets[(index + focusStep(nav) + n) % n].name;
             }
         } else if (nav == Nav::Confirm) {
-            // Without a target (a screen still playing in), a press anywhere skips ahead.
-            if (focused.length() > 0 && pressButton(focused)) {
-            } else if (index >= 0) {
-                const lang::Point c = centre(targets[index].bounds);
+            // A target that is no button is pressed at its centre; without a
+            // target (a screen still playing in), a press anywhere skips ahead.
+            if (!pressButton(focused)) {
+                const lang::Point c = index >= 0 ? centre(targets[index].bounds)
+                                                 : lang::Point(d->getWidth() / 2, d->getHeight() / 2);
                 x = d->getX() + c.x;
                 y = d->getY() + c.y;
-            } else {
-                x = d->getX() + d->getWidth() / 2;
-                y = d->getY() + d->getHeight() / 2;
             }
         } else if (nav == Nav::Cancel || (nav == Nav::Pause && owner.equals(String("ExitDialog")))) {
             if (keys && keys->cancel) pressButton(String(keys->cancel));

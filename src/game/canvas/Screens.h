@@ -98,9 +98,9 @@ struct FocusTarget {
 };
 // Adds the screen's own focus targets: the detective's clue cards
 // ("Card1".."Card5"), the trophies ("Trophy1".."Trophy9"), the chooser's
-// rows ("Row1".."Row5", when there are two or more) and letter grid ("KeyA"
-// ...). False when these are
-// the only targets (a panel over the rest: "Oops" offers "CloseOops" alone).
+// rows ("Row1".."Row5", when there are two or more) and letter grid
+// ("KeyA"...). False when these are the only targets (a panel over the
+// rest: "Oops" offers "CloseOops" alone).
 bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out);
 // A navigation key for a screen with its own key play (the detective's
 // carried card, the chooser's rows and letter grid); `focus` names the

@@ -418,15 +418,14 @@ bool MetaSprite::pickUp(int j) {
     if (carriedOver_ >= 0 && j != currentClue_) cancelCarry();
     int over = suspectHolding(j);
     lift(j);
-    if (over < 0) {
-        // The first free suspect in reading order.
-        for (int i = 0; i < int(pictures_.size()); ++i) {
-            if (matched_[i] >= 0) continue;
-            const Point a = pictureCentre(i);
-            const Point b = over >= 0 ? pictureCentre(over) : a;
-            if (over < 0 || a.y < b.y || (a.y == b.y && a.x < b.x)) over = i;
-        }
-    }
+    // Otherwise over the first free suspect in reading order.
+    auto readsBefore = [&](int a, int b) {
+        const Point pa = pictureCentre(a), pb = pictureCentre(b);
+        return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+    };
+    if (over < 0)
+        for (int i = 0; i < int(pictures_.size()); ++i)
+            if (matched_[i] < 0 && (over < 0 || readsBefore(i, over))) over = i;
     if (over < 0) return false;
     cardDragging_ = false;
     heldFrames_ = 0;

@@ -121,14 +121,15 @@ protected:
     void showChild(const char* name, bool shown);
     // Enables (and shows) or disables a button.
     void enableButton(const char* name, bool enabled);
+    void makeGrid();
+    // Places the grid's labels and shows them when the grid is up.
+    void showGrid();
+    // Every key of the grid, in the order of grid_.
+    static std::vector<GridKey> gridCells();
 
     GameCanvas2* canvas_ = nullptr;
     User* store_ = nullptr;
     NewFontSprite* entries_[MAX_PROFILES] = {};
-    void makeGrid();
-    void showGrid();
-    // Every key of the grid, in the order of grid_.
-    static std::vector<GridKey> gridCells();
     std::vector<NewFontSprite*> grid_;  // one label per key (own references)
     bool padTyping_ = false;
     bool gridShown_ = false;
