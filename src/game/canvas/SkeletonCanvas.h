@@ -69,11 +69,12 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     // hides it, the next key brings it back where it was.
     int cursorCell() const { return cursorCell_; }
     bool isCursorShown() const { return cursorShown_; }
-    // The focused button: the screen (dialog name, "" for the canvas) and the
-    // button's name; empty while nothing has focus.
+    // The focused target (a button, a clue card, a trophy, a row, a grid
+    // key): the screen (dialog name) and the target's name; empty while
+    // nothing has focus.
     const lang::String& focusOwner() const { return focusOwner_; }
     const lang::String& focusName() const { return focusName_; }
-    // The buttons of the screen now taking keys, in focus order (the owner in
+    // The focus targets of the screen now taking keys, in focus order (the owner in
     // `owner`); empty on the board.
     std::vector<lang::String> focusOrder(lang::String& owner);
 
