@@ -32,6 +32,7 @@ enum class InputKind {
     CloseRequested,
     Quit,
     Navigate,       // nav, fromPad, repeat: a key or pad button that steers the game
+    PadsChanged,    // x: the game controllers plugged in now (one came or went)
 };
 
 // What a navigation key or pad button asks for. The six board directions are
@@ -55,6 +56,17 @@ enum class Nav {
     Collect,
 };
 inline constexpr int kNavCount = static_cast<int>(Nav::Collect) + 1;
+
+// The step of a direction on screen (x to the right, y downwards), each -1,
+// 0 or 1; false (and no step) for the navigations that are no direction.
+inline bool navDelta(Nav nav, int& dx, int& dy) {
+    static constexpr int kDelta[][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const int i = static_cast<int>(nav) - static_cast<int>(Nav::Up);
+    if (i < 0 || i >= 8) return false;
+    dx = kDelta[i][0];
+    dy = kDelta[i][1];
+    return true;
+}
 
 // The fixed keyboard keys: arrows, Return/Space, Escape, S, C, P/F1/Pause,
 // Page Up/Down. Nothing with Control or Alt held.

@@ -92,13 +92,24 @@ struct Window::Impl {
         if (!SDL_IsGameController(deviceIndex)) return;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
         if (id < 0 || pads.count(id)) return;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads[id] = pad;
+        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+            pads[id] = pad;
+            padsChanged();
+        }
     }
     void padRemoved(SDL_JoystickID id) {
         auto it = pads.find(id);
         if (it == pads.end()) return;
         SDL_GameControllerClose(it->second);
         pads.erase(it);
+        padsChanged();
+    }
+    void padsChanged() {
+        InputEvent e;
+        e.kind = InputKind::PadsChanged;
+        e.when = SDL_GetTicks();
+        e.x = static_cast<int>(pads.size());
+        pending.push_back(e);
     }
     std::array<SDL_Cursor*, 6> cursors{};
     bool cursorHidden = false;

@@ -304,6 +304,9 @@ bool Component::handleInput(const platform::InputEvent& in) {
         deliverKeyDown(e.get(), key);
         return true;
     }
+    case InputKind::PadsChanged:
+        padsChanged(in.x);
+        return true;
     case InputKind::KeyUp: {
         if (in.alt || in.virtualKey == 0) return false;
         const int key = isMappedKey(in.virtualKey, true) ? 1000 + in.virtualKey : in.virtualKey;

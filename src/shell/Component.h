@@ -76,6 +76,8 @@ class Component : public lang::Object, public ActionHandler {
     // One input event in this component's coordinates (main thread). Returns
     // whether it was turned into an Event and delivered.
     virtual bool handleInput(const platform::InputEvent& input);
+    // The number of game controllers plugged in changed (main thread). Nothing here.
+    virtual void padsChanged(int count) { (void)count; }
     virtual platform::Window* getTopWindow() const;
 
     // Whether the component's part of the window exists.

@@ -279,6 +279,7 @@ bool Frame::dispatch(const platform::InputEvent& in) {
         [[fallthrough]];
     case InputKind::KeyUp:
     case InputKind::Navigate:
+    case InputKind::PadsChanged:
     case InputKind::Character: {
         Component* target = Component::getFocusComponent();
         if (!target || !target->isCreated() || target->getFrame() != this) target = this;

@@ -1,6 +1,7 @@
 // The game canvas on the real data pack, without threads: the render
 // thread's tick and the input thread's commands are called directly.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sqlite3.h>
 
 #include <SDL.h>
@@ -19,12 +20,16 @@
 #include "game/board/BoardView.h"
 #include "game/board/JewelSprite.h"
 #include "game/board/TileSprite.h"
+#include "media/Graphics.h"
 #include "media/Image.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
 #include "game/trophies/LevelComplete.h"
+#include "game/trophies/TrophyRoom.h"
 #include "game/trophies/TrophyShelf.h"
+#include "game/detective/CaseRules.h"
 #include "game/detective/MetaSprite.h"
+#include "sprites/AnimateSprite.h"
 #include "game/menu/ChoosePlayer.h"
 #include "media/AudioClip.h"
 #include "sprites/SparkleSprite.h"
@@ -1067,7 +1072,7 @@ TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
          false},
         {"Options", false, "bMenuOptions", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, true},
         {"Instructions", false, "bMenuInstructions", {"bInstructionsNext", "bInstructionsClose"}, true},
-        {"TrophyRoom", false, "bMenuTrophy", {"CloseTrophy"}, true},
+        // (the trophy room walks by place: TheTrophyRoomIsWalkedByPlace)
         // (one profile: it cannot be deleted)
         {"ChoosePlayer", false, "bUser", {"bChangeProfile", "bAddPlayer", "CancelChoose"}, true},
         {"ExitDialog", true, "Quit", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, true},
@@ -1224,6 +1229,220 @@ TEST_F(CanvasKeys, ShuffleAndCollectKeys) {
 }
 
 
+// ---------------------------------------------------------------- the detective screen with keys
+
+std::string focusOf(SkeletonCanvas* canvas) {
+    return std::string(canvas->focusOwner().c_str()) + "/" + canvas->focusName().c_str();
+}
+
+// Walks the focus down onto "OWNER/NAME" (the first key only shows the ring).
+void walkFocus(SkeletonCanvas* canvas, const std::function<void(platform::Nav)>& send, const std::string& target) {
+    auto ringShown = [&] {
+        Sprite* ring = canvas->findSprite(lang::String("FocusRing0"));
+        return ring && ring->isVisible();
+    };
+    for (int i = 0; i < 30 && !(ringShown() && focusOf(canvas) == target); ++i) send(platform::Nav::Down);
+    ASSERT_EQ(focusOf(canvas), target);
+    ASSERT_TRUE(ringShown());
+}
+
+// Plays the detective screen with navigation keys alone, sent through `send`.
+class DetectiveKeys {
+public:
+    DetectiveKeys(SkeletonCanvas* canvas, std::function<void(platform::Nav)> send)
+        : canvas_(canvas), send_(std::move(send)) {
+        meta_ = static_cast<MetaSprite*>(canvas_->findSprite(lang::String("MetaDialog")));
+    }
+    MetaSprite* meta() const { return meta_; }
+    std::string focus() const { return focusOf(canvas_); }
+    void focusOn(const std::string& name) { walkFocus(canvas_, send_, "MetaDialog/" + name); }
+    // Carries the card in hand over the suspect's picture: up or down to its
+    // row, then along the row.
+    void carryTo(int suspect) {
+        for (int i = 0; i < 8 && meta_->carriedOver() != suspect; ++i) {
+            const lang::Point at = meta_->pictureCentre(meta_->carriedOver()), to = meta_->pictureCentre(suspect);
+            if (to.y != at.y) send_(to.y > at.y ? platform::Nav::Down : platform::Nav::Up);
+            else send_(to.x > at.x ? platform::Nav::Right : platform::Nav::Left);
+        }
+        ASSERT_EQ(meta_->carriedOver(), suspect);
+    }
+    void lay(int card, int suspect) {
+        focusOn("Card" + std::to_string(card + 1));
+        send_(platform::Nav::Confirm);
+        ASSERT_TRUE(meta_->isCarrying());
+        carryTo(suspect);
+        send_(platform::Nav::Confirm);
+        ASSERT_FALSE(meta_->isCarrying());
+        // (an innocent accused takes every card back)
+        if (!meta_->isOopsShown()) {
+            ASSERT_EQ(meta_->getMatchedClue(suspect), card);
+        }
+    }
+    // The suspects but the thief, in screen order.
+    std::vector<int> innocents() const {
+        std::vector<int> out;
+        for (int i = 0; i < detective::CASE_SUSPECTS; ++i)
+            if (i != meta_->getCase().thief) out.push_back(i);
+        return out;
+    }
+
+private:
+    SkeletonCanvas* canvas_;
+    std::function<void(platform::Nav)> send_;
+    MetaSprite* meta_ = nullptr;
+};
+
+// A card is picked up, carried over the suspects with its bubble, sent home,
+// laid, taken back off a suspect and laid again; five cards leave the thief
+// alone and the raid button, which then has the focus, starts the raid.
+TEST_F(CanvasKeys, TheDetectiveCaseIsSolvedWithKeys) {
+    using platform::Nav;
+    canvas_->setupLevel(4, false);
+    command("ContinueLevel");
+    ASSERT_TRUE(shown("MetaDialog"));
+    ticks(40);
+    DetectiveKeys play(canvas_, [&](Nav n) { key(n); });
+    MetaSprite* meta = play.meta();
+    ASSERT_NE(meta, nullptr);
+    const int thief = meta->getCase().thief;
+    const std::vector<int> innocents = play.innocents();
+
+    play.focusOn("Card1");
+    key(Nav::Confirm);
+    ASSERT_TRUE(meta->isCarrying());
+    const int over = meta->carriedOver();
+    ticks(12);
+    AnimateSprite* card = meta->getCard(0);
+    const lang::Rectangle c = card->getBounds();
+    EXPECT_TRUE(meta->getPicture(over)->getBounds().contains(c.x + c.width / 2, c.y + c.height / 2))
+        << "the card is drawn over the suspect";
+    EXPECT_TRUE(meta->findChild("InfoBubbleSmall")->isVisible()) << "the suspect's description shows";
+    EXPECT_TRUE(meta->findChild("ThiefHighlight")->isVisible());
+    Sprite* ring = canvas_->findSprite(lang::String("FocusRing0"));
+    EXPECT_EQ(ring->getX(), meta->getX() + c.x - 4) << "the focus ring goes with the card";
+    EXPECT_EQ(ring->getY(), meta->getY() + c.y - 4);
+    // Every other free suspect is reached with the arrows.
+    for (int i = 0; i < detective::CASE_SUSPECTS; ++i) play.carryTo(i);
+    // Cancel sends it home.
+    key(Nav::Cancel);
+    EXPECT_FALSE(meta->isCarrying());
+    ticks(25);
+    EXPECT_EQ(card->getX(), MetaSprite::cardSlot(0).x);
+    EXPECT_EQ(card->getY(), MetaSprite::cardSlot(0).y);
+    EXPECT_FALSE(meta->findChild("InfoBubbleSmall")->isVisible());
+    EXPECT_EQ(meta->getMatchedCount(), 0);
+
+    // Laid on the thief, then taken back off him: it is carried from there.
+    play.lay(0, thief);
+    EXPECT_EQ(meta->getMatchedCount(), 1);
+    EXPECT_EQ(play.focus(), "MetaDialog/Card2") << "the next card waits with the focus";
+    play.focusOn("Card1");
+    key(Nav::Confirm);
+    EXPECT_EQ(meta->carriedOver(), thief);
+    EXPECT_EQ(meta->getMatchedCount(), 0);
+    play.carryTo(innocents[0]);
+    key(Nav::Confirm);
+    for (int k = 1; k < detective::CASE_CLUES; ++k) play.lay(k, innocents[k]);
+    ASSERT_TRUE(meta->isSolvedShown());
+    EXPECT_EQ(play.focus(), "MetaDialog/MetaRaid");
+    ticks(40);
+    key(Nav::Confirm);
+    EXPECT_EQ(canvas_->level(), 5);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
+}
+
+// The trophy room: the focus walks the trophies by their place (five above,
+// four below, the close button under them) and the line names each one as
+// the pointer over it does.
+TEST_F(CanvasKeys, TheTrophyRoomIsWalkedByPlace) {
+    using platform::Nav;
+    command("bMenuTrophy");
+    ticks(30);
+    ASSERT_TRUE(shown("TrophyRoom"));
+    auto* room = static_cast<TrophyRoom*>(canvas_->findSprite(lang::String("TrophyRoom")));
+    std::string owner;
+    EXPECT_EQ(order(owner), (std::vector<std::string>{"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5",
+                                                      "Trophy6", "Trophy7", "Trophy8", "Trophy9", "CloseTrophy"}));
+    const struct {
+        Nav nav;
+        const char* to;
+    } walk[] = {
+        {Nav::Down, "Trophy1"},  // the first key shows the focus
+        {Nav::Right, "Trophy2"}, {Nav::Right, "Trophy3"}, {Nav::Down, "Trophy7"},   {Nav::Right, "Trophy8"},
+        {Nav::Up, "Trophy3"},    {Nav::Left, "Trophy2"},  {Nav::Left, "Trophy1"},   {Nav::Left, "Trophy1"},
+        {Nav::Down, "Trophy6"},  {Nav::Right, "Trophy7"}, {Nav::Right, "Trophy8"},  {Nav::Right, "Trophy9"},
+        {Nav::Up, "Trophy4"},    {Nav::Right, "Trophy5"}, {Nav::Right, "Trophy5"},  {Nav::Down, "Trophy9"},
+        {Nav::Down, "CloseTrophy"}, {Nav::Down, "CloseTrophy"},
+    };
+    for (const auto& step : walk) {
+        key(step.nav);
+        ASSERT_EQ(focus(), std::string("TrophyRoom/") + step.to) << "after " << static_cast<int>(step.nav);
+        Sprite* target = room->findChild(step.to);
+        const lang::Rectangle r = target->getBounds();
+        EXPECT_STREQ(room->lineText().c_str(), room->hoverText(r.x + r.width / 2, r.y + r.height / 2).c_str())
+            << step.to;
+        if (std::string(step.to) != "CloseTrophy") {
+            EXPECT_GT(room->lineText().length(), 0) << step.to;
+        }
+    }
+    key(Nav::Up);
+    EXPECT_EQ(focus().rfind("TrophyRoom/Trophy", 0), 0u) << focus();
+    key(Nav::Cancel);
+    ticks(30);
+    EXPECT_FALSE(shown("TrophyRoom"));
+}
+
+// Three profiles: the chooser opened, a profile chosen and another deleted,
+// with keys alone. Rows come after the buttons; confirm on a row selects it
+// as a click does and hands the focus to "bChangeProfile".
+TEST_F(CanvasKeys, AProfileIsChosenAndAnotherDeletedWithKeys) {
+    using platform::Nav;
+    {
+        SavedProgress p(store_);
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("BOB")));
+        ASSERT_TRUE(p.makeProfileCurrent(lang::String("AMY")));
+        p.setLastProfile(lang::String("AMY"));
+    }
+    restart();
+    ticks(5);
+    ASSERT_STREQ(canvas_->profileName().c_str(), "AMY");
+    const auto send = [&](Nav n) { key(n); };
+    walkFocus(canvas_, send, "MainMenu/bUser");
+    key(Nav::Confirm);
+    ticks(30);
+    ASSERT_TRUE(shown("ChoosePlayer"));
+    std::string owner;
+    EXPECT_EQ(order(owner), (std::vector<std::string>{"bChangeProfile", "bAddPlayer", "DeletePlayer", "CancelChoose",
+                                                      "Row1", "Row2", "Row3"}));
+    key(Nav::Down);  // shows the focus on "bChangeProfile"
+    key(Nav::Up);
+    EXPECT_EQ(focus(), "ChoosePlayer/Row3");
+    key(Nav::Confirm);
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    EXPECT_STREQ(chooser->selectedName().c_str(), "TESTER");
+    EXPECT_EQ(focus(), "ChoosePlayer/bChangeProfile");
+    key(Nav::Confirm);
+    ticks(30);
+    EXPECT_FALSE(shown("ChoosePlayer"));
+    EXPECT_STREQ(canvas_->profileName().c_str(), "TESTER");
+
+    walkFocus(canvas_, send, "MainMenu/bUser");
+    key(Nav::Confirm);
+    ticks(30);
+    ASSERT_TRUE(shown("ChoosePlayer"));
+    walkFocus(canvas_, send, "ChoosePlayer/Row2");
+    key(Nav::Confirm);
+    EXPECT_STREQ(chooser->selectedName().c_str(), "BOB");
+    walkFocus(canvas_, send, "ChoosePlayer/DeletePlayer");
+    key(Nav::Confirm);
+    SavedProgress p(store_);
+    const std::vector<lang::String> left = p.listProfiles();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_STREQ(left[0].c_str(), "AMY");
+    EXPECT_STREQ(left[1].c_str(), "TESTER");
+    EXPECT_STREQ(canvas_->profileName().c_str(), "TESTER");
+}
+
 // ---------------------------------------------------------------- a virtual pad
 
 // The game canvas with its input thread's share run at once: a key the
@@ -1236,6 +1455,17 @@ public:
         if (routeKey(event, receiver, name)) handleCommand(receiver, name);
         if (receiver) receiver->release();
         return true;
+    }
+    // The whole canvas painted as the render thread paints a frame (a new image).
+    Image* snapshot() {
+        const lang::Rectangle all(0, 0, DialogSprite::SCREEN_WIDTH, DialogSprite::SCREEN_HEIGHT);
+        invalidate(&all);
+        Image* img = new Image(all.width, all.height, 1, true);
+        lang::Synchronized draw(drawingLock(), true);
+        GraphicsI* g = new GraphicsI(img);
+        paintSprites(g);
+        g->release();
+        return img;
     }
 };
 
@@ -1275,7 +1505,8 @@ protected:
         SDL_JoystickUpdate();
         platform::InputEvent in;
         while (window_ && window_->pollEvent(in)) {
-            if (in.kind == platform::InputKind::Navigate) canvas_->handleInput(in);
+            if (in.kind == platform::InputKind::Navigate || in.kind == platform::InputKind::PadsChanged)
+                canvas_->handleInput(in);
         }
     }
     void press(int button, int pad = 0) {
@@ -1373,6 +1604,182 @@ TEST_F(PadPlay, ALevelIsWonWithAPad) {
     SDL_JoystickDetachVirtual(second);
     pump();
     EXPECT_EQ(window_->padCount(), 1);
+}
+
+// The key list names the pad's buttons only while a pad is plugged in.
+TEST_F(PadPlay, TheKeyListShowsThePadOnlyWhileOneIsPluggedIn) {
+    command("bMenuInstructions");
+    ticks(30);
+    auto* instructions = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("Instructions")));
+    ASSERT_TRUE(instructions && instructions->isVisible());
+    Sprite* padColumn = instructions->findChild("pg6_pad");
+    Sprite* keyColumn = instructions->findChild("pg6_keys");
+    ASSERT_TRUE(padColumn && keyColumn);
+    EXPECT_FALSE(padColumn->isVisible());
+    const int pad = plug();
+    ticks(1);
+    EXPECT_TRUE(padColumn->isVisible());
+    EXPECT_TRUE(keyColumn->isVisible());
+    SDL_JoystickClose(pads_[pad]);
+    pads_.pop_back();
+    SDL_JoystickDetachVirtual(pad);
+    pump();
+    ticks(1);
+    EXPECT_FALSE(padColumn->isVisible());
+    EXPECT_TRUE(keyColumn->isVisible());
+}
+
+// Writes the canvas as the next frame shows it to a PNG file.
+void writeFrame(PadCanvas* canvas, const std::filesystem::path& file) {
+    lang::ScopedRef<Image> shot(canvas->snapshot());
+    Image* img = shot.get();
+    ASSERT_GT(img->getWidth(), 0);
+    std::filesystem::create_directories(file.parent_path());
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        FAIL() << "cannot write " << file;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, img->getWidth(), img->getHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(img->getWidth()) * 3);
+    for (int y = 0; y < img->getHeight(); ++y) {
+        for (int x = 0; x < img->getWidth(); ++x) {
+            const std::uint32_t p = img->pixelData()[y * img->getWidth() + x];
+            row[x * 3] = static_cast<png_byte>(p >> 16);
+            row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
+            row[x * 3 + 2] = static_cast<png_byte>(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    EXPECT_EQ(std::fclose(f), 0);
+}
+
+// A new player named from a pad: the letter grid types, deletes and makes
+// the profile; a key typed on the keyboard hides the grid, the pad brings it
+// back. Photographed: build/e2e-shots/keys/letter-grid.png.
+TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
+    plug();
+    command("bUser");
+    ticks(30);
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus on "bChangeProfile"
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(focusOf(canvas_), "ChoosePlayer/bAddPlayer");
+    EXPECT_FALSE(chooser->isGridShown()) << "no grid over the list";
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(chooser->getMode(), ChoosePlayer::MODE_NEW_NAME);
+    ASSERT_TRUE(chooser->isGridShown());
+    EXPECT_TRUE(chooser->findChild("KeyQ")->isVisible());
+    EXPECT_EQ(focusOf(canvas_), "ChoosePlayer/KeyA");
+
+    // Steers the focus onto a grid key by its place, then presses A.
+    auto typeKey = [&](const char* name) {
+        for (int i = 0; i < 30 && focusOf(canvas_) != std::string("ChoosePlayer/") + name; ++i) {
+            const lang::Rectangle at = chooser->findChild(canvas_->focusName().c_str())->getBounds();
+            const lang::Rectangle to = chooser->findChild(name)->getBounds();
+            const int dx = (to.x + to.width / 2) - (at.x + at.width / 2), dy = to.y - at.y;
+            if (dy > 5) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            else if (dy < -5) press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            else press(dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        }
+        ASSERT_EQ(focusOf(canvas_), std::string("ChoosePlayer/") + name);
+        press(SDL_CONTROLLER_BUTTON_A);
+    };
+    for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(k);
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7W");
+    ticks(20);
+    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
+                                                     "e2e-shots/keys/letter-grid.png");
+    typeKey("KeyDelete");
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7");
+
+    // The keyboard types as before and hides the grid; the pad shows it again.
+    lang::ScopedRef<Event> typed(new Event(Event::KEY_DOWN, 0, 0, 0, 'k', 1, 0, nullptr, nullptr));
+    canvas_->keyDown(typed.get(), 'k');
+    EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7K");
+    EXPECT_FALSE(chooser->isGridShown());
+    EXPECT_FALSE(chooser->findChild("KeyQ")->isVisible());
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_TRUE(chooser->isGridShown());
+
+    typeKey("KeyDone");
+    ticks(30);
+    EXPECT_FALSE(shown("ChoosePlayer"));
+    EXPECT_STREQ(canvas_->profileName().c_str(), "JO-7K");
+}
+
+// The detective screen from a pad: an innocent accused brings "Oops", whose
+// close button takes the focus; start over and the hint are buttons in the
+// focus order; the case solved, A starts the raid. The card carried over a
+// suspect is photographed (build/e2e-shots/keys/detective-carry.png).
+TEST_F(PadPlay, TheDetectiveIsPlayedWithAPad) {
+    using platform::Nav;
+    plug();
+    canvas_->setupLevel(4, false);
+    command("ContinueLevel");
+    ASSERT_TRUE(shown("MetaDialog"));
+    ticks(40);
+    DetectiveKeys play(canvas_, [&](Nav n) {
+        switch (n) {
+        case Nav::Up: press(SDL_CONTROLLER_BUTTON_DPAD_UP); break;
+        case Nav::Down: press(SDL_CONTROLLER_BUTTON_DPAD_DOWN); break;
+        case Nav::Left: press(SDL_CONTROLLER_BUTTON_DPAD_LEFT); break;
+        case Nav::Right: press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); break;
+        case Nav::Confirm: press(SDL_CONTROLLER_BUTTON_A); break;
+        case Nav::Cancel: press(SDL_CONTROLLER_BUTTON_B); break;
+        default: FAIL() << "no button for " << static_cast<int>(n);
+        }
+    });
+    MetaSprite* meta = play.meta();
+    const int thief = meta->getCase().thief;
+    const std::vector<int> innocents = play.innocents();
+
+    // The first card on the thief, photographed on the way; the others on
+    // four innocents: the fifth innocent is accused.
+    play.focusOn("Card1");
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(meta->isCarrying());
+    play.carryTo(innocents[2]);
+    ticks(12);
+    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) / "e2e-shots/keys/detective-carry.png");
+    play.carryTo(thief);
+    press(SDL_CONTROLLER_BUTTON_A);
+    for (int k = 1; k < detective::CASE_CLUES; ++k) play.lay(k, innocents[k]);
+    ASSERT_TRUE(meta->isOopsShown());
+    EXPECT_EQ(play.focus(), "MetaDialog/CloseOops");
+    lang::String o;
+    EXPECT_EQ(canvas_->focusOrder(o).size(), 1u) << "nothing behind the panel takes the focus";
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(meta->isOopsShown());
+    EXPECT_TRUE(play.focus().rfind("MetaDialog/Card", 0) == 0) << play.focus();
+
+    // Start over, then a hint.
+    ASSERT_GT(meta->getMatchedCount(), 0);
+    play.focusOn("MetaSkip");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(meta->getMatchedCount(), 0);
+    play.focusOn("MetaHint");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(meta->getMatchedCount(), 1);
+    play.focusOn("MetaSkip");
+    press(SDL_CONTROLLER_BUTTON_A);
+
+    for (int k = 0; k < detective::CASE_CLUES; ++k) play.lay(k, innocents[k]);
+    ASSERT_TRUE(meta->isSolvedShown());
+    ticks(40);
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(canvas_->level(), 5);
+    EXPECT_EQ(canvas_->gameState(), flow::STATE_PLAYING);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ set -eu
 game=$1 out=$2 shots=$3
 drive=$(cd "$(dirname "$0")/../../scripts" && pwd)/statedrive.sh
 rm -rf "$out"
-rm -rf "$shots"
+rm -f "$shots"/keys-*.png "$shots"/failure.png   # the canvas tests leave their shots here too
 mkdir -p "$out/data" "$shots"
 out=$(cd "$out" && pwd) shots=$(cd "$shots" && pwd)
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER

@@ -8,6 +8,7 @@
 #include "game/canvas/Screens.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/Race.h"
+#include "lang/Steer.h"
 #include "game/menu/ChoosePlayer.h"
 #include "platform/Input.h"
 #include "shell/Event.h"
@@ -20,8 +21,9 @@ using platform::Nav;
 
 namespace {
 
-// Per screen: the buttons in focus order (others follow in reading order),
-// the button cancel presses, and buttons that never take focus.
+// Per screen: the focus targets in focus order (others follow in reading
+// order), the button cancel presses, and buttons that never take focus.
+// (screens::walksByPlace says where directions go by place on screen.)
 struct ScreenKeys {
     const char* screen;
     std::vector<const char*> order;
@@ -35,17 +37,30 @@ const ScreenKeys kScreens[] = {
       "ibuttonwyndcraft1"},
      nullptr,
      {}},
-    {"ChoosePlayer", {"bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose"}, "CancelChoose", {}},
+    {"ChoosePlayer",
+     // The rows come last, so that the first confirm still takes the selected
+     // profile; the letter grid (a pad typing a name) starts on its A.
+     {"KeyA", "bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2",
+      "Row3", "Row4", "Row5"},
+     "CancelChoose",
+     {}},
     {"ExitDialog", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, "ExitClose", {}},
     {"Options", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, "bOptionsClose", {}},
     {"Instructions", {"bInstructionsNext", "bInstructionsBack", "bInstructionsClose"}, "bInstructionsClose", {}},
     {"GameOver", {"retry", "OverMenu"}, "OverMenu", {}},
     {"LevelComplete", {"ContinueLevel"}, "ContinueLevel", {}},
     {"TopTen", {"ContinueLevel"}, "ContinueLevel", {}},
-    {"TrophyRoom", {"CloseTrophy"}, "CloseTrophy", {}},
+    {"TrophyRoom",
+     {"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5", "Trophy6", "Trophy7", "Trophy8", "Trophy9",
+      "CloseTrophy"},
+     "CloseTrophy",
+     {}},
     {"Tutorial", {"CloseTutorial"}, "CloseTutorial", {}},
     {"Notice", {"NoticeClose"}, "NoticeClose", {}},
-    {"MetaDialog", {"MetaRaid", "MetaHint", "MetaSkip", "CloseOops", "MetaMenu"}, "MetaMenu", {}},
+    {"MetaDialog",
+     {"Card1", "Card2", "Card3", "Card4", "Card5", "MetaRaid", "MetaHint", "MetaSkip", "CloseOops", "MetaMenu"},
+     "MetaMenu",
+     {}},
 };
 
 const ScreenKeys* screenKeys(const String& name) {
@@ -92,6 +107,59 @@ ButtonSprite* buttonIn(lang::Hashtable* names, const String& name) {
 
 bool pressable(ButtonSprite* b) { return b && b->isVisible() && b->getState() != ButtonSprite::STATE_DISABLED; }
 
+// A focus target: a pressable button or one the screen offers (bounds in
+// the dialog's coordinates).
+struct Target {
+    String name;
+    lang::Rectangle bounds;
+    int rank;
+};
+
+// The focus targets of a dialog, in focus order.
+std::vector<Target> targetsOf(DialogSprite* d) {
+    std::vector<Target> found;
+    if (!d) return found;
+    const ScreenKeys* keys = screenKeys(d->getName());
+    auto rankOf = [&](const String& name) {
+        if (keys)
+            for (size_t i = 0; i < keys->order.size(); ++i)
+                if (name.equals(String(keys->order[i]))) return static_cast<int>(i);
+        return 1000;
+    };
+    std::vector<screens::FocusTarget> own;
+    const bool buttonsToo = screens::focusTargets(d, own);
+    for (const screens::FocusTarget& t : own) found.push_back({t.name, t.bounds, rankOf(t.name)});
+    lang::Hashtable* names = d->getNameTable();
+    if (buttonsToo && names) {
+        lang::ScopedRef<lang::Enumeration> it(names->keys());
+        while (lang::Object* key = it->nextElement()) {
+            const String name = *static_cast<String*>(key);
+            ButtonSprite* b = buttonIn(names, name);
+            if (!pressable(b)) continue;
+            bool skipped = false;
+            if (keys)
+                for (const char* s : keys->skip) skipped = skipped || name.equals(String(s));
+            for (const Target& t : found) skipped = skipped || name.equals(t.name);
+            if (!skipped) found.push_back({name, b->getBounds(), rankOf(name)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Target& a, const Target& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        const int ay = a.bounds.y + a.bounds.height / 2, by = b.bounds.y + b.bounds.height / 2;
+        if (ay != by) return ay < by;
+        return a.bounds.x + a.bounds.width / 2 < b.bounds.x + b.bounds.width / 2;
+    });
+    return found;
+}
+
+int indexOf(const std::vector<Target>& targets, const String& name) {
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].name.equals(name)) return static_cast<int>(i);
+    return -1;
+}
+
+lang::Point centre(const lang::Rectangle& r) { return lang::Point(r.x + r.width / 2, r.y + r.height / 2); }
+
 constexpr int kKnobStep = 32;   // pixels of knob travel per key (255 in all)
 constexpr int kCursorMargin = 6;  // the cursor picture reaches this far beyond the cell
 constexpr int kRingCorner = 16;   // side of one focus ring corner
@@ -103,13 +171,17 @@ bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& com
     if (!event) return produced;
     // A screen that swallows every key (the level-complete screen) gives no command.
     const bool gave = produced && command.length() > 0;
+    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
+    {
+        lang::Synchronized guard(this, true);
+        screens::chooserPadTyping(dialog("ChoosePlayer"), Event::isNavKey(event->key) && fromPad);
+    }
     if (!Event::isNavKey(event->key)) {
         // The navigation of a key comes right after the key itself: a key a
         // screen already acted on (Return on the name) does not act twice.
         keyActed_ = gave;
         return produced;
     }
-    const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
     const bool acted = keyActed_ && !fromPad;
     keyActed_ = false;
     if (gave || acted || !resourcesReady_) return produced;
@@ -144,41 +216,10 @@ DialogSprite* SkeletonCanvas::keyDialog() {
 
 std::vector<String> SkeletonCanvas::focusOrder(String& owner) {
     lang::Synchronized guard(this, true);
-    owner = String();
-    std::vector<String> order;
     DialogSprite* d = keyDialog();
-    if (!d) return order;
-    owner = d->getName();
-    lang::Hashtable* names = d->getNameTable();
-    if (!names) return order;
-    const ScreenKeys* keys = screenKeys(owner);
-    struct Found {
-        String name;
-        int rank, y, x;
-    };
-    std::vector<Found> found;
-    lang::ScopedRef<lang::Enumeration> it(names->keys());
-    while (lang::Object* key = it->nextElement()) {
-        const String name = *static_cast<String*>(key);
-        ButtonSprite* b = buttonIn(names, name);
-        if (!pressable(b)) continue;
-        int rank = 1000;
-        if (keys) {
-            bool skipped = false;
-            for (const char* s : keys->skip) skipped = skipped || name.equals(String(s));
-            if (skipped) continue;
-            for (size_t i = 0; i < keys->order.size(); ++i)
-                if (name.equals(String(keys->order[i]))) rank = static_cast<int>(i);
-        }
-        const lang::Rectangle r = b->getBounds();
-        found.push_back({name, rank, r.y + r.height / 2, r.x + r.width / 2});
-    }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.y != b.y) return a.y < b.y;
-        return a.x < b.x;
-    });
-    for (const Found& f : found) order.push_back(f.name);
+    owner = d ? d->getName() : String();
+    std::vector<String> order;
+    for (const Target& t : targetsOf(d)) order.push_back(t.name);
     return order;
 }
 
@@ -279,53 +320,74 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
             static_cast<ChoosePlayer*>(d)->getMode() != ChoosePlayer::MODE_LIST &&
             (nav == Nav::Confirm || nav == Nav::Shuffle || nav == Nav::Collect || nav == Nav::Pause))
             return String();
-        String ignored;
-        const std::vector<String> order = focusOrder(ignored);
+        const std::vector<Target> targets = targetsOf(d);
         const ScreenKeys* keys = screenKeys(owner);
-        lang::Hashtable* names = d->getNameTable();
-        auto centreOf = [&](const String& name) {
-            ButtonSprite* b = buttonIn(names, name);
+        // Presses the named button (pressable or not in the targets).
+        auto pressButton = [&](const String& name) {
+            ButtonSprite* b = buttonIn(d->getNameTable(), name);
             if (!pressable(b)) return false;
-            const lang::Rectangle r = b->getBounds();
-            x = d->getX() + r.x + r.width / 2;
-            y = d->getY() + r.y + r.height / 2;
+            const lang::Point c = centre(b->getBounds());
+            x = d->getX() + c.x;
+            y = d->getY() + c.y;
             return true;
         };
-        int index = -1;
-        if (focusOwner_.equals(owner))
-            for (size_t i = 0; i < order.size(); ++i)
-                if (order[i].equals(focusName_)) index = static_cast<int>(i);
+        int index = focusOwner_.equals(owner) ? indexOf(targets, focusName_) : -1;
         const bool wasShown = index >= 0 && focusShown_;
-        if (index < 0 && !order.empty()) {
+        if (index < 0 && !targets.empty()) {
             index = 0;
             focusOwner_ = owner;
-            focusName_ = order[0];
+            focusName_ = targets[0].name;
         }
-        focusShown_ = !order.empty();
-        const String focused = index >= 0 ? order[index] : String();
+        focusShown_ = !targets.empty();
+        const String focused = index >= 0 ? targets[index].name : String();
         const bool onKnob = focused.equals(String("butfxknob")) || focused.equals(String("butmuknob"));
-        if (isDirection(nav)) {
+        int dx = 0, dy = 0;
+        String press;
+        if (wasShown && screens::focusKey(d, nav, focusName_, press)) {
+            // The screen's own key play (a carried card, a chosen row, a typed letter).
+            if (press.length() > 0) pressButton(press);
+        } else if (platform::navDelta(nav, dx, dy)) {
             if (onKnob && (nav == Nav::Left || nav == Nav::Right) && wasShown) {
-                if (centreOf(focused)) dragX = nav == Nav::Left ? -kKnobStep : kKnobStep;
-            } else if (wasShown && !order.empty()) {
-                const int n = static_cast<int>(order.size());
-                focusName_ = order[(index + focusStep(nav) + n) % n];
+                if (pressButton(focused)) dragX = nav == Nav::Left ? -kKnobStep : kKnobStep;
+            } else if (wasShown && screens::walksByPlace(d)) {
+                std::vector<lang::Rectangle> at;
+                for (const Target& t : targets) at.push_back(t.bounds);
+                const int to = lang::nearestToward(at, index, dx, dy, [](int) { return true; });
+                if (to >= 0) focusName_ = targets[to].name;
+            } else if (wasShown && !targets.empty()) {
+                const int n = static_cast<int>(targets.size());
+                focusName_ = targets[(index + focusStep(nav) + n) % n].name;
             }
         } else if (nav == Nav::Confirm) {
-            // Without a button (a screen still playing in), a press anywhere skips ahead.
-            if (focused.length() == 0 || !centreOf(focused)) {
-                x = d->getX() + d->getWidth() / 2;
-                y = d->getY() + d->getHeight() / 2;
+            // A target that is no button is pressed at its centre; without a
+            // target (a screen still playing in), a press anywhere skips ahead.
+            if (!pressButton(focused)) {
+                const lang::Point c = index >= 0 ? centre(targets[index].bounds)
+                                                 : lang::Point(d->getWidth() / 2, d->getHeight() / 2);
+                x = d->getX() + c.x;
+                y = d->getY() + c.y;
             }
         } else if (nav == Nav::Cancel || (nav == Nav::Pause && owner.equals(String("ExitDialog")))) {
-            if (keys && keys->cancel) centreOf(String(keys->cancel));
+            if (keys && keys->cancel) pressButton(String(keys->cancel));
         } else if (nav == Nav::NextPage || nav == Nav::PrevPage) {
             if (owner.equals(String("Instructions")))
-                centreOf(String(nav == Nav::NextPage ? "bInstructionsNext" : "bInstructionsBack"));
+                pressButton(String(nav == Nav::NextPage ? "bInstructionsNext" : "bInstructionsBack"));
+        }
+        if (focusShown_ && (!wasShown || !focusName_.equals(focused))) {
+            const int now = indexOf(targets, focusName_);
+            if (now >= 0) {
+                const lang::Point c = centre(targets[now].bounds);
+                screens::focusMoved(d, c.x, c.y);
+            }
         }
         updateFocusRing();
     }
-    if (x >= 0) clickAt(x, y, when, dragX);
+    if (x >= 0) {
+        clickAt(x, y, when, dragX);
+        // The press may have opened or closed a panel: the focus follows at once.
+        lang::Synchronized guard(this, true);
+        updateFocusRing();
+    }
     return String();
 }
 
@@ -378,8 +440,15 @@ void SkeletonCanvas::updateFocusRing() {
     if (focusShown_) {
         DialogSprite* d = keyDialog();
         if (d && d->getName().equals(focusOwner_)) {
-            if (ButtonSprite* b = buttonIn(d->getNameTable(), focusName_); pressable(b)) {
-                const lang::Rectangle r = b->getBounds();
+            const std::vector<Target> targets = targetsOf(d);
+            int i = indexOf(targets, focusName_);
+            if (i < 0 && !targets.empty()) {
+                // The focused target went (a panel opened or closed): the first one takes the focus.
+                i = 0;
+                focusName_ = targets[0].name;
+            }
+            if (i >= 0) {
+                const lang::Rectangle& r = targets[i].bounds;
                 at = lang::Rectangle(d->getX() + r.x, d->getY() + r.y, r.width, r.height);
                 show = true;
             }

@@ -1,5 +1,7 @@
 #include "game/canvas/Screens.h"
 
+#include <string>
+
 #include "game/board/BoardClasses.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/detective/CaseRules.h"
@@ -18,6 +20,8 @@
 #include "game/trophies/TrophyClasses.h"
 #include "game/trophies/TrophyRoom.h"
 #include "game/trophies/TrophyShelf.h"
+#include "sprites/AnimateSprite.h"
+#include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
@@ -316,6 +320,98 @@ void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int las
 
 void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const String& letters, int score, int level) {
     if (trophies::TrophyShelf* s = shelf(canvas)) s->awardTrophy(number, key, letters, score, level);
+}
+
+namespace {
+
+// n of a target named prefix + n (1-based), or -1.
+int numbered(const String& name, const char* prefix) {
+    const std::string s = name.c_str(), p = prefix;
+    if (s.size() <= p.size() || s.compare(0, p.size(), p) != 0) return -1;
+    const std::string digits = s.substr(p.size());
+    if (digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
+}
+
+}  // namespace
+
+bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out) {
+    if (MetaSprite* m = as<MetaSprite>(d, "MetaSprite")) {
+        if (!m->hasCase() || m->isSolvedShown()) return true;
+        if (m->isOopsShown()) {
+            ButtonSprite* close = m->getCloseOops();
+            if (close && close->isVisible()) out.push_back({String("CloseOops"), close->getBounds()});
+            return false;
+        }
+        for (int j = 0; AnimateSprite* card = m->getCard(j); ++j)
+            if (card->isVisible()) out.push_back({String("Card") + (j + 1), card->getBounds()});
+        return true;
+    }
+    if (TrophyRoom* room = as<TrophyRoom>(d, "TrophyRoom")) {
+        for (int n = 0; Sprite* t = room->getTrophy(n); ++n)
+            if (t->isVisible()) out.push_back({String("Trophy") + (n + 1), t->getBounds()});
+        return true;
+    }
+    if (ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer")) {
+        for (const ChoosePlayer::GridKey& k : c->gridKeys()) out.push_back({k.name, k.cell});
+        if (c->getMode() != ChoosePlayer::MODE_LIST || c->getListed().size() < 2) return true;
+        for (int i = 0; i < ChoosePlayer::MAX_PROFILES; ++i) {
+            const lang::Rectangle row = c->rowBounds(i);
+            if (!row.isEmpty()) out.push_back({String("Row") + (i + 1), row});
+        }
+    }
+    return true;
+}
+
+bool walksByPlace(DialogSprite* d) {
+    if (as<TrophyRoom>(d, "TrophyRoom")) return true;
+    ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer");
+    return c && c->isGridShown();
+}
+
+void chooserPadTyping(DialogSprite* chooser, bool pad) {
+    if (ChoosePlayer* c = as<ChoosePlayer>(chooser, "ChoosePlayer")) c->setPadTyping(pad);
+}
+
+bool focusKey(DialogSprite* d, platform::Nav nav, String& focus, String& press) {
+    using platform::Nav;
+    if (MetaSprite* m = as<MetaSprite>(d, "MetaSprite")) {
+        if (m->isCarrying()) {
+            // The carried card has every key until it is laid down or sent home.
+            int dx = 0, dy = 0;
+            if (platform::navDelta(nav, dx, dy)) {
+                m->carry(dx, dy);
+            } else if (nav == Nav::Confirm) {
+                m->drop();
+                focus = String("Card") + (m->getCurrentClue() + 1);
+            } else if (nav == Nav::Cancel) {
+                m->cancelCarry();
+            }
+            return true;
+        }
+        const int card = numbered(focus, "Card");
+        return nav == Nav::Confirm && card > 0 && m->pickUp(card - 1);
+    }
+    if (ChoosePlayer* c = as<ChoosePlayer>(d, "ChoosePlayer")) {
+        if (nav == Nav::Confirm && focus.startsWith("Key") && c->isGridShown()) {
+            if (focus.equals(String("KeyDone"))) press = String("bEnterNewName");
+            else c->typeGridKey(focus);
+            return true;
+        }
+        const int row = numbered(focus, "Row");
+        if (nav != Nav::Confirm || row <= 0 || !c->selectRow(row - 1)) return false;
+        focus = String("bChangeProfile");
+        return true;
+    }
+    return false;
+}
+
+void instructionsShowPad(DialogSprite* instructions, bool shown) {
+    if (InstructDialog* d = as<InstructDialog>(instructions, "InstructDialog")) d->setPadShown(shown);
+}
+
+void focusMoved(DialogSprite* d, int x, int y) {
+    if (TrophyRoom* room = as<TrophyRoom>(d, "TrophyRoom")) room->hoverAt(x, y);
 }
 
 }  // namespace screens

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "lang/Rectangle.h"
 #include "lang/String.h"
+#include "platform/Input.h"
 
 class AudioClip;
 class DialogSprite;
@@ -37,6 +39,9 @@ bool chooserInListMode(DialogSprite* chooser);
 void optionsReread(DialogSprite* options, const lang::String& profile);
 void optionsOpen(DialogSprite* options, bool fromGame, const lang::String& profile);
 void optionsCopyBack(DialogSprite* options, bool& fullScreen, int& musicVolume, int& fxVolume);
+
+// Instructions: the pad's column of the key list shows while a pad is plugged in.
+void instructionsShowPad(DialogSprite* instructions, bool shown);
 
 // Small dialogs.
 void openExitDialog(DialogSprite* exit);
@@ -85,6 +90,31 @@ void trophyClose(SkeletonCanvas& canvas);
 void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel);
 void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const lang::String& letters, int score,
                  int level);
+
+// Keys and pads: what a screen offers the focus beside its buttons.
+struct FocusTarget {
+    lang::String name;
+    lang::Rectangle bounds;  // in the dialog's coordinates
+};
+// Adds the screen's own focus targets: the detective's clue cards
+// ("Card1".."Card5"), the trophies ("Trophy1".."Trophy9"), the chooser's
+// rows ("Row1".."Row5", when there are two or more) and letter grid
+// ("KeyA"...). False when these are the only targets (a panel over the
+// rest: "Oops" offers "CloseOops" alone).
+bool focusTargets(DialogSprite* d, std::vector<FocusTarget>& out);
+// A navigation key for a screen with its own key play (the detective's
+// carried card, the chooser's rows and letter grid); `focus` names the
+// focused target and may change; `press` may name a button to press then.
+// True when the screen used the key.
+bool focusKey(DialogSprite* d, platform::Nav nav, lang::String& focus, lang::String& press);
+// Whether directions walk the screen's targets by their place (the trophy
+// room, the letter grid) rather than along the focus order.
+bool walksByPlace(DialogSprite* d);
+// The chooser's letter grid shows while a pad is used, hides for the keyboard.
+void chooserPadTyping(DialogSprite* chooser, bool pad);
+// The focus shows on a target centred at (x, y) in the dialog's
+// coordinates: the trophy room names it on its line as under the pointer.
+void focusMoved(DialogSprite* d, int x, int y);
 
 }  // namespace screens
 

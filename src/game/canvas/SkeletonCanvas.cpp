@@ -478,6 +478,7 @@ void SkeletonCanvas::tick() {
             if (music_) music_->tick(static_cast<int>(frame));
             updateBoardCursor();
             updateFocusRing();
+            screens::instructionsShowPad(dialog("Instructions"), padCount_ > 0);
             writeStateDump();
         }
     }

@@ -51,6 +51,8 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     bool routeMove(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeRelease(Event* event, lang::Object*& receiver, lang::String& command) override;
     bool routeKey(Event* event, lang::Object*& receiver, lang::String& command) override;
+    // The instructions show the pad's buttons while a pad is plugged in.
+    void padsChanged(int count) override { padCount_ = count; }
 
     // --- game flow ---
     void setGameState(int state);
@@ -67,11 +69,12 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     // hides it, the next key brings it back where it was.
     int cursorCell() const { return cursorCell_; }
     bool isCursorShown() const { return cursorShown_; }
-    // The focused button: the screen (dialog name, "" for the canvas) and the
-    // button's name; empty while nothing has focus.
+    // The focused target (a button, a clue card, a trophy, a row, a grid
+    // key): the screen (dialog name) and the target's name; empty while
+    // nothing has focus.
     const lang::String& focusOwner() const { return focusOwner_; }
     const lang::String& focusName() const { return focusName_; }
-    // The buttons of the screen now taking keys, in focus order (the owner in
+    // The focus targets of the screen now taking keys, in focus order (the owner in
     // `owner`); empty on the board.
     std::vector<lang::String> focusOrder(lang::String& owner);
 
@@ -252,6 +255,7 @@ private:
     std::atomic<bool> cursorShown_{false};  // the mouse (input thread) hides it
     bool synthetic_ = false;  // a click made by clickAt is under way
     std::atomic<bool> focusShown_{false};
+    std::atomic<int> padCount_{0};  // game controllers plugged in (main thread sets)
     bool ringShown_ = false;  // the focus ring is drawn now
     bool keyActed_ = false;   // the last key (not navigation) gave a command
     std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick

@@ -2,6 +2,7 @@
 
 #include "game/flow/SavedProgress.h"
 #include "lang/Class.h"
+#include "lang/Steer.h"
 #include "media/AudioClip.h"
 #include "media/Image.h"
 #include "shell/Event.h"
@@ -240,6 +241,7 @@ void MetaSprite::glideHome(int j, int ticks) {
 
 void MetaSprite::layOut() {
     releaseCaseSprites();
+    carriedOver_ = -1;
     for (int j = 0; j < int(case_.clues.size()); ++j) {
         auto* card = new AnimateSprite();
         Image* img = loadPicture(String("+iClue") + case_.clues[j]);
@@ -382,12 +384,90 @@ void MetaSprite::takeBack(int j) {
     glideHome(j, kGlideHomeTicks);
 }
 
+// Card j off the suspect it lay on (if any) and made the current clue.
+void MetaSprite::lift(int j) {
+    const int s = suspectHolding(j);
+    if (s >= 0) {
+        matched_[s] = -1;
+        setPictureFree(s, true);
+        --matchedCount_;
+    }
+    if (j != currentClue_ && getCard(currentClue_) && getCard(currentClue_)->getAlpha() == LOOK_CURRENT)
+        setCardLook(currentClue_, LOOK_WAITING);
+    presentClue(j);
+}
+
+// The current card over suspect i, where a drag would hold it.
+void MetaSprite::carryTo(int i) {
+    AnimateSprite* card = getCard(currentClue_);
+    if (!card) return;
+    carriedOver_ = i;
+    const Point c = pictureCentre(i);
+    const int cx = c.x - card->getWidth() / 2, cy = c.y - card->getHeight() / 2;
+    card->moveTo(cx, cy, 0);
+    card->setLocation(cx, cy);
+    if (clueRollover_) clueRollover_->setLocation(cx, cy);
+    setCardLook(currentClue_, LOOK_CURRENT);
+    showBubbleFor(i);
+}
+
+bool MetaSprite::pickUp(int j) {
+    lang::Synchronized guard(this, true);
+    AnimateSprite* card = getCard(j);
+    if (!caseReady_ || !card || !card->isVisible() || isClosing() || isOopsShown() || isSolvedShown()) return false;
+    if (carriedOver_ >= 0 && j != currentClue_) cancelCarry();
+    int over = suspectHolding(j);
+    lift(j);
+    // Otherwise over the first free suspect in reading order.
+    auto readsBefore = [&](int a, int b) {
+        const Point pa = pictureCentre(a), pb = pictureCentre(b);
+        return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+    };
+    if (over < 0)
+        for (int i = 0; i < int(pictures_.size()); ++i)
+            if (matched_[i] < 0 && (over < 0 || readsBefore(i, over))) over = i;
+    if (over < 0) return false;
+    cardDragging_ = false;
+    heldFrames_ = 0;
+    carryTo(over);
+    return true;
+}
+
+bool MetaSprite::carry(int dx, int dy) {
+    lang::Synchronized guard(this, true);
+    if (carriedOver_ < 0) return false;
+    std::vector<Rectangle> at;
+    for (MagnifySprite* p : pictures_) at.push_back(p->getBounds());
+    const int to = lang::nearestToward(at, carriedOver_, dx, dy, [&](int i) { return matched_[i] < 0; });
+    if (to < 0) return false;
+    carryTo(to);
+    return true;
+}
+
+void MetaSprite::drop() {
+    lang::Synchronized guard(this, true);
+    const int i = carriedOver_;
+    if (i < 0) return;
+    carriedOver_ = -1;
+    if (matchedCount_ < CASE_CLUES) matchClue(i, currentClue_);
+}
+
+void MetaSprite::cancelCarry() {
+    lang::Synchronized guard(this, true);
+    if (carriedOver_ < 0) return;
+    carriedOver_ = -1;
+    glideHome(currentClue_, kGlideHomeTicks);
+    hideBubble();
+    show(thiefHighlight_, false);
+}
+
 void MetaSprite::matchClue(int i, int j) {
     lang::Synchronized guard(this, true);
     AnimateSprite* card = getCard(j);
     if (!card || !getPicture(i)) return;
     cardDragging_ = false;
     heldFrames_ = 0;
+    carriedOver_ = -1;
     if (matched_[i] == j) return;
     // A card lies on one suspect at a time, a suspect holds one card.
     const int s = suspectHolding(j);
@@ -420,6 +500,7 @@ void MetaSprite::matchClue(int i, int j) {
 void MetaSprite::resetMatches() {
     lang::Synchronized guard(this, true);
     matchedCount_ = 0;
+    carriedOver_ = -1;
     for (int i = 0; i < CASE_SUSPECTS; ++i) {
         matched_[i] = -1;
         setPictureFree(i, true);
@@ -577,6 +658,7 @@ int MetaSprite::onPress(Event* e) {
     const int px = e->x - x, py = e->y - y;
     pointerX_ = px;
     pointerY_ = py;
+    if (carriedOver_ >= 0) cancelCarry();  // the mouse takes over
     cardDragging_ = (e->modifiers & Event::CTRL_MASK) == 0;
     heldFrames_ = 0;
     if (isOopsShown()) {
@@ -592,18 +674,10 @@ int MetaSprite::onPress(Event* e) {
             command = String();
             pending = String();
             if (look == LOOK_MATCHED) {
-                const int s = suspectHolding(j);
-                if (s >= 0) {
-                    matched_[s] = -1;
-                    setPictureFree(s, true);
-                    --matchedCount_;
-                }
                 glideHome(j, kGlideHomeTicks);
                 cardDragging_ = false;
             }
-            if (j != currentClue_ && getCard(currentClue_) && getCard(currentClue_)->getAlpha() == LOOK_CURRENT)
-                setCardLook(currentClue_, LOOK_WAITING);
-            presentClue(j);
+            lift(j);
             return ROUTE_SWALLOWED;
         }
         if (matchedCount_ < CASE_CLUES) {
@@ -713,7 +787,7 @@ void MetaSprite::frame() {
             if (cards_[j]->getX() == home.x && cards_[j]->getY() == home.y && cards_[j]->getMoveSteps() == 0)
                 clueRollover_->setLocation(home.x, home.y);
         }
-        const int i = isSolvedShown() ? -1 : freeSuspectAt(pointerX_, pointerY_);
+        const int i = isSolvedShown() ? -1 : carriedOver_ >= 0 ? carriedOver_ : freeSuspectAt(pointerX_, pointerY_);
         if (i >= 0) {
             showBubbleFor(i);
         } else {

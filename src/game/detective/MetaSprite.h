@@ -111,6 +111,24 @@ class MetaSprite : public DialogSprite {
     // The card lying on suspect i rests here.
     lang::Point cardOnPicture(int i) const;
     bool isDraggingCard() const { return cardDragging_; }
+
+    // --- keys and pads ---
+    // Card j is picked up as a press on it does (taken back from the suspect
+    // it lay on) and carried: drawn over that suspect, or the first free one
+    // in reading order, whose bubble and highlight show. False when it cannot be.
+    bool pickUp(int j);
+    // The carried card moves on to the nearest free suspect in the direction
+    // (dx, dy) (each -1, 0 or 1, y downwards); false when none lies that way.
+    bool carry(int dx, int dy);
+    // The carried card is laid on the suspect it is over (as a press there).
+    void drop();
+    // The carried card glides back to its slot, still the current clue.
+    void cancelCarry();
+    bool isCarrying() const { return carriedOver_ >= 0; }
+    // The suspect the carried card is over, -1 when none is carried.
+    int carriedOver() const { return carriedOver_; }
+    // The close button of "Oops" (null before setupChildren).
+    ButtonSprite* getCloseOops() const { return closeOops_; }
     int getHeldFrames() const { return heldFrames_; }
     // Shown "Oops" panel / success comic.
     bool isOopsShown() const;
@@ -133,6 +151,8 @@ private:
     int cardAt(int x, int y) const;
     int freeSuspectAt(int x, int y) const;
     int suspectHolding(int j) const;
+    void lift(int j);
+    void carryTo(int i);
     void takeBack(int j);
     void hint();
     void verdict();
@@ -162,6 +182,7 @@ private:
     int pointerX_ = -1;
     int pointerY_ = -1;
     int bubbleSuspect_ = -1;
+    int carriedOver_ = -1;
 
     Sprite* comicStrip3_ = nullptr;
     Sprite* comicBlackOut_ = nullptr;

@@ -13,6 +13,7 @@ constexpr const char* kNext = "bInstructionsNext";
 constexpr const char* kBack = "bInstructionsBack";
 constexpr const char* kClose = "bInstructionsClose";
 constexpr const char* kVersion = "version";
+constexpr const char* kPadSuffix = "_pad";
 // More pages than any list will hold: a bound for damaged lists.
 constexpr int kMaxPages = 1000;
 
@@ -59,15 +60,25 @@ void InstructDialog::setPageAlpha(int n, int alpha) {
     for (Sprite* s : pageParts(n)) {
         if (s->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(s)->fadeTo(alpha, 1);
         dialogs::setAlpha(s, alpha);
-        s->setVisible(true);
+        showPart(s);
     }
 }
 
 void InstructDialog::fadePage(int n, int alpha) {
     for (Sprite* s : pageParts(n)) {
-        s->setVisible(true);
+        showPart(s);
         dialogs::fadeAlpha(s, alpha, PAGE_FADE);
     }
+}
+
+void InstructDialog::showPart(Sprite* s) { s->setVisible(padShown_ || !s->getName().endsWith(kPadSuffix)); }
+
+void InstructDialog::setPadShown(bool shown) {
+    lang::Synchronized guard(this, true);
+    if (shown == padShown_) return;
+    padShown_ = shown;
+    for (int n = 1; n <= pageCount_; ++n)
+        for (Sprite* s : pageParts(n)) showPart(s);
 }
 
 void InstructDialog::updateButtons() {

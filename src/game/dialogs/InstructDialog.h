@@ -9,6 +9,9 @@
 // Buttons: next and back turn the page (the outgoing page fades out while
 // the new one fades in, 10 frames); "bInstructionsClose" closes the dialog,
 // fading out, and reports "CLOSED".
+//
+// Companions named "pg" + n + "_pad" (the pad's buttons) show only while
+// setPadShown(true) says a pad is plugged in.
 #ifndef BRISKLANE_GAME_DIALOGS_INSTRUCTDIALOG_H
 #define BRISKLANE_GAME_DIALOGS_INSTRUCTDIALOG_H
 
@@ -47,6 +50,10 @@ class InstructDialog : public DialogSprite {
     bool nextPage();
     bool previousPage();
 
+    // Shows or hides the pad companions of every page.
+    void setPadShown(bool shown);
+    bool isPadShown() const { return padShown_; }
+
     int getPage() const { return page_; }
     int getPageCount() const { return pageCount_; }
 
@@ -57,10 +64,13 @@ private:
     void fadePage(int n, int alpha);
     void turnTo(int n);
     void updateButtons();
+    // Page companions show, but a pad's only while a pad is plugged in.
+    void showPart(Sprite* s);
 
     GameCanvas2* canvas_ = nullptr;
     int page_ = 1;
     int pageCount_ = 0;
+    bool padShown_ = false;
 };
 
 #endif

@@ -23,6 +23,26 @@ int numberAt(const lang::IntArray* numbers, int i, int fallback = 0) {
     return numbers && i < numbers->size() ? (*numbers)[i] : fallback;
 }
 
+// The letter grid: rows of keys under the name field. Each key is its
+// character, or -1 for delete and -2 for done (the two wide keys of the last row).
+constexpr int kGridColumns = 13;
+constexpr int kGridCellW = 24;
+constexpr int kGridCellH = 22;
+constexpr int kGridX = 54;
+constexpr int kGridY = 196;
+constexpr int kDeleteKey = -1;
+constexpr int kDoneKey = -2;
+const char kGridRows[3][kGridColumns + 1] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "0123456789 -."};
+
+String gridKeyName(int key) {
+    if (key == kDeleteKey) return String("KeyDelete");
+    if (key == kDoneKey) return String("KeyDone");
+    if (key == ' ') return String("KeySpace");
+    if (key == '-') return String("KeyDash");
+    if (key == '.') return String("KeyDot");
+    return String("Key") + String(static_cast<char>(key));
+}
+
 // Read back for a value that does not exist; no stored text equals it.
 const char kAbsent[] = "\x01<absent>\x01";
 
@@ -42,6 +62,7 @@ ChoosePlayer::~ChoosePlayer() {
         if (e) e->release();
         e = nullptr;
     }
+    for (NewFontSprite* k : grid_) k->release();
 }
 
 void ChoosePlayer::init(lang::ObjectArray* images, lang::IntArray* numbers) {
@@ -65,6 +86,70 @@ void ChoosePlayer::resourcesLoaded(DataLoader* loader) {
         addChild(copy);
         copy->release();
     }
+    makeGrid();
+}
+
+// The grid's labels, drawn in the prompt's font; hidden until a pad types.
+void ChoosePlayer::makeGrid() {
+    Sprite* model = findChild("NamePrompt");
+    if (!model || !model->isInstanceOf("NewFontSprite") || !grid_.empty()) return;
+    auto add = [&](int key, const String& label) {
+        auto* k = static_cast<NewFontSprite*>(model->clone());
+        k->setAlignment(NewFontSprite::ALIGN_CENTRE);
+        k->setText(label);
+        k->setVisible(false);
+        addChild(gridKeyName(key), k);  // the child list's reference
+        grid_.push_back(k);             // and the chooser's own
+    };
+    for (const char* row : kGridRows)
+        for (const char* c = row; *c; ++c) add(*c, *c == ' ' ? String("_") : String(*c));
+    add(kDeleteKey, String("DELETE"));
+    add(kDoneKey, String("DONE"));
+    showGrid();
+}
+
+std::vector<ChoosePlayer::GridKey> ChoosePlayer::gridKeys() const {
+    return gridShown_ ? gridCells() : std::vector<GridKey>();
+}
+
+std::vector<ChoosePlayer::GridKey> ChoosePlayer::gridCells() {
+    std::vector<GridKey> keys;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; kGridRows[r][c]; ++c)
+            keys.push_back({gridKeyName(kGridRows[r][c]),
+                            Rectangle(kGridX + c * kGridCellW, kGridY + r * kGridCellH, kGridCellW, kGridCellH)});
+    const int half = kGridColumns * kGridCellW / 2;
+    keys.push_back({gridKeyName(kDeleteKey), Rectangle(kGridX, kGridY + 3 * kGridCellH, half, kGridCellH)});
+    keys.push_back({gridKeyName(kDoneKey), Rectangle(kGridX + half, kGridY + 3 * kGridCellH, half, kGridCellH)});
+    return keys;
+}
+
+void ChoosePlayer::showGrid() {
+    gridShown_ = padTyping_ && mode_ != MODE_LIST && grid_.size() == kGridColumns * 3 + 2;
+    const std::vector<GridKey> keys = gridCells();
+    for (size_t i = 0; i < grid_.size() && i < keys.size(); ++i) {
+        NewFontSprite* k = grid_[i];
+        const Rectangle& cell = keys[i].cell;
+        k->setLocation(cell.x + cell.width / 2, cell.y + (cell.height - k->getLineHeight()) / 2);
+        k->setVisible(gridShown_);
+    }
+}
+
+void ChoosePlayer::setPadTyping(bool on) {
+    CanvasGuard guard(canvas_);
+    if (on == padTyping_) return;
+    padTyping_ = on;
+    showGrid();
+}
+
+bool ChoosePlayer::typeGridKey(const String& name) {
+    CanvasGuard guard(canvas_);
+    if (!gridShown_) return false;
+    if (name.equals(gridKeyName(kDeleteKey))) return onKey(NewFontSprite::KEY_BACKSPACE);
+    for (const char* row : kGridRows)
+        for (const char* c = row; *c; ++c)
+            if (name.equals(gridKeyName(*c))) return onKey(static_cast<unsigned char>(*c));
+    return false;
 }
 
 NewFontSprite* ChoosePlayer::nameSprite() {
@@ -156,8 +241,10 @@ void ChoosePlayer::setMode(int mode) {
         else
             showChild("CancelChoose", false);
         updateEnterButton();
+        showGrid();
         return;
     }
+    showGrid();
 
     const String selected = selectedName();
     if (name) {
@@ -295,24 +382,36 @@ int ChoosePlayer::onPress(Event* e) {
     if (e && isVisible() && mode_ != MODE_NEW_NAME) {
         CanvasGuard guard(canvas_);
         const int lx = e->x - x, ly = e->y - y;
-        Sprite* bar = findChild("SelectBar");
-        for (NewFontSprite* entry : entries_) {
-            if (!entry || !entry->isVisible() || entry->getText().length() == 0) continue;
-            // The whole row of the entry answers, not only its letters.
-            const int h = entry->getLineHeight() + 2;
-            int half = std::max(maxNameWidth_, entry->getWidth()) / 2;
-            if (bar) half = std::max(half, bar->getWidth() / 2);
-            if (!Rectangle(entry->getX() - half, entry->getY(), 2 * half, h).contains(lx, ly)) continue;
+        for (int i = 0; i < MAX_PROFILES; ++i) {
+            if (!rowBounds(i).contains(lx, ly)) continue;
             lastX = e->x;
             lastY = e->y;
             command = String();
             pending = String();
-            setName(entry->getText());
-            setMode(MODE_LIST);
+            selectRow(i);
             return ROUTE_SWALLOWED;
         }
     }
     return DialogSprite::onPress(e);
+}
+
+Rectangle ChoosePlayer::rowBounds(int i) {
+    NewFontSprite* entry = getEntry(i);
+    if (mode_ == MODE_NEW_NAME || !entry || !entry->isVisible() || entry->getText().length() == 0)
+        return Rectangle(0, 0, 0, 0);
+    // The whole row of the entry answers, not only its letters.
+    const int h = entry->getLineHeight() + 2;
+    int half = std::max(maxNameWidth_, entry->getWidth()) / 2;
+    if (Sprite* bar = findChild("SelectBar")) half = std::max(half, bar->getWidth() / 2);
+    return Rectangle(entry->getX() - half, entry->getY(), 2 * half, h);
+}
+
+bool ChoosePlayer::selectRow(int i) {
+    CanvasGuard guard(canvas_);
+    if (rowBounds(i).width == 0) return false;
+    setName(entries_[i]->getText());
+    setMode(MODE_LIST);
+    return true;
 }
 
 bool ChoosePlayer::onKey(int key) {

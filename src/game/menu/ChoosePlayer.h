@@ -18,6 +18,12 @@
 // the character passes the name filter (lang::isNameChar). The name is kept
 // and shown in upper case; selectedName() is that text.
 //
+// The letter grid (setPadTyping(true), a pad being used): under the name
+// field, the letters, digits, space, '-' and '.' ("KeyA".."KeyZ", "Key0"..
+// "Key9", "KeySpace", "KeyDash", "KeyDot") with "KeyDelete" and "KeyDone";
+// typeGridKey() types a key as the keyboard would. Shown in the name modes
+// only.
+//
 // Commands handled here (dropped before the canvas): "bAddPlayer",
 // "DeletePlayer", and "CancelChoose" outside the list. Every other command
 // goes on to the canvas.
@@ -72,6 +78,23 @@ class ChoosePlayer : public DialogSprite {
     void setCurrent(const lang::String& name);
     // The name as shown: upper case.
     lang::String selectedName();
+    // The row of list entry i in dialog coordinates (the whole row answers a
+    // press); empty when the entry is not listed.
+    lang::Rectangle rowBounds(int i);
+    // Selects list entry i, as a press on its row does; false when not listed.
+    bool selectRow(int i);
+    // The letter grid shows (in the name modes) while a pad is being used.
+    void setPadTyping(bool on);
+    bool isGridShown() const { return gridShown_; }
+    // The grid's keys: name and cell (dialog coordinates); empty while hidden.
+    struct GridKey {
+        lang::String name;
+        lang::Rectangle cell;
+    };
+    std::vector<GridKey> gridKeys() const;
+    // Types the named grid key (a character or "KeyDelete") as the keyboard
+    // does; false for "KeyDone" and names that are no key.
+    bool typeGridKey(const lang::String& name);
 
     // --- state, for the canvas and tests ---
     int getMode() const { return mode_; }
@@ -98,10 +121,18 @@ protected:
     void showChild(const char* name, bool shown);
     // Enables (and shows) or disables a button.
     void enableButton(const char* name, bool enabled);
+    void makeGrid();
+    // Places the grid's labels and shows them when the grid is up.
+    void showGrid();
+    // Every key of the grid, in the order of grid_.
+    static std::vector<GridKey> gridCells();
 
     GameCanvas2* canvas_ = nullptr;
     User* store_ = nullptr;
     NewFontSprite* entries_[MAX_PROFILES] = {};
+    std::vector<NewFontSprite*> grid_;  // one label per key (own references)
+    bool padTyping_ = false;
+    bool gridShown_ = false;
     std::vector<lang::String> listed_;
     int profileCount_ = 0;
     int mode_ = MODE_LIST;

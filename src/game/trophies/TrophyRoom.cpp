@@ -91,10 +91,12 @@ String TrophyRoom::lineText() {
     return String();
 }
 
+void TrophyRoom::hoverAt(int px, int py) {
+    const String text = hoverText(px, py);
+    if (!(lineText() == text)) setText(line_, text);
+}
+
 bool TrophyRoom::onMove(Event* event) {
-    if (event && isVisible() && !isDragging()) {
-        const String text = hoverText(event->x - x, event->y - y);
-        if (!(lineText() == text)) setText(line_, text);
-    }
+    if (event && isVisible() && !isDragging()) hoverAt(event->x - x, event->y - y);
     return DialogSprite::onMove(event);
 }

@@ -37,6 +37,10 @@ class TrophyRoom : public DialogSprite {
 
     // The line for a point in dialog coordinates ("" over nothing).
     lang::String hoverText(int x, int y);
+    // The line shows what is at a point in dialog coordinates, as when the pointer is there.
+    void hoverAt(int x, int y);
+    // Trophy n (0-based, borrowed), or null.
+    Sprite* getTrophy(int n) const { return n >= 0 && n < trophies::TROPHY_COUNT ? trophy_[n] : nullptr; }
     // The current text of the line.
     lang::String lineText();
 
