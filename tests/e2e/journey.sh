@@ -130,6 +130,7 @@ fresh() {
     log "fresh: $chains chains played"
     waitfor "^state 8 " 10
     closepopups
+    waitfor "^button LevelComplete/ContinueLevel " 20; sleep 0.3   # faded in
     shot level1-complete
     continuelevel
     shot level1-clue
@@ -166,7 +167,10 @@ reach_playing() { levelthree; launch "$journey"; play; sleep 0.5; }
 reach_paused() { reach_playing; tap /Quit "^screen ExitDialog"; }
 reach_options() { reach_paused; tap ExitDialog/bMenuOptions "^screen Options"; sleep 0.5; }
 reach_trophy() { beforecase; launch "$journey"; wonlevel; sleep 1.2; }
-reach_complete() { beforecase; launch "$journey"; wonlevel; closepopups; sleep 0.5; }
+reach_complete() {
+    beforecase; launch "$journey"; wonlevel; closepopups
+    waitfor "^button LevelComplete/ContinueLevel " 20; sleep 0.3
+}
 reach_clue() { reach_complete; continuelevel; }
 reach_detective() { opencase; launch "$journey"; play; waitfor "^screen MetaDialog" 5; sleep 0.5; }
 reach_gameover() { levelthree; launch "$journey"; play; cue timeout; waitfor "^button GameOver/" 15; sleep 1; }
