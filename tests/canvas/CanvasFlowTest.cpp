@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "game/board/BoardCursor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -1505,7 +1506,7 @@ protected:
         SDL_JoystickUpdate();
         platform::InputEvent in;
         while (window_ && window_->pollEvent(in)) {
-            if (in.kind == platform::InputKind::Navigate || in.kind == platform::InputKind::PadsChanged)
+            if (canvas_ && (in.kind == platform::InputKind::Navigate || in.kind == platform::InputKind::PadsChanged))
                 canvas_->handleInput(in);
         }
     }
@@ -1519,6 +1520,23 @@ protected:
         SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_JoystickSetVirtualAxis(pads_[pad], SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
         pump();
+    }
+    // Steers the focus onto a key of the chooser's letter grid by its place,
+    // then presses A.
+    void typeKey(ChoosePlayer* chooser, const std::string& name) {
+        const std::string target = "ChoosePlayer/" + name;
+        for (int i = 0; i < 30 && focusOf(canvas_) != target; ++i) {
+            Sprite* focused = chooser->findChild(canvas_->focusName().c_str());
+            ASSERT_TRUE(focused) << canvas_->focusName().c_str();
+            const lang::Rectangle at = focused->getBounds();
+            const lang::Rectangle to = chooser->findChild(name.c_str())->getBounds();
+            const int dx = (to.x + to.width / 2) - (at.x + at.width / 2), dy = to.y - at.y;
+            if (dy > 5) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            else if (dy < -5) press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            else press(dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        }
+        ASSERT_EQ(focusOf(canvas_), target);
+        press(SDL_CONTROLLER_BUTTON_A);
     }
     std::unique_ptr<platform::Window> window_;
     std::vector<SDL_Joystick*> pads_;
@@ -1682,25 +1700,12 @@ TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
     EXPECT_TRUE(chooser->findChild("KeyQ")->isVisible());
     EXPECT_EQ(focusOf(canvas_), "ChoosePlayer/KeyA");
 
-    // Steers the focus onto a grid key by its place, then presses A.
-    auto typeKey = [&](const char* name) {
-        for (int i = 0; i < 30 && focusOf(canvas_) != std::string("ChoosePlayer/") + name; ++i) {
-            const lang::Rectangle at = chooser->findChild(canvas_->focusName().c_str())->getBounds();
-            const lang::Rectangle to = chooser->findChild(name)->getBounds();
-            const int dx = (to.x + to.width / 2) - (at.x + at.width / 2), dy = to.y - at.y;
-            if (dy > 5) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-            else if (dy < -5) press(SDL_CONTROLLER_BUTTON_DPAD_UP);
-            else press(dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        }
-        ASSERT_EQ(focusOf(canvas_), std::string("ChoosePlayer/") + name);
-        press(SDL_CONTROLLER_BUTTON_A);
-    };
-    for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(k);
+    for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(chooser, k);
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7W");
     ticks(20);
     writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
                                                      "e2e-shots/keys/letter-grid.png");
-    typeKey("KeyDelete");
+    typeKey(chooser, "KeyDelete");
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7");
 
     // The keyboard types as before and hides the grid; the pad shows it again.
@@ -1712,10 +1717,72 @@ TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_TRUE(chooser->isGridShown());
 
-    typeKey("KeyDone");
+    typeKey(chooser, "KeyDone");
     ticks(30);
     EXPECT_FALSE(shown("ChoosePlayer"));
     EXPECT_STREQ(canvas_->profileName().c_str(), "JO-7K");
+}
+
+// An accented name from a pad alone: the grid's second page types the
+// accented letters, each of its keys drawn by the game's font (a key whose
+// glyph is missing would leave its cell as it is without the label), and the
+// profile is stored under the name in the code page. Photographed:
+// build/e2e-shots/keys/letter-grid-accents.png.
+TEST_F(PadPlay, AnAccentedNameIsTypedWithTheLetterGrid) {
+    plug();
+    command("bUser");
+    ticks(30);
+    auto* chooser = static_cast<ChoosePlayer*>(canvas_->findSprite(lang::String("ChoosePlayer")));
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(focusOf(canvas_), "ChoosePlayer/bAddPlayer");
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(chooser->isGridShown());
+
+    for (const char* k : {"KeyR", "KeyE", "KeyN", "KeyPage"}) typeKey(chooser, k);
+    const std::string eAcute = "Key\xC9";
+    ASSERT_TRUE(chooser->findChild(eAcute.c_str())->isVisible()) << "the accented page shows";
+    EXPECT_FALSE(chooser->findChild("KeyE")->isVisible());
+    EXPECT_EQ(focusOf(canvas_), "ChoosePlayer/KeyPage") << "the focus stays on the page key";
+    typeKey(chooser, eAcute);
+    EXPECT_STREQ(chooser->selectedName().c_str(), "REN\xC9");
+    ticks(20);
+    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
+                                                     "e2e-shots/keys/letter-grid-accents.png");
+
+    // Every key of the page draws its label: the frame with the labels
+    // differs inside each key's label from the frame without them.
+    const std::vector<ChoosePlayer::GridKey> keys = chooser->gridKeys();
+    ASSERT_EQ(keys.size(), 34u + 3u);
+    lang::ScopedRef<Image> with(static_cast<PadCanvas*>(canvas_)->snapshot());
+    for (const ChoosePlayer::GridKey& k : keys) chooser->findChild(k.name.c_str())->setVisible(false);
+    lang::ScopedRef<Image> without(static_cast<PadCanvas*>(canvas_)->snapshot());
+    for (const ChoosePlayer::GridKey& k : keys) chooser->findChild(k.name.c_str())->setVisible(true);
+    const int w = with->getWidth();
+    for (const ChoosePlayer::GridKey& k : keys) {
+        const lang::Rectangle b = chooser->findChild(k.name.c_str())->getBounds();
+        int inked = 0;
+        for (int y = b.y; y < b.y + b.height; ++y)
+            for (int x = b.x; x < b.x + b.width; ++x) {
+                const int at = (chooser->getY() + y) * w + chooser->getX() + x;
+                inked += with->pixelData()[at] != without->pixelData()[at];
+            }
+        EXPECT_GT(inked, 4) << "nothing drawn for " << k.name.c_str();
+    }
+
+    typeKey(chooser, "KeyDone");
+    ticks(30);
+    EXPECT_FALSE(shown("ChoosePlayer"));
+    EXPECT_STREQ(canvas_->profileName().c_str(), "REN\xC9");
+    canvas_->release();  // teardown writes the settings of the current profile
+    canvas_ = nullptr;
+    SavedProgress p(store_);
+    EXPECT_EQ(std::string(p.getLastProfile().c_str()), "REN\xC9");
+    const std::vector<lang::String> profiles = p.listProfiles();
+    EXPECT_NE(std::find_if(profiles.begin(), profiles.end(),
+                           [](const lang::String& n) { return std::string(n.c_str()) == "REN\xC9"; }),
+              profiles.end());
 }
 
 // The detective screen from a pad: an innocent accused brings "Oops", whose

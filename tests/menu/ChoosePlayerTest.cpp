@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,51 @@ TEST_F(ChooserTest, NewNameAndCancelStayInsideTheChooser) {
     EXPECT_STREQ(scene->command.c_str(), "CancelChoose");
     ASSERT_TRUE(scene->click(centreOf(20), kDialogY + 300));
     EXPECT_STREQ(scene->command.c_str(), "bChangeProfile");
+}
+
+// The letter grid's two pages together type every character a name may hold,
+// as the keyboard types it; each key shows what it types, the keys stay inside
+// the dialog without overlapping, and only the page shown answers.
+TEST_F(ChooserTest, TheLetterGridTypesEveryCharacterANameMayHold) {
+    build({});
+    chooser->setMode(ChoosePlayer::MODE_FIRST);
+    chooser->setPadTyping(true);
+    ASSERT_TRUE(chooser->isGridShown());
+    std::set<unsigned char> typed;
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        const std::vector<ChoosePlayer::GridKey> keys = chooser->gridKeys();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const ChoosePlayer::GridKey& k = keys[i];
+            SCOPED_TRACE(k.name.c_str());
+            EXPECT_TRUE(k.cell.x >= 0 && k.cell.y >= 0 && k.cell.x + k.cell.width <= 420 &&
+                        k.cell.y + k.cell.height <= 420);
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(k.cell.intersects(keys[j].cell)) << keys[j].name.c_str();
+            EXPECT_TRUE(chooser->findChild(k.name.c_str())->isVisible());
+            if (k.name.equals("KeyPage") || k.name.equals("KeyDelete") || k.name.equals("KeyDone")) continue;
+            chooser->onKey(NewFontSprite::KEY_BACKSPACE);
+            ASSERT_TRUE(chooser->typeGridKey(k.name));
+            ASSERT_EQ(chooser->selectedName().length(), 1);
+            const auto c = static_cast<unsigned char>(chooser->selectedName().charAt(0));
+            typed.insert(c);
+            const String label = static_cast<NewFontSprite*>(chooser->findChild(k.name.c_str()))->getText();
+            EXPECT_TRUE(label.equals(String(static_cast<char>(c))) || (c == ' ' && label.equals("_")));
+        }
+        ASSERT_TRUE(chooser->typeGridKey(String("KeyPage")));
+        // The other page's keys are hidden and do not type.
+        for (const ChoosePlayer::GridKey& k : keys) {
+            if (k.name.equals("KeyPage") || k.name.equals("KeyDelete") || k.name.equals("KeyDone")) continue;
+            EXPECT_FALSE(chooser->findChild(k.name.c_str())->isVisible()) << k.name.c_str();
+            EXPECT_FALSE(chooser->typeGridKey(k.name)) << k.name.c_str();
+        }
+    }
+    for (int c = 32; c <= 255; ++c)
+        if (lang::isNameChar(c)) EXPECT_EQ(typed.count(lang::toUpperCp1252(static_cast<unsigned char>(c))), 1u) << c;
+    EXPECT_TRUE(chooser->findChild("KeyA")->isVisible()) << "two turns come back to the letters";
+    // A new name starts on the letters.
+    chooser->typeGridKey(String("KeyPage"));
+    chooser->setMode(ChoosePlayer::MODE_FIRST);
+    EXPECT_TRUE(chooser->findChild("KeyA")->isVisible());
 }
 
 TEST_F(ChooserTest, StoreGivesTheLastProfileUpperCased) {

@@ -23,24 +23,57 @@ int numberAt(const lang::IntArray* numbers, int i, int fallback = 0) {
     return numbers && i < numbers->size() ? (*numbers)[i] : fallback;
 }
 
-// The letter grid: rows of keys under the name field. Each key is its
-// character, or -1 for delete and -2 for done (the two wide keys of the last row).
+// The letter grid: rows of keys under the name field, on two pages (letters
+// and digits; accented letters), and a last row of three wide keys. Each key
+// is the character it types (labelled upper-cased, as the name shows it), or
+// one of the wide keys.
 constexpr int kGridColumns = 13;
 constexpr int kGridCellW = 24;
 constexpr int kGridCellH = 22;
 constexpr int kGridX = 54;
 constexpr int kGridY = 196;
-constexpr int kDeleteKey = -1;
-constexpr int kDoneKey = -2;
-const char kGridRows[3][kGridColumns + 1] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "0123456789 -."};
+constexpr int kPageKey = -1;
+constexpr int kDeleteKey = -2;
+constexpr int kDoneKey = -3;
+constexpr int kGridPages = 2;
+// The second page holds every character 192..255 a name may hold, as it
+// stands in a name: y with diaeresis upper-cases to 0x9F; the sharp s, the
+// multiplication and division signs have no case.
+const unsigned char kGridRows[kGridPages][3][kGridColumns + 1] = {
+    {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "0123456789 -."},
+    {"\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC", "\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA",
+     "\xDB\xDC\xDD\xDE\xDF\xFF\xD7\xF7"}};
+const int kWideKeys[] = {kPageKey, kDeleteKey, kDoneKey};
 
 String gridKeyName(int key) {
+    if (key == kPageKey) return String("KeyPage");
     if (key == kDeleteKey) return String("KeyDelete");
     if (key == kDoneKey) return String("KeyDone");
     if (key == ' ') return String("KeySpace");
     if (key == '-') return String("KeyDash");
     if (key == '.') return String("KeyDot");
     return String("Key") + String(static_cast<char>(key));
+}
+
+// A key of the grid; page -1: on every page.
+struct GridCell {
+    int key;
+    int page;
+    Rectangle cell;
+};
+
+// Every key of both pages, then the wide keys.
+std::vector<GridCell> allGridCells() {
+    std::vector<GridCell> cells;
+    for (int p = 0; p < kGridPages; ++p)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; kGridRows[p][r][c]; ++c)
+                cells.push_back({kGridRows[p][r][c], p,
+                                 Rectangle(kGridX + c * kGridCellW, kGridY + r * kGridCellH, kGridCellW, kGridCellH)});
+    const int third = kGridColumns * kGridCellW / 3;
+    for (int i = 0; i < 3; ++i)
+        cells.push_back({kWideKeys[i], -1, Rectangle(kGridX + i * third, kGridY + 3 * kGridCellH, third, kGridCellH)});
+    return cells;
 }
 
 // Read back for a value that does not exist; no stored text equals it.
@@ -93,45 +126,42 @@ void ChoosePlayer::resourcesLoaded(DataLoader* loader) {
 void ChoosePlayer::makeGrid() {
     Sprite* model = findChild("NamePrompt");
     if (!model || !model->isInstanceOf("NewFontSprite") || !grid_.empty()) return;
-    auto add = [&](int key, const String& label) {
+    for (const GridCell& c : allGridCells()) {
         auto* k = static_cast<NewFontSprite*>(model->clone());
         k->setAlignment(NewFontSprite::ALIGN_CENTRE);
-        k->setText(label);
         k->setVisible(false);
-        addChild(gridKeyName(key), k);  // the child list's reference
-        grid_.push_back(k);             // and the chooser's own
-    };
-    for (const char* row : kGridRows)
-        for (const char* c = row; *c; ++c) add(*c, *c == ' ' ? String("_") : String(*c));
-    add(kDeleteKey, String("DELETE"));
-    add(kDoneKey, String("DONE"));
+        addChild(gridKeyName(c.key), k);  // the child list's reference
+        grid_.push_back(k);                // and the chooser's own
+    }
     showGrid();
 }
 
 std::vector<ChoosePlayer::GridKey> ChoosePlayer::gridKeys() const {
-    return gridShown_ ? gridCells() : std::vector<GridKey>();
-}
-
-std::vector<ChoosePlayer::GridKey> ChoosePlayer::gridCells() {
     std::vector<GridKey> keys;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; kGridRows[r][c]; ++c)
-            keys.push_back({gridKeyName(kGridRows[r][c]),
-                            Rectangle(kGridX + c * kGridCellW, kGridY + r * kGridCellH, kGridCellW, kGridCellH)});
-    const int half = kGridColumns * kGridCellW / 2;
-    keys.push_back({gridKeyName(kDeleteKey), Rectangle(kGridX, kGridY + 3 * kGridCellH, half, kGridCellH)});
-    keys.push_back({gridKeyName(kDoneKey), Rectangle(kGridX + half, kGridY + 3 * kGridCellH, half, kGridCellH)});
+    if (!gridShown_) return keys;
+    for (const GridCell& c : allGridCells())
+        if (c.page < 0 || c.page == gridPage_) keys.push_back({gridKeyName(c.key), c.cell});
     return keys;
 }
 
 void ChoosePlayer::showGrid() {
-    gridShown_ = padTyping_ && mode_ != MODE_LIST && grid_.size() == kGridColumns * 3 + 2;
-    const std::vector<GridKey> keys = gridCells();
-    for (size_t i = 0; i < grid_.size() && i < keys.size(); ++i) {
+    const std::vector<GridCell> cells = allGridCells();
+    gridShown_ = padTyping_ && mode_ != MODE_LIST && grid_.size() == cells.size();
+    for (size_t i = 0; i < grid_.size() && i < cells.size(); ++i) {
         NewFontSprite* k = grid_[i];
-        const Rectangle& cell = keys[i].cell;
-        k->setLocation(cell.x + cell.width / 2, cell.y + (cell.height - k->getLineHeight()) / 2);
-        k->setVisible(gridShown_);
+        const GridCell& c = cells[i];
+        if (c.key == kPageKey)
+            k->setText(String(gridPage_ == 0 ? "\xC0\xC9\xCE" : "ABC"));
+        else if (c.key == kDeleteKey)
+            k->setText(String("DELETE"));
+        else if (c.key == kDoneKey)
+            k->setText(String("DONE"));
+        else if (c.key == ' ')
+            k->setText(String("_"));
+        else
+            k->setText(String(static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(c.key)))));
+        k->setLocation(c.cell.x + c.cell.width / 2, c.cell.y + (c.cell.height - k->getLineHeight()) / 2);
+        k->setVisible(gridShown_ && (c.page < 0 || c.page == gridPage_));
     }
 }
 
@@ -145,10 +175,17 @@ void ChoosePlayer::setPadTyping(bool on) {
 bool ChoosePlayer::typeGridKey(const String& name) {
     CanvasGuard guard(canvas_);
     if (!gridShown_) return false;
-    if (name.equals(gridKeyName(kDeleteKey))) return onKey(NewFontSprite::KEY_BACKSPACE);
-    for (const char* row : kGridRows)
-        for (const char* c = row; *c; ++c)
-            if (name.equals(gridKeyName(*c))) return onKey(static_cast<unsigned char>(*c));
+    for (const GridCell& c : allGridCells()) {
+        if ((c.page >= 0 && c.page != gridPage_) || !name.equals(gridKeyName(c.key))) continue;
+        if (c.key == kDoneKey) return false;
+        if (c.key == kDeleteKey) return onKey(NewFontSprite::KEY_BACKSPACE);
+        if (c.key == kPageKey) {
+            gridPage_ = (gridPage_ + 1) % kGridPages;
+            showGrid();
+            return true;
+        }
+        return onKey(c.key);
+    }
     return false;
 }
 
@@ -241,6 +278,7 @@ void ChoosePlayer::setMode(int mode) {
         else
             showChild("CancelChoose", false);
         updateEnterButton();
+        gridPage_ = 0;
         showGrid();
         return;
     }

@@ -20,9 +20,11 @@
 //
 // The letter grid (setPadTyping(true), a pad being used): under the name
 // field, the letters, digits, space, '-' and '.' ("KeyA".."KeyZ", "Key0"..
-// "Key9", "KeySpace", "KeyDash", "KeyDot") with "KeyDelete" and "KeyDone";
-// typeGridKey() types a key as the keyboard would. Shown in the name modes
-// only.
+// "Key9", "KeySpace", "KeyDash", "KeyDot"), or on its second page the
+// characters 192..255 ("Key" and the character typed; 0xFF shows as the
+// upper-case 0x9F), over "KeyPage" (turns the page), "KeyDelete" and
+// "KeyDone"; typeGridKey() types a key as the keyboard would. Shown in the
+// name modes only; a new name starts on the letters.
 //
 // Commands handled here (dropped before the canvas): "bAddPlayer",
 // "DeletePlayer", and "CancelChoose" outside the list. Every other command
@@ -92,8 +94,9 @@ class ChoosePlayer : public DialogSprite {
         lang::Rectangle cell;
     };
     std::vector<GridKey> gridKeys() const;
-    // Types the named grid key (a character or "KeyDelete") as the keyboard
-    // does; false for "KeyDone" and names that are no key.
+    // Types the named grid key of the page shown (a character or "KeyDelete")
+    // as the keyboard does, or turns the page ("KeyPage"); false for
+    // "KeyDone" and names that are no key there.
     bool typeGridKey(const lang::String& name);
 
     // --- state, for the canvas and tests ---
@@ -122,15 +125,14 @@ protected:
     // Enables (and shows) or disables a button.
     void enableButton(const char* name, bool enabled);
     void makeGrid();
-    // Places the grid's labels and shows them when the grid is up.
+    // Labels and places the grid's keys; shows the page's when the grid is up.
     void showGrid();
-    // Every key of the grid, in the order of grid_.
-    static std::vector<GridKey> gridCells();
 
     GameCanvas2* canvas_ = nullptr;
     User* store_ = nullptr;
     NewFontSprite* entries_[MAX_PROFILES] = {};
-    std::vector<NewFontSprite*> grid_;  // one label per key (own references)
+    std::vector<NewFontSprite*> grid_;  // one label per key of both pages (own references)
+    int gridPage_ = 0;                  // 0 letters and digits, 1 accented letters
     bool padTyping_ = false;
     bool gridShown_ = false;
     std::vector<lang::String> listed_;
