@@ -7,7 +7,7 @@
 
 #include "platform/InstanceLock.h"
 #include "shell/Cursor.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 
 namespace {
 

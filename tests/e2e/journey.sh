@@ -9,7 +9,7 @@
 #    same profile comes back, "LastCompletedLevel" and the best score never
 #    go down, a won level keeps what it earned, and the case is where the
 #    player left it. After a resumed case the raid starts the vault level.
-# 3. Every screen reached is photographed (build/e2e-shots) and checked for
+# 3. Every screen reached is photographed (build/e2e-shots/journey) and checked for
 #    its own colours.
 #
 # Wins and time-outs after step 1 are cued through BRISKLANE_CUE_FILE

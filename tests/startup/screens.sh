@@ -17,9 +17,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$0" > "$1/game.log" 2>&1 &
     pid=$!
-    sleep 0.8
     xdotool search --sync --name "^Brisklane\$" > "$1/window.txt" 2>/dev/null || true
-    /usr/bin/import -window root "$1/loading.png"
+    # The first picture drawn is the loading screen; on a busy machine it can
+    # take a while after the window appears.
+    for i in $(seq 50); do
+        /usr/bin/import -window root "$1/loading.png"
+        [ "$(/usr/bin/convert "$1/loading.png" -format "%k" info:)" -ge 16 ] && break
+        sleep 0.2
+    done
     sleep 3.5
     /usr/bin/import -window root "$1/title.png"
     # SDL turns SIGTERM into the same quit request as closing the window.

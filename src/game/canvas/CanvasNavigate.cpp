@@ -10,7 +10,7 @@
 #include "game/flow/Race.h"
 #include "game/menu/ChoosePlayer.h"
 #include "platform/Input.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
