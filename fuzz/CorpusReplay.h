@@ -1,6 +1,7 @@
 // Replays a fuzz target's seed corpus (fuzz/<target>/corpus) through its
 // entry point inside a GoogleTest test.
-#pragma once
+#ifndef BRISKLANE_FUZZ_CORPUSREPLAY_H
+#define BRISKLANE_FUZZ_CORPUSREPLAY_H
 
 #include <gtest/gtest.h>
 
@@ -30,3 +31,5 @@ inline void replay(const char* target, Entry entry) {
 }
 
 }  // namespace fuzzcorpus
+
+#endif

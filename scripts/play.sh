@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
-if [ ! -x build/brisklane ]; then
-  echo "The game program is not built yet; see the open work in progress." >&2
-  exit 1
-fi
 exec build/brisklane "$@"

@@ -41,9 +41,9 @@
 #include "lang/Rectangle.h"
 #include "lang/Region.h"
 #include "media/ResourceFile.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Frame.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/Sprite.h"
 

@@ -1,6 +1,7 @@
 // One fuzz input for the GIF decoder; shared by the fuzzer and the corpus
 // replay test. Returns 0 (libFuzzer's convention).
-#pragma once
+#ifndef BRISKLANE_FUZZ_GIF_GIFFUZZENTRY_H
+#define BRISKLANE_FUZZ_GIF_GIFFUZZENTRY_H
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,3 +35,5 @@ inline int gifFuzzInput(const std::uint8_t* data, std::size_t size) {
     }
     return 0;
 }
+
+#endif

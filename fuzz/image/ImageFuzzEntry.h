@@ -1,7 +1,8 @@
 // One fuzz input for the whole image decode path (format choice, GIF, PNG,
 // JPEG, then the Image operations on the result); shared by the fuzzer and the
 // corpus replay test. Returns 0 (libFuzzer's convention).
-#pragma once
+#ifndef BRISKLANE_FUZZ_IMAGE_IMAGEFUZZENTRY_H
+#define BRISKLANE_FUZZ_IMAGE_IMAGEFUZZENTRY_H
 
 #include <climits>
 #include <cstdint>
@@ -33,3 +34,5 @@ inline int imageFuzzInput(const std::uint8_t* data, std::size_t size) {
     img->release();
     return 0;
 }
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_FUZZ_LEVELFILES_TARGET_H
+#define BRISKLANE_FUZZ_LEVELFILES_TARGET_H
 #include <cstddef>
 #include <cstdint>
 
@@ -6,3 +7,5 @@
 // the offsets and goal tables, then the board is filled, settled, shuffled
 // and searched for chains.
 int fuzzLevelFiles(const std::uint8_t* data, std::size_t size);
+
+#endif

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/flow/SavedProgress.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 namespace {
 

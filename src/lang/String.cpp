@@ -1,5 +1,6 @@
 #include "lang/String.h"
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -490,6 +491,17 @@ bool isNameChar(int ch) {
     if (ch < 0 && ch >= -128) ch += 256;
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
            ch == '-' || ch == '.' || (ch >= 192 && ch <= 255);
+}
+
+namespace {
+std::atomic<String::TextSource> gTextSource{nullptr};
+}
+
+void String::setTextSource(TextSource source) { gTextSource.store(source); }
+
+String String::getText(const String& key) {
+    const TextSource source = gTextSource.load();
+    return source ? source(key) : String();
 }
 
 } // namespace lang

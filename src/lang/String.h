@@ -99,9 +99,12 @@ class String : public Object {
     bool operator==(const String& other) const { return equals(other); }
     bool operator==(const char* text) const { return equals(text); }
 
-    // A game text from the data pack, looked up by its key (implemented with
-    // the pack, in the media library).
+    // A game text looked up by its key in the installed text source; empty
+    // when there is no source or no such text. The data pack installs its
+    // source when it is opened.
     static String getText(const String& key);
+    using TextSource = String (*)(const String& key);
+    static void setTextSource(TextSource source);
 
 private:
     constexpr void initCopy(const char* src, int n, int minCapacity) {

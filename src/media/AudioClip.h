@@ -1,4 +1,3 @@
-#pragma once
 // Sounds: a sample held in memory, a stream decoded while it plays, or a
 // tracker module. Clips play through the platform mixer; while sound is not
 // started every operation returns at once and the game stays silent.
@@ -9,6 +8,8 @@
 //   music->fadeVolume(0, 10, 1);                 // then music->tick(frame) every tick
 //   click->release();
 //   stopSound();                                 // at shutdown
+#ifndef BRISKLANE_MEDIA_AUDIOCLIP_H
+#define BRISKLANE_MEDIA_AUDIOCLIP_H
 
 #include <cstdint>
 #include <functional>
@@ -121,3 +122,5 @@ bool isSoundAvailable();
 void setEffectsVolume(int volume);
 // Master volume of the tracker music, 0..255.
 void setMusicVolume(int volume);
+
+#endif

@@ -1,4 +1,4 @@
-// String::getText: the game's named texts, read from the data pack once and cached.
+// The game's named texts, read from the data pack.
 
 #include <cstring>
 #include <string>
@@ -7,9 +7,9 @@
 #include "platform/Cp1252.h"
 #include "media/ResourceFile.h"
 
-namespace lang {
+using lang::String;
 
-String String::getText(const String& key) {
+String ResourceFile::packText(const String& key) {
     ResourceItem* item = ResourceFile::findItem(ResourceFile::getFirst(), key, true);
     if (!item) return String();
     const char* bytes = static_cast<const char*>(item->getData());
@@ -35,5 +35,3 @@ String String::getText(const String& key) {
     item->release();
     return String(text.c_str());
 }
-
-}  // namespace lang

@@ -88,7 +88,7 @@ class Graphics : public lang::Object {
     // The process-wide lock taken by dispose and destruction.
     static lang::Object& drawingLock();
 
-    // --- virtual operations in slot order ---
+    // --- virtual operations ---
     virtual bool drawImage(Image* image, int x, int y) = 0;
     virtual bool drawShadow(Image* image, int x, int y) = 0;
     virtual void drawPixel(int x, int y) = 0;

@@ -46,7 +46,7 @@ class Image : public lang::Object {
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // --- virtual operations, in slot order after Object's ---
+    // --- virtual operations ---
     // A new drawing surface on this image (owned by the caller). Defined
     // with GraphicsI.
     virtual GraphicsI* getGraphics();

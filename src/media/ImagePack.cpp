@@ -1,4 +1,4 @@
-#include "ImagePack.h"
+#include "media/ImagePack.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,15 +1,16 @@
-#pragma once
 // Image packs: loose ".bin" files holding scrambled picture files.
 // Layout (32-bit big-endian, signed): count, total (declared file size), then
 // per entry: length, name field size n, the name in n - 1 bytes plus a
 // terminator, and length data bytes each XORed with kScramble.
+#ifndef BRISKLANE_MEDIA_IMAGEPACK_H
+#define BRISKLANE_MEDIA_IMAGEPACK_H
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "PackFormat.h"
+#include "media/PackFormat.h"
 
 class InputStream;
 
@@ -49,3 +50,5 @@ bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
            std::string& error);
 
 }  // namespace imagepack
+
+#endif

@@ -1,5 +1,6 @@
-#pragma once
 // Byte streams: files on disk and byte ranges in memory (pack items).
+#ifndef BRISKLANE_MEDIA_INPUTSTREAM_H
+#define BRISKLANE_MEDIA_INPUTSTREAM_H
 
 #include <cstdio>
 
@@ -102,3 +103,5 @@ private:
 
 // Adapts a stream to the pack-format readers (block reads until the end).
 pack::ReadFn streamReader(InputStream* in);
+
+#endif

@@ -1,4 +1,4 @@
-#include "PackFormat.h"
+#include "media/PackFormat.h"
 
 #include <zlib.h>
 

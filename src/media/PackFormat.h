@@ -1,8 +1,9 @@
-#pragma once
 // On-disk layout of the data pack: identification word, preamble block,
 // directory of (name length byte, name, offset, size), raw items.
 // All integers are 32-bit little-endian. These helpers know nothing of the
 // object model; ResourceFileHeader, the pack tool and the fuzz targets use them.
+#ifndef BRISKLANE_MEDIA_PACKFORMAT_H
+#define BRISKLANE_MEDIA_PACKFORMAT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -70,3 +71,5 @@ Item makeManifest(const std::vector<Item>& items);
 bool readManifest(const std::uint8_t* data, std::size_t size, Manifest& out);
 
 }  // namespace pack
+
+#endif

@@ -1,4 +1,3 @@
-#pragma once
 // The software pixel loops behind GraphicsI and FancyHelper: blits with alpha
 // blending, colour modulation, additive mode and drop shadows, rectangle fills
 // and single-pixel blends, on raw 0xAARRGGBB words (non-premultiplied, rows
@@ -6,6 +5,8 @@
 //
 // Modulators: 128 means x1 for every channel. The effective alpha of a source
 // pixel is e = A * alphaMod; e >= 32640 is full, e < 128 invisible.
+#ifndef BRISKLANE_MEDIA_PIXELBLIT_H
+#define BRISKLANE_MEDIA_PIXELBLIT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -129,3 +130,5 @@ void additiveFormRow(RowIsa isa, bool destinationHasAlpha, std::uint32_t* d, con
 void copyOpaque(const Target& dst, const Source& src, int x, int y, const Box& clip);
 
 }  // namespace pixel
+
+#endif

@@ -1,4 +1,3 @@
-#pragma once
 // The per-pixel rules of the faded, tinted, additive and shadow blits, and
 // their row loops written once over a vector type. PixelBlit.cpp builds the
 // portable and SSE2 forms, PixelBlitAvx2.cpp (compiled for AVX2) the AVX2 form.
@@ -11,6 +10,8 @@
 // The vector forms take modulators in 0..256 (alpha 1..256): every product
 // of a channel or an alpha with a modulator then fits an unsigned 16-bit lane.
 // Other modulators use the scalar rows.
+#ifndef BRISKLANE_MEDIA_PIXELKERNELS_H
+#define BRISKLANE_MEDIA_PIXELKERNELS_H
 
 #include <cstdint>
 
@@ -596,3 +597,5 @@ constexpr ModKernels kScalarModKernels{
 }  // namespace
 
 }  // namespace pixel
+
+#endif

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/Cp1252.h"
+#include "platform/ProgramDirectory.h"
 #include "media/InputStream.h"
 #include "media/PackFormat.h"
 
@@ -17,12 +18,6 @@ using lang::String;
 namespace {
 
 ResourceFile* gFirst = nullptr;
-
-std::string programDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
 
 String fromNative(const std::string& path) {
     std::string s = platform::utf8ToCp1252(std::string_view(path.data(), path.size()), '?');
@@ -145,7 +140,7 @@ ResourceFile::ResourceFile(const String& name) {
     String path = locate(name);
     if (path.length() == 0) {
         // Report where the pack was expected first.
-        std::string dir = programDir();
+        std::string dir = platform::programDirectory();
         path = dir.empty() ? name : fromNative(dir) + "/" + name;
     }
     header_ = new ResourceFileHeader(path);
@@ -175,7 +170,7 @@ String ResourceFile::locate(const String& name) {
     std::string native = platform::cp1252ToUtf8(std::string_view(name.c_str(), std::size_t(name.length())));
     std::error_code cwdError;
     std::filesystem::path cwd = std::filesystem::current_path(cwdError);
-    for (const auto& p : searchPath(programDir(), cwdError ? std::string() : cwd.string(), native)) {
+    for (const auto& p : searchPath(platform::programDirectory(), cwdError ? std::string() : cwd.string(), native)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return fromNative(p.lexically_normal().string());
     }
@@ -184,6 +179,7 @@ String ResourceFile::locate(const String& name) {
 
 void ResourceFile::addResourceFile(const String& name) {
     auto* file = new ResourceFile(name);
+    String::setTextSource(&ResourceFile::packText);
     if (!gFirst) {
         gFirst = file;
         return;

@@ -1,4 +1,3 @@
-#pragma once
 // The data pack and the process-wide chain of registered resource files.
 //
 //   ResourceFile::addResourceFile("Brisklane.bin");      // at start-up; throws
@@ -6,6 +5,8 @@
 //   ResourceItem* item = ResourceFile::findItem(ResourceFile::getFirst(), "datfile", false);
 //   if (item) { use(item->getData(), item->getSize()); item->release(); }
 //   ResourceFile::releaseAll();                           // at shutdown
+#ifndef BRISKLANE_MEDIA_RESOURCEFILE_H
+#define BRISKLANE_MEDIA_RESOURCEFILE_H
 
 #include <filesystem>
 #include <string>
@@ -116,8 +117,11 @@ class ResourceFile : public lang::Object {
     ResourceFile(const ResourceFile&) = delete;
     ResourceFile& operator=(const ResourceFile&) = delete;
 
-    // Appends a new resource file to the chain (the head when it is empty).
+    // Appends a new resource file to the chain (the head when it is empty)
+    // and makes the chain the source of String::getText.
     static void addResourceFile(const lang::String& name);
+    // The named text of the chain, turned to the game's code page; empty when missing.
+    static lang::String packText(const lang::String& key);
     // Drops the whole chain.
     static void releaseAll();
     // The head of the chain (borrowed), null when nothing is registered.
@@ -144,3 +148,5 @@ private:
     int kind_ = KIND_PACK;
     ResourceFile* next_ = nullptr;
 };
+
+#endif

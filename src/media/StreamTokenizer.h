@@ -1,4 +1,3 @@
-#pragma once
 // Splits a byte stream into words, numbers, quoted strings and single
 // characters under a per-byte class table.
 //
@@ -11,6 +10,8 @@
 //
 // nextToken throws "Invalid character type" for a class value it cannot
 // dispatch, and passes on "File error" from a file stream.
+#ifndef BRISKLANE_MEDIA_STREAMTOKENIZER_H
+#define BRISKLANE_MEDIA_STREAMTOKENIZER_H
 
 #include "lang/Object.h"
 
@@ -71,3 +72,5 @@ private:
     InputStream* input_;
     bool firstWordSeen_ = false;
 };
+
+#endif

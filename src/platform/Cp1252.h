@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_PLATFORM_CP1252_H
+#define BRISKLANE_PLATFORM_CP1252_H
 
 #include <string>
 #include <string_view>
@@ -33,3 +34,5 @@ bool decodeUtf8(std::string_view text, size_t& pos, char32_t& codePoint);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace platform
+
+#endif

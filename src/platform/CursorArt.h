@@ -1,6 +1,7 @@
-#pragma once
 // Cursor pictures drawn as text: a palette of one-character names and rows of
 // those characters (see assets/cursors/hand.txt for the format).
+#ifndef BRISKLANE_PLATFORM_CURSORART_H
+#define BRISKLANE_PLATFORM_CURSORART_H
 
 #include <cstdint>
 #include <string>
@@ -23,3 +24,5 @@ bool parseCursorArt(std::string_view text, CursorPicture& out, std::string* erro
 std::string_view handCursorArt();
 
 }  // namespace platform
+
+#endif

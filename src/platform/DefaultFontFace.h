@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_PLATFORM_DEFAULTFONTFACE_H
+#define BRISKLANE_PLATFORM_DEFAULTFONTFACE_H
 
 #include <string>
 
@@ -10,3 +11,5 @@ std::string defaultFontFace();  // Windows-1252
 void setDefaultFontFace(const std::string& face);
 
 }  // namespace platform
+
+#endif

@@ -1,5 +1,6 @@
-#pragma once
 // Display modes and the rule that picks the full-screen mode.
+#ifndef BRISKLANE_PLATFORM_DISPLAYMODE_H
+#define BRISKLANE_PLATFORM_DISPLAYMODE_H
 
 #include <functional>
 #include <optional>
@@ -35,3 +36,5 @@ std::vector<DisplayMode> scaledDisplayModes(int width, int height);
 int desktopColorDepth();
 
 }  // namespace platform
+
+#endif

@@ -1,6 +1,7 @@
-#pragma once
 // Input and window notifications as the window layer reports them, free of
 // any windowing library's types.
+#ifndef BRISKLANE_PLATFORM_INPUT_H
+#define BRISKLANE_PLATFORM_INPUT_H
 
 #include <cstdint>
 #include <string>
@@ -118,3 +119,5 @@ Point2 windowToCanvas(int wx, int wy, int ww, int wh, int cw, int ch);
 Point2 canvasToWindow(int cx, int cy, int ww, int wh, int cw, int ch);
 
 }  // namespace platform
+
+#endif

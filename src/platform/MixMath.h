@@ -1,5 +1,6 @@
 // Pure arithmetic of the sound mixer: gains, panning, clipping, resampling steps.
-#pragma once
+#ifndef BRISKLANE_PLATFORM_MIXMATH_H
+#define BRISKLANE_PLATFORM_MIXMATH_H
 
 #include <cstddef>
 #include <cstdint>
@@ -55,3 +56,5 @@ double rms(const int16_t* samples, std::size_t n, std::size_t stride = 1);
 std::size_t zeroCrossings(const int16_t* samples, std::size_t n, std::size_t stride = 1);
 
 }  // namespace platform::mixmath
+
+#endif

@@ -2,7 +2,8 @@
 // while playing, tracker music, mixed on an SDL audio device (44.1 kHz stereo).
 // Every call is serialised by one lock shared with the audio callback. While
 // the mixer is not open every operation returns at once (silence).
-#pragma once
+#ifndef BRISKLANE_PLATFORM_MIXER_H
+#define BRISKLANE_PLATFORM_MIXER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -120,3 +121,5 @@ private:
 };
 
 }  // namespace platform
+
+#endif

@@ -1,6 +1,7 @@
-#pragma once
 // Translation of SDL events into InputEvents. Kept free of any window so it
 // can be driven with hand-made SDL_Event records.
+#ifndef BRISKLANE_PLATFORM_SDLINPUT_H
+#define BRISKLANE_PLATFORM_SDLINPUT_H
 
 #include <SDL.h>
 
@@ -47,3 +48,5 @@ private:
 };
 
 }  // namespace platform
+
+#endif

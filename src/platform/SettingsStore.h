@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_PLATFORM_SETTINGSSTORE_H
+#define BRISKLANE_PLATFORM_SETTINGSSTORE_H
 
 #include <cstdint>
 #include <memory>
@@ -177,3 +178,5 @@ private:
 };
 
 }  // namespace platform
+
+#endif

@@ -1,6 +1,7 @@
 // Decoders behind the mixer: WAV and Ogg Vorbis to PCM, Ogg Vorbis streams,
 // tracker modules. Every decoder rejects damaged or truncated input.
-#pragma once
+#ifndef BRISKLANE_PLATFORM_SOUNDDECODERS_H
+#define BRISKLANE_PLATFORM_SOUNDDECODERS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -87,3 +88,5 @@ private:
 };
 
 }  // namespace platform
+
+#endif

@@ -1,5 +1,6 @@
 // Writers for the sound formats the mixer reads: 16-bit WAV and Ogg Vorbis.
-#pragma once
+#ifndef BRISKLANE_PLATFORM_SOUNDENCODERS_H
+#define BRISKLANE_PLATFORM_SOUNDENCODERS_H
 
 #include "platform/SoundDecoders.h"
 
@@ -12,3 +13,5 @@ ByteBuffer encodeWav16(const int16_t* samples, std::size_t frames, int channels,
 bool encodeOggVorbis(const Pcm& pcm, float quality, ByteBuffer& out);
 
 }  // namespace platform
+
+#endif

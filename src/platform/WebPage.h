@@ -1,6 +1,7 @@
-#pragma once
 // The page around the game when it runs in a browser. On the desktop every
 // call does nothing (and pageWantsState says no).
+#ifndef BRISKLANE_PLATFORM_WEBPAGE_H
+#define BRISKLANE_PLATFORM_WEBPAGE_H
 
 #include <string>
 
@@ -30,3 +31,5 @@ void setPageFullScreen(bool on);
 bool isPageFullScreen();
 
 }  // namespace platform
+
+#endif

@@ -1,10 +1,11 @@
-#pragma once
 // The program's one window: an 800 x 600 (or other) picture scaled into the
 // window with letterbox bars, input, cursors, full screen.
 //
 // Threads: create the window and call every operation marked "main thread"
 // on the thread that created it. submitFrame() and post() may be called from
 // any thread; they hand their work to the main thread through the event queue.
+#ifndef BRISKLANE_PLATFORM_WINDOW_H
+#define BRISKLANE_PLATFORM_WINDOW_H
 
 #include <cstdint>
 #include <functional>
@@ -139,3 +140,5 @@ void showPendingMessages();
 bool openWebAddress(const std::string& address);
 
 }  // namespace platform
+
+#endif

@@ -1,5 +1,6 @@
-#pragma once
 // How big the first window is, and how the picture is scaled into it.
+#ifndef BRISKLANE_PLATFORM_WINDOWSIZING_H
+#define BRISKLANE_PLATFORM_WINDOWSIZING_H
 
 namespace platform {
 
@@ -30,3 +31,5 @@ WindowSize initialWindowSize(int cw, int ch, int usableW, int usableH, double sc
 bool scalesByWholeFactor(int dw, int dh, int cw, int ch);
 
 }  // namespace platform
+
+#endif

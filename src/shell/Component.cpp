@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "shell/Cursor.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Frame.h"
 
 namespace {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/InstanceLock.h"
 #include "shell/Cursor.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void Frame::windowPosChanged() {
 bool Frame::keyDown(Event*, int key) {
     if (fullScreen_ && key == 27) {
         setFullScreen(false, false);
+        dropCancel_ = true;
         return true;
     }
     return false;
@@ -271,6 +273,7 @@ bool Frame::dispatch(const platform::InputEvent& in) {
         return delivered;
     }
     case InputKind::KeyDown:
+        dropCancel_ = false;
         if ((in.virtualKey == platform::keys::F11 && !in.ctrl && !in.alt) ||
             (in.virtualKey == platform::keys::Enter && in.alt && !in.ctrl)) {
             if (!in.repeat) setFullScreen(!fullScreen_, false);
@@ -281,6 +284,11 @@ bool Frame::dispatch(const platform::InputEvent& in) {
     case InputKind::Navigate:
     case InputKind::PadsChanged:
     case InputKind::Character: {
+        // Escape leaving full screen is all that key does: a mouse player's
+        // game goes on. Its cancel, which comes next, is not passed on.
+        if (in.kind == InputKind::Navigate && std::exchange(dropCancel_, false) && in.nav == platform::Nav::Cancel &&
+            !in.fromPad)
+            return true;
         Component* target = Component::getFocusComponent();
         if (!target || !target->isCreated() || target->getFrame() != this) target = this;
         lang::ScopedRef<Component> hold((target->addRef(), target));

@@ -107,6 +107,8 @@ private:
     bool resizable_ = false;
     bool screenCovering_ = false;
     bool restoreFullScreen_ = false;
+    // The Escape just taken to leave full screen: its cancel is not passed on.
+    bool dropCancel_ = false;
     std::string windowError_;
 
     mutable std::mutex windowMutex_;  // guards window_ against other threads

@@ -8,10 +8,10 @@
 #include "media/AudioClip.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/FramePacer.h"
 #include "shell/Frame.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/Sprite.h"
 

@@ -79,7 +79,7 @@ class GameCanvas : public Component {
     GameCanvas();
     ~GameCanvas() override;
 
-    // --- virtual operations, in slot order after Component's ---
+    // --- virtual operations ---
     // The window lost activation / got it back (main thread). Nothing here.
     virtual void windowDeactivated();
     // Holds (true) or releases every AnimateSprite of the sprite layer.

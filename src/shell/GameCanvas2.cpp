@@ -6,7 +6,7 @@
 #include "media/Graphics.h"
 #include "platform/Window.h"
 #include "shell/Cursor.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Frame.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/Sprite.h"

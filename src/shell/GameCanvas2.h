@@ -47,7 +47,7 @@ class GameCanvas2 : public GameCanvas, public LoaderOwner, public RouterHost, pu
     GameCanvas2();
     ~GameCanvas2() override;
 
-    // --- virtual operations, in slot order after GameCanvas's ---
+    // --- virtual operations ---
     // The resources are in: repaints everything and sets the loaded flag.
     virtual void resourcesLoaded(DataLoader* loader);
     // Loader thread: counts and loads the data file from setup(). False when

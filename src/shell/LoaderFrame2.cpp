@@ -1,17 +1,17 @@
 #include "shell/LoaderFrame2.h"
 
 #include <climits>
-#include <filesystem>
 #include <string>
 
 #include "lang/Exception.h"
 #include "media/AudioClip.h"
 #include "platform/DisplayMode.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/Window.h"
 #include "platform/WindowSizing.h"
 #include "shell/Cursor.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 using lang::String;
 
@@ -27,10 +27,8 @@ LoaderFrame2::~LoaderFrame2() {
 }
 
 String LoaderFrame2::programDirectory() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return String(".");
-    return String(exe.parent_path().string().c_str());
+    const std::string dir = platform::programDirectory();
+    return String(dir.empty() ? "." : dir.c_str());
 }
 
 bool LoaderFrame2::wantFullScreen(int depth, User* settings) {

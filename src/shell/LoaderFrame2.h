@@ -32,7 +32,7 @@ class LoaderFrame2 : public Frame, public lang::Runnable {
     LoaderFrame2();
     ~LoaderFrame2() override;
 
-    // --- virtual operations, in slot order after Frame's ---
+    // --- virtual operations ---
     // Opens the settings store on gameName, chooses windowed or full screen,
     // sets the canvas up and attaches it. Main thread.
     virtual bool initGame(GameCanvas2* canvas, const lang::String& dataFile, const lang::String& gameName);

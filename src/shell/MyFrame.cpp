@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "shell/Cursor.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 using lang::Rectangle;
 using lang::String;

@@ -13,7 +13,7 @@
 #include "media/InputStream.h"
 #include "media/StreamTokenizer.h"
 #include "platform/Window.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"

@@ -1,6 +1,6 @@
 #include "sprites/DialogSprite.h"
 
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DataLoader.h"
 

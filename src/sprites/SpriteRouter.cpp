@@ -1,6 +1,6 @@
 #include "sprites/SpriteRouter.h"
 
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 

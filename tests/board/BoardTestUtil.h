@@ -1,5 +1,6 @@
-#pragma once
 // A recording host and small board fixtures for the board tests.
+#ifndef BRISKLANE_TESTS_BOARD_BOARDTESTUTIL_H
+#define BRISKLANE_TESTS_BOARD_BOARDTESTUTIL_H
 
 #include <map>
 #include <tuple>
@@ -140,3 +141,5 @@ struct BoardFixture {
 };
 
 }  // namespace boardtest
+
+#endif

@@ -15,7 +15,7 @@
 #include "lang/Class.h"
 #include "media/Image.h"
 #include "media/ResourceFile.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DataLoader.h"
 #include "sprites/DialogSprite.h"

@@ -1,5 +1,6 @@
 // A temporary settings store with one profile, and the design tables.
-#pragma once
+#ifndef BRISKLANE_TESTS_DETECTIVE_DETECTIVETESTUTIL_H
+#define BRISKLANE_TESTS_DETECTIVE_DETECTIVETESTUTIL_H
 
 #include <stdlib.h>
 
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "game/flow/SavedProgress.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 namespace detectivetest {
 
@@ -88,3 +89,5 @@ inline std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 }  // namespace detectivetest
+
+#endif

@@ -11,7 +11,7 @@
 #include "game/detective/MetaSprite.h"
 #include "lang/IntArray.h"
 #include "media/Image.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/MagnifySprite.h"

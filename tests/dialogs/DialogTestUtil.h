@@ -1,6 +1,7 @@
 // Small dialogs built in code: children made from solid pictures, presses
 // routed the way the canvas routes them, and ticks.
-#pragma once
+#ifndef BRISKLANE_TESTS_DIALOGS_DIALOGTESTUTIL_H
+#define BRISKLANE_TESTS_DIALOGS_DIALOGTESTUTIL_H
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include "lang/Region.h"
 #include "lang/Vector.h"
 #include "media/Image.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
@@ -100,3 +101,5 @@ inline Routed press(DialogSprite* d, int x, int y) {
 }
 
 }  // namespace dialogtest
+
+#endif

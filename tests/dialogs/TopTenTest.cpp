@@ -14,7 +14,7 @@
 #include "game/flow/SavedProgress.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/MagnifySprite.h"
 
 using namespace dialogtest;

@@ -12,7 +12,7 @@
 #include "game/board/LevelRules.h"
 #include "game/dialogs/TutorialSprite.h"
 #include "game/flow/SavedProgress.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/MagnifySprite.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/RectSprite.h"

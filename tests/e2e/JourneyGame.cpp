@@ -23,7 +23,7 @@
 #include "game/flow/SavedProgress.h"
 #include "shell/GameMain.h"
 #include "shell/MyFrame.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 namespace {
 

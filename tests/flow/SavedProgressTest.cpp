@@ -13,7 +13,7 @@
 
 #include "FaultVfs.h"
 #include "game/flow/SavedProgress.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 #include <sqlite3.h>
 

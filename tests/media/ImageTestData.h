@@ -1,6 +1,7 @@
 // Shared helpers of the image tests: fixtures from tests/data/images and the
 // ImageMagick reference decodes beside them (X.rgba, 8-bit R, G, B, A).
-#pragma once
+#ifndef BRISKLANE_TESTS_MEDIA_IMAGETESTDATA_H
+#define BRISKLANE_TESTS_MEDIA_IMAGETESTDATA_H
 
 #include <gtest/gtest.h>
 
@@ -59,3 +60,5 @@ inline int maxChannelDifference(const std::uint32_t* a, const std::vector<std::u
 }
 
 } // namespace imagetest
+
+#endif

@@ -1,5 +1,6 @@
-#pragma once
 // Temporary folders and hand-made packs for the pack and stream tests.
+#ifndef BRISKLANE_TESTS_MEDIA_PACKTESTUTIL_H
+#define BRISKLANE_TESTS_MEDIA_PACKTESTUTIL_H
 
 #include <cstdint>
 #include <cstdio>
@@ -57,3 +58,5 @@ inline void entry(std::vector<std::uint8_t>& v, const std::string& name, std::ui
 }
 
 }  // namespace packtest
+
+#endif

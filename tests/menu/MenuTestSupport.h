@@ -2,7 +2,8 @@
 // folder, plain pictures, buttons and text sprites built in code, and a
 // router over one dialog that turns events into commands the way the canvas
 // does.
-#pragma once
+#ifndef BRISKLANE_TESTS_MENU_MENUTESTSUPPORT_H
+#define BRISKLANE_TESTS_MENU_MENUTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 #include "lang/StringArray.h"
 #include "lang/Vector.h"
 #include "media/Image.h"
-#include "shell/Event.h"
-#include "shell/User.h"
+#include "sprites/Event.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/NewFontSprite.h"
@@ -190,3 +191,5 @@ private:
 };
 
 }  // namespace menutest
+
+#endif

@@ -1,6 +1,7 @@
 // Sound fixtures built in memory: sine waves as WAV or Ogg Vorbis, a tiny
 // four-channel module, and offline rendering helpers.
-#pragma once
+#ifndef BRISKLANE_TESTS_PLATFORM_MIXERFIXTURES_H
+#define BRISKLANE_TESTS_PLATFORM_MIXERFIXTURES_H
 
 #include "platform/Mixer.h"
 #include "platform/SoundDecoders.h"
@@ -73,3 +74,5 @@ inline std::vector<int16_t> render(platform::Mixer& mixer, double seconds) {
 }
 
 }  // namespace soundfixtures
+
+#endif

@@ -9,7 +9,7 @@
 #include "../media/PackTestUtil.h"
 #include "media/ResourceFile.h"
 #include "shell/Cursor.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/RectSprite.h"
 #include "ShellTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "lang/Exception.h"
 #include "media/AudioClip.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/FramePacer.h"
 #include "ShellTestSupport.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/SdlInput.h"
 #include "shell/Component.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // A frame on the headless video driver with a canvas over its client area,
 // solid-colour sprites, and polling helpers for the worker threads.
-#pragma once
+#ifndef BRISKLANE_TESTS_SHELL_SHELLTESTSUPPORT_H
+#define BRISKLANE_TESTS_SHELL_SHELLTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
@@ -96,3 +97,5 @@ protected:
 };
 
 }  // namespace shelltest
+
+#endif

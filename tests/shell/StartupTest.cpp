@@ -16,7 +16,7 @@
 #include "platform/Window.h"
 #include "shell/GameCanvas2.h"
 #include "shell/MyFrame.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "ShellTestSupport.h"
 
 using shelltest::waitFor;

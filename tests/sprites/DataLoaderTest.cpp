@@ -17,7 +17,7 @@
 #include "media/ImagePack.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DataLoader.h"
 #include "sprites/DialogSprite.h"

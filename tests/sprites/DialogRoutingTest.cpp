@@ -8,7 +8,7 @@
 #include "SpriteTestUtil.h"
 #include "lang/Hashtable.h"
 #include "lang/Vector.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/FancyContainer.h"

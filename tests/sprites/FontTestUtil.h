@@ -1,6 +1,7 @@
 // A small synthetic bitmap font for the text sprite tests: one white glyph box
 // per code on a one-row sheet, and a full metrics table (codes 32..255).
-#pragma once
+#ifndef BRISKLANE_TESTS_SPRITES_FONTTESTUTIL_H
+#define BRISKLANE_TESTS_SPRITES_FONTTESTUTIL_H
 
 #include <cstdint>
 #include <map>
@@ -66,3 +67,5 @@ inline Image* makeSheet(std::uint32_t glyphColour = 0xFFFFFFFFu) {
 }
 
 }  // namespace fonttest
+
+#endif

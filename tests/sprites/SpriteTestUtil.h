@@ -1,5 +1,6 @@
 // Small pictures and a recording listener for the sprite tests.
-#pragma once
+#ifndef BRISKLANE_TESTS_SPRITES_SPRITETESTUTIL_H
+#define BRISKLANE_TESTS_SPRITES_SPRITETESTUTIL_H
 
 #include <cstdint>
 #include <ostream>
@@ -80,3 +81,5 @@ struct RecordingListener : CommandListener {
 };
 
 }  // namespace spritetest
+
+#endif

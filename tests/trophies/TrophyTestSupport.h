@@ -1,6 +1,7 @@
 // A temporary settings store, a small pack of texts, a canvas with the
 // pop-up sprites, and solid pictures for the trophy tests.
-#pragma once
+#ifndef BRISKLANE_TESTS_TROPHIES_TROPHYTESTSUPPORT_H
+#define BRISKLANE_TESTS_TROPHIES_TROPHYTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@
 #include "media/Image.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/NewFontSprite.h"
@@ -128,3 +129,5 @@ struct Ev : Event {
 };
 
 }  // namespace trophytest
+
+#endif

@@ -129,10 +129,15 @@ TEST_F(EventTranslation, UnhandledKeysGoOnToTheFrame) {
     canvas->handlesKeys = true;  // a canvas that keeps Escape keeps the frame full screen
     feed(key(true, SDLK_ESCAPE));
     EXPECT_TRUE(frame->isFullScreen());
-    canvas->handlesKeys = false;  // passed on, Escape leaves full screen
+    EXPECT_EQ(canvas->seen.size(), 2u);  // the Escape, then its navigation (cancel)
+    canvas->handlesKeys = false;  // passed on, Escape leaves full screen and does nothing else
     feed(key(true, SDLK_ESCAPE));
     EXPECT_FALSE(frame->isFullScreen());
-    EXPECT_EQ(canvas->seen.size(), 4u);  // each Escape is followed by its navigation (cancel)
+    ASSERT_EQ(canvas->seen.size(), 3u);
+    EXPECT_FALSE(Event::isNavKey(canvas->seen.back().key)) << "its cancel is not passed on";
+    feed(key(true, SDLK_ESCAPE));  // windowed, Escape cancels as usual
+    ASSERT_EQ(canvas->seen.size(), 5u);
+    EXPECT_TRUE(Event::isNavKey(canvas->seen.back().key));
 }
 
 TEST_F(EventTranslation, F11AndAltEnterToggleFullScreenBeforeTheCanvas) {

@@ -1,7 +1,8 @@
 // Hand-made SDL events, a component that records what reaches it, and a
 // frame on the headless video driver.
 
-#pragma once
+#ifndef BRISKLANE_TESTS_WINDOW_WINDOWTESTSUPPORT_H
+#define BRISKLANE_TESTS_WINDOW_WINDOWTESTSUPPORT_H
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 #include "platform/SdlInput.h"
 #include "platform/Window.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Cursor.h"
 #include "shell/Frame.h"
 
@@ -142,3 +143,5 @@ protected:
 };
 
 }  // namespace windowtest
+
+#endif

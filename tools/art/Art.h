@@ -1,6 +1,7 @@
 // The picture families of brisklane-art. Each family draws a set of pack
 // items; every item is one 8-bit RGBA PNG named after its pack item.
-#pragma once
+#ifndef BRISKLANE_TOOLS_ART_ART_H
+#define BRISKLANE_TOOLS_ART_ART_H
 
 #include <cstdint>
 #include <functional>
@@ -47,3 +48,5 @@ constexpr int kCellW = 39;
 constexpr int kCellH = 50;
 
 }  // namespace art
+
+#endif

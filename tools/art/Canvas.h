@@ -1,6 +1,7 @@
 // Drawing helpers over Cairo: an owned ARGB surface, frame grids, soft shadows,
 // paths from point lists, and lossless 8-bit RGBA PNG output.
-#pragma once
+#ifndef BRISKLANE_TOOLS_ART_CANVAS_H
+#define BRISKLANE_TOOLS_ART_CANVAS_H
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -102,3 +103,5 @@ void writePng(const std::string& path, int width, int height, const std::vector<
 void writePng(const std::string& path, Surface& s);
 
 }  // namespace art
+
+#endif

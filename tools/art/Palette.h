@@ -1,5 +1,6 @@
 // The game's palette, in one place. Every picture takes its colours from here.
-#pragma once
+#ifndef BRISKLANE_TOOLS_ART_PALETTE_H
+#define BRISKLANE_TOOLS_ART_PALETTE_H
 
 #include <cstdint>
 
@@ -52,3 +53,5 @@ inline Rgb scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 Rgb hsv(double hueDegrees, double s, double v);
 
 }  // namespace art
+
+#endif

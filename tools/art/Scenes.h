@@ -1,7 +1,8 @@
 // Shared pieces of the screen pictures (HUD, menu, dialogs, portraits, comics):
 // lettering, navy glass panels, button strips, the night city and the bust
 // portraits of the commissioner and the twenty suspects.
-#pragma once
+#ifndef BRISKLANE_TOOLS_ART_SCENES_H
+#define BRISKLANE_TOOLS_ART_SCENES_H
 
 #include <string>
 #include <vector>
@@ -94,3 +95,5 @@ void portraitCard(Surface& s, const Bust& b, std::uint32_t seed);
 Picture withPicture(const std::string& name, int w, int h, const std::function<void(Surface&)>& draw);
 
 }  // namespace art
+
+#endif

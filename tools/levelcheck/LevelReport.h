@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_TOOLS_LEVELCHECK_LEVELREPORT_H
+#define BRISKLANE_TOOLS_LEVELCHECK_LEVELREPORT_H
 
 // Target bands, per-level summaries of many runs, and the three output
 // formats of the level checker (a table for people, TSV and JSON for tools).
@@ -64,3 +65,5 @@ bool parseLevels(const std::string& spec, std::vector<int>& out, std::string& er
 double median(std::vector<double> values);
 
 }  // namespace levelcheck
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_TOOLS_LEVELCHECK_LEVELRUN_H
+#define BRISKLANE_TOOLS_LEVELCHECK_LEVELRUN_H
 
 // One level played from start to end by the player model, on the game's own
 // board and race code with no window, no sound and no clock: ticks of 40 ms
@@ -46,3 +47,5 @@ std::vector<int> cellsNeverRefilled(const board::Board& b);
 RunResult playLevel(int level, std::uint32_t seed, const RunOptions& options = {});
 
 }  // namespace levelcheck
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_TOOLS_LEVELCHECK_LEVELSOURCE_H
+#define BRISKLANE_TOOLS_LEVELCHECK_LEVELSOURCE_H
 
 // Where the level checker reads the levels from: a data pack, or a folder of
 // level files as they lie in the sources (board0.txt .. board59.txt,
@@ -29,3 +30,5 @@ private:
 };
 
 }  // namespace levelcheck
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_TOOLS_LEVELCHECK_PLAYERMODEL_H
+#define BRISKLANE_TOOLS_LEVELCHECK_PLAYERMODEL_H
 
 // A player at a human pace, for the level checker. It looks only at what the
 // screen shows (tiles, visible jewels, their bonus overlays), searches the
@@ -96,3 +97,5 @@ private:
 };
 
 }  // namespace levelcheck
+
+#endif

@@ -1,5 +1,6 @@
-#pragma once
 // Shared pieces of the brisklane-pack subcommands.
+#ifndef BRISKLANE_TOOLS_PACK_COMMANDS_H
+#define BRISKLANE_TOOLS_PACK_COMMANDS_H
 
 #include <cstdint>
 #include <filesystem>
@@ -45,3 +46,5 @@ int packVerify(const Args& args);
 int imagesCommand(const Args& args);
 
 }  // namespace packtool
+
+#endif

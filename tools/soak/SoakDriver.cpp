@@ -28,10 +28,10 @@
 #include "media/AudioClip.h"
 #include "media/ResourceFile.h"
 #include "platform/Window.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Frame.h"
 #include "shell/GameCanvas.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 

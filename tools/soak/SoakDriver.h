@@ -8,7 +8,8 @@
 //
 // Per level it prints won or lost, the ticks and the chains played; at the
 // end the totals and the run time.
-#pragma once
+#ifndef BRISKLANE_TOOLS_SOAK_SOAKDRIVER_H
+#define BRISKLANE_TOOLS_SOAK_SOAKDRIVER_H
 
 #include <chrono>
 #include <functional>
@@ -144,3 +145,5 @@ private:
 };
 
 }  // namespace soak
+
+#endif

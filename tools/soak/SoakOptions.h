@@ -3,7 +3,8 @@
 //   SoakOptions o;
 //   std::string error;
 //   if (!parseSoakOptions(args, o, error)) { print usage and error }
-#pragma once
+#ifndef BRISKLANE_TOOLS_SOAK_SOAKOPTIONS_H
+#define BRISKLANE_TOOLS_SOAK_SOAKOPTIONS_H
 
 #include <string>
 #include <vector>
@@ -37,3 +38,5 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& out, st
 const char* soakUsage();
 
 }  // namespace soak
+
+#endif

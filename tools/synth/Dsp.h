@@ -1,5 +1,6 @@
 // Small signal-processing blocks shared by effects and instruments.
-#pragma once
+#ifndef BRISKLANE_TOOLS_SYNTH_DSP_H
+#define BRISKLANE_TOOLS_SYNTH_DSP_H
 
 #include <algorithm>
 #include <cmath>
@@ -140,3 +141,5 @@ private:
 };
 
 }  // namespace synth
+
+#endif

@@ -1,6 +1,7 @@
 // Sound synthesis for the game's effects and music: parsers for the textual
 // recipes (.sfx) and compositions (.tune), renderers, and file writers.
-#pragma once
+#ifndef BRISKLANE_TOOLS_SYNTH_SYNTH_H
+#define BRISKLANE_TOOLS_SYNTH_SYNTH_H
 
 #include <cstdint>
 #include <map>
@@ -145,3 +146,5 @@ struct Levels {
 Levels measure(const std::vector<float>& samples, int channels, int rate);
 
 }  // namespace synth
+
+#endif

@@ -1,5 +1,6 @@
 // Line and word splitting shared by the .sfx and .tune parsers.
-#pragma once
+#ifndef BRISKLANE_TOOLS_SYNTH_TEXTLINES_H
+#define BRISKLANE_TOOLS_SYNTH_TEXTLINES_H
 
 #include <string>
 #include <vector>
@@ -22,3 +23,5 @@ bool splitKeyValue(const std::string& word, std::string& key, std::string& value
 bool parseRoot(const std::string& text, std::size_t& pos, int& pitchClass);
 
 }  // namespace synth
+
+#endif

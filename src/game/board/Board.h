@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_BOARD_H
+#define BRISKLANE_GAME_BOARD_BOARD_H
 
 // The board model: tiles and jewels of the 170 cells, level set-up, gravity,
 // the jewel bag, chain selection by pointer events, and chain resolution with
@@ -353,3 +354,5 @@ private:
 };
 
 }  // namespace board
+
+#endif

@@ -1,7 +1,8 @@
-#pragma once
 // The keyboard and pad cursor on the honeycomb: which cell a step in one of
 // the board's directions lands on. The cursor sits only on cells with a tile;
 // steps jump over holes and stay put at the board's edge.
+#ifndef BRISKLANE_GAME_BOARD_BOARDCURSOR_H
+#define BRISKLANE_GAME_BOARD_BOARDCURSOR_H
 
 namespace board {
 
@@ -24,3 +25,5 @@ int cursorStep(const Board& board, int cell, CursorStep step);
 int cursorSnap(const Board& board, int cell);
 
 }  // namespace board
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_BOARDGEOMETRY_H
+#define BRISKLANE_GAME_BOARD_BOARDGEOMETRY_H
 
 // The board grid: 10 rows by 17 columns in a vertical honeycomb (odd columns
 // sit half a cell lower). Cells are numbered row * 17 + column.
@@ -70,3 +71,5 @@ struct BoardGeometry {
 };
 
 }  // namespace board
+
+#endif

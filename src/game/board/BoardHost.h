@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_BOARDHOST_H
+#define BRISKLANE_GAME_BOARD_BOARDHOST_H
 
 // What the board needs from the game around it: sounds, profile values,
 // trophies, the race and the tutorial, and a hook for every change the
@@ -166,3 +167,5 @@ public:
 };
 
 }  // namespace board
+
+#endif

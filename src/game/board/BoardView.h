@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_BOARDVIEW_H
+#define BRISKLANE_GAME_BOARD_BOARDVIEW_H
 
 // The board's cell sprites driven from the model: one TileSprite, one
 // JewelSprite and one arrow (a clone of the arrow animation) per cell. A
@@ -96,3 +97,5 @@ private:
 };
 
 }  // namespace board
+
+#endif

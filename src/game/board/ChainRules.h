@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_CHAINRULES_H
+#define BRISKLANE_GAME_BOARD_CHAINRULES_H
 
 #include <string_view>
 
@@ -51,3 +52,5 @@ bool crystalCountAtLeastFive(const lang::String& letters);
 bool crystalCountAtLeastFive(const char* letters);
 
 }  // namespace board
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_JEWELKIND_H
+#define BRISKLANE_GAME_BOARD_JEWELKIND_H
 
 // Codes of the jewels that sit on board cells. A code is also the column of
 // the jewel image strip: colours use columns 2k and 2k + 1, every other jewel
@@ -35,3 +36,5 @@ constexpr bool isPairJewel(int code) {
 }
 
 }  // namespace board
+
+#endif

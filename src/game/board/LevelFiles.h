@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_LEVELFILES_H
+#define BRISKLANE_GAME_BOARD_LEVELFILES_H
 
 // Reading the level files of the pack folder "boards": "offsets.dat" (60
 // board offsets), "life.dat" (60 meter goals) and "board<N>.txt" (the tile
@@ -55,3 +56,5 @@ InputStream* openPackItem(const lang::String& name, bool* found);
 lang::String firstUnplayableLevelFile();
 
 }  // namespace board
+
+#endif

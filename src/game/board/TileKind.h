@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_BOARD_TILEKIND_H
+#define BRISKLANE_GAME_BOARD_TILEKIND_H
 
 // Codes of the floor tiles of board cells. A code is also the frame of the
 // tile strip that shows it.
@@ -35,3 +36,5 @@ constexpr bool isRevertingStage(int tile) { return tile >= TILE_FADE_1 && tile <
 constexpr bool isUnturnedTile(int tile) { return tile >= TILE_PLAIN && tile <= TILE_REVERTING; }
 
 }  // namespace board
+
+#endif

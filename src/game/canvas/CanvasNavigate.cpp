@@ -11,7 +11,7 @@
 #include "lang/Steer.h"
 #include "game/menu/ChoosePlayer.h"
 #include "platform/Input.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"

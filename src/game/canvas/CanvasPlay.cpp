@@ -10,7 +10,7 @@
 #include "lang/Integer.h"
 #include "media/AudioClip.h"
 #include "media/Image.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/NumberSprite.h"

@@ -3,7 +3,7 @@
 // the notice dialog when no level is being played.
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/dialogs/NoticeDialog.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 void SkeletonCanvas::showStoreNotice() {
     if (!store() || gameState() == flow::STATE_PLAYING || gameState() == flow::STATE_STARTUP) return;

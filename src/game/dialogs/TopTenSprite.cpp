@@ -3,7 +3,7 @@
 #include "game/dialogs/DialogParts.h"
 #include "game/flow/SavedProgress.h"
 #include "media/Image.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/MagnifySprite.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/dialogs/DialogParts.h"
 #include "game/flow/SavedProgress.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/MagnifySprite.h"

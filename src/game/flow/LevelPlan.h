@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_FLOW_LEVELPLAN_H
+#define BRISKLANE_GAME_FLOW_LEVELPLAN_H
 
 // The level calendar: what each of the 60 levels of a game gives — vault or
 // normal level, the number shown for it, its time, meter goal, background,
@@ -69,3 +70,5 @@ struct LevelPlan {
 };
 
 }  // namespace flow
+
+#endif

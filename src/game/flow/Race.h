@@ -1,4 +1,5 @@
-#pragma once
+#ifndef BRISKLANE_GAME_FLOW_RACE_H
+#define BRISKLANE_GAME_FLOW_RACE_H
 
 // The thief race of one level, without sprites: the time running down, the
 // thief's place on the lane, the meter's place, the alarm, the speed tune,
@@ -233,3 +234,5 @@ private:
 };
 
 }  // namespace flow
+
+#endif

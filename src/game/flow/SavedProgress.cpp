@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "lang/StringArray.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 using lang::String;
 

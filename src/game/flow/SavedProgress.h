@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "lang/String.h"
-#include "shell/User.h"
+#include "settings/User.h"
 
 namespace saved {
 

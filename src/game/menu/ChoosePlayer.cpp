@@ -8,9 +8,9 @@
 #include "game/menu/CanvasGuard.h"
 #include "lang/StringArray.h"
 #include "platform/Input.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/NewFontSprite.h"
 

@@ -4,9 +4,9 @@
 
 #include "game/flow/SavedProgress.h"
 #include "media/AudioClip.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/NewFontSprite.h"

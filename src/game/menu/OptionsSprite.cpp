@@ -5,10 +5,10 @@
 #include "game/flow/SavedProgress.h"
 #include "game/menu/CanvasGuard.h"
 #include "media/AudioClip.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "shell/Frame.h"
 #include "shell/GameCanvas2.h"
-#include "shell/User.h"
+#include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 
 using lang::Rectangle;

@@ -6,7 +6,7 @@
 #include "game/flow/SavedProgress.h"
 #include "media/AudioClip.h"
 #include "media/Image.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/FaderSprite.h"

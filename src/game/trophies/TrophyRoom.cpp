@@ -1,7 +1,7 @@
 #include "game/trophies/TrophyRoom.h"
 
 #include "game/flow/SavedProgress.h"
-#include "shell/Event.h"
+#include "sprites/Event.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/NumberSprite.h"
 

@@ -1,4 +1,4 @@
-#include "shell/User.h"
+#include "settings/User.h"
 
 #include "platform/Cp1252.h"
 #include "platform/DefaultFontFace.h"

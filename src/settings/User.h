@@ -14,8 +14,8 @@
 //
 // The current key is shared: callers keep open() and the value operations
 // that belong to it together (the game does so under the canvas monitor).
-#ifndef BRISKLANE_SHELL_USER_H
-#define BRISKLANE_SHELL_USER_H
+#ifndef BRISKLANE_SETTINGS_USER_H
+#define BRISKLANE_SETTINGS_USER_H
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "shell/Event.h"
+#include "sprites/Event.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // An input or action record handed from the window to components, and from
 // sprites to their action handlers.
 
-#ifndef BRISKLANE_SHELL_EVENT_H
-#define BRISKLANE_SHELL_EVENT_H
+#ifndef BRISKLANE_SPRITES_EVENT_H
+#define BRISKLANE_SPRITES_EVENT_H
 
 #include <cstdint>
 
