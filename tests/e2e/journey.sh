@@ -312,8 +312,8 @@ playing         400x300+200+100 68  67  89  the jewels on the board
 paused          300x60+250+200  42  44  66  the pause dialog over the dimmed board
 options         280x8+315+236   33  78  89  the teal slider tracks
 trophy          240x40+280+55   75  63  41  the gold "New trophy!" over the darkened board
-complete        300x120+165+230 216 203 175 the cream bubble of the level-complete screen
-level1-complete 300x120+165+230 216 203 175 the cream bubble of the level-complete screen
+complete        280x110+180+25  209 196 168 the cream bubble of the level-complete screen
+level1-complete 280x110+180+25  209 196 168 the cream bubble of the level-complete screen
 clue            120x80+70+320   166 152 142 the clue cards in the tray
 level1-clue     120x80+70+320   166 152 142 the clue cards in the tray
 detective       110x500+15+60   100 93  87  the column of clue cards
