@@ -36,6 +36,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 namespace lang {
 
@@ -156,16 +157,18 @@ public:
 
 namespace lang {
 
-// Locks an object's monitor for a scope. Unborrowed (the default) it also holds
-// a reference for the scope.
+// Locks an object's monitor for a scope; a null object locks nothing.
+// Unborrowed (the default) it also holds a reference for the scope.
 class Synchronized {
 public:
     explicit Synchronized(Object* obj, bool borrowed = false) : obj_(obj), borrowed_(borrowed) {
+        if (!obj_) return;
         if (!borrowed_) obj_->addRef();
         obj_->lock();
     }
     explicit Synchronized(Object& obj, bool borrowed = false) : Synchronized(&obj, borrowed) {}
     ~Synchronized() {
+        if (!obj_) return;
         obj_->unlock();
         if (!borrowed_) obj_->release();
     }
@@ -176,6 +179,15 @@ private:
     Object* obj_;
     bool borrowed_;
 };
+
+// Points `slot` at `value`, taking a reference to the new object and giving
+// up the one held on the old (either may be null; the same object is safe).
+template <class T>
+void assignRef(T*& slot, std::type_identity_t<T>* value) {
+    if (value) value->addRef();
+    if (slot) slot->release();
+    slot = value;
+}
 
 // Holds one owned reference and releases it when leaving scope.
 template <class T>

@@ -2,12 +2,9 @@
 
 namespace lang {
 
-namespace {
-
-// Appends the parts of a that lie outside b (at most four rectangles).
-void subtract(const Rectangle& a, const Rectangle& b, std::vector<Rectangle>& out) {
+void Region::subtract(const Rectangle& a, const Rectangle& b, std::vector<Rectangle>& out) {
     if (!a.intersects(b)) {
-        out.push_back(a);
+        if (!a.isEmpty()) out.push_back(a);
         return;
     }
     const int ar = a.x + a.width, ab = a.y + a.height;
@@ -24,8 +21,6 @@ void subtract(const Rectangle& a, const Rectangle& b, std::vector<Rectangle>& ou
     if (b.x > a.x) out.emplace_back(a.x, top, b.x - a.x, bottom - top);
     if (br < ar) out.emplace_back(br, top, ar - br, bottom - top);
 }
-
-} // namespace
 
 void Region::addRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;

@@ -43,6 +43,9 @@ class Region : public Object {
     // Total number of pixels covered.
     long long getArea() const;
 
+    // Appends the parts of a that lie outside b (at most four rectangles).
+    static void subtract(const Rectangle& a, const Rectangle& b, std::vector<Rectangle>& out);
+
 private:
     std::vector<Rectangle> rects_;
 };

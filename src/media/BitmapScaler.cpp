@@ -77,9 +77,7 @@ BitmapScaler::~BitmapScaler() {
 }
 
 void BitmapScaler::setImage(Image* image) {
-    if (image) image->addRef();
-    if (image_) image_->release();
-    image_ = image;
+    lang::assignRef(image_, image);
     pixels_ = nullptr;
     width_ = height_ = rowLength_ = rowSkip_ = 0;
     if (!image_) return;

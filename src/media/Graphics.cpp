@@ -43,21 +43,6 @@ pixel::Target targetOf(Image* image) {
 
 pixel::Box boxOf(const Rectangle& r) { return pixel::Box{r.x, r.y, r.width, r.height}; }
 
-// The parts of r outside cut (up to four rectangles).
-void subtract(const Rectangle& r, const Rectangle& cut, std::vector<Rectangle>& out) {
-    if (!r.intersects(cut)) {
-        if (!r.isEmpty()) out.push_back(r);
-        return;
-    }
-    const int top = std::max(r.y, cut.y), bottom = std::min(r.y + r.height, cut.y + cut.height);
-    if (cut.y > r.y) out.emplace_back(r.x, r.y, r.width, cut.y - r.y);
-    if (cut.y + cut.height < r.y + r.height)
-        out.emplace_back(r.x, cut.y + cut.height, r.width, r.y + r.height - (cut.y + cut.height));
-    if (cut.x > r.x) out.emplace_back(r.x, top, cut.x - r.x, bottom - top);
-    if (cut.x + cut.width < r.x + r.width)
-        out.emplace_back(cut.x + cut.width, top, r.x + r.width - (cut.x + cut.width), bottom - top);
-}
-
 std::uint32_t rgbOf(const Color& c) { return c.getValue() & 0xFFFFFFu; }
 
 }  // namespace
@@ -80,9 +65,7 @@ Graphics::~Graphics() {
 }
 
 void Graphics::attach(CDC* context) {
-    if (context) context->addRef();
-    if (dc) dc->release();
-    dc = context;
+    lang::assignRef(dc, context);
 }
 
 void Graphics::detach() {
@@ -129,7 +112,7 @@ void Graphics::intersectContextClip(const Rectangle& r) {
 
 void Graphics::excludeContextClip(const Rectangle& r) {
     std::vector<Rectangle> out;
-    for (const Rectangle& c : contextClipRects()) subtract(c, r, out);
+    for (const Rectangle& c : contextClipRects()) Region::subtract(c, r, out);
     contextClip = std::move(out);
     hasContextClip = true;
 }
@@ -163,9 +146,7 @@ Font* Graphics::textFont() {
 }
 
 void Graphics::setFont(Font* f) {
-    if (f) f->addRef();
-    if (font) font->release();
-    font = f;
+    lang::assignRef(font, f);
     if (dc) dc->fontSelected = font != nullptr;
 }
 

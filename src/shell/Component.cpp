@@ -90,9 +90,7 @@ bool Component::isVisible() const { return visible_; }
 void Component::setCursor(Cursor* cursor) {
     {
         std::lock_guard<std::mutex> lock(cursorMutex_);
-        if (cursor) cursor->addRef();
-        if (cursor_) cursor_->release();
-        cursor_ = cursor;
+        lang::assignRef(cursor_, cursor);
     }
     Frame* frame = getFrame();
     if (!frame) return;

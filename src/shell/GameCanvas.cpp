@@ -139,9 +139,7 @@ void GameCanvas::setAnimationFlag(bool flag) {
 void GameCanvas::setup(const lang::String& directory, User* settings, const lang::String& dataFile, int) {
     directory_ = directory;
     dataFile_ = dataFile;
-    if (settings) settings->addRef();
-    if (settings_) settings_->release();
-    settings_ = settings;
+    lang::assignRef(settings_, settings);
 }
 
 void GameCanvas::present() { presentFrame(); }
@@ -503,9 +501,7 @@ bool GameCanvas::takeNextEvent() {
     Synchronized guard(eventQueue_);
     if (eventQueue_.isEmpty()) return false;
     Event* e = static_cast<Event*>(eventQueue_.elementAt(0));
-    if (e) e->addRef();
-    if (currentEvent_) currentEvent_->release();
-    currentEvent_ = e;
+    lang::assignRef(currentEvent_, e);
     eventQueue_.removeElementAt(0);
     return true;
 }

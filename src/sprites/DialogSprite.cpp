@@ -64,9 +64,7 @@ bool DialogSprite::update(int tick, Rectangle& area, lang::Region* region) {
 void DialogSprite::resourcesLoaded(DataLoader* loader) {
     if (!loader) return;
     lang::Hashtable* table = loader->getSpriteNames();
-    if (table) table->addRef();
-    if (names) names->release();
-    names = table;
+    lang::assignRef(names, table);
     if (!isVisible()) {
         unloadChildImages();
         imagesLoaded = false;

@@ -20,9 +20,7 @@ void FaderSprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
 }
 
 void FaderSprite::setSource(Image* img) {
-    if (img) img->addRef();
-    if (source) source->release();
-    source = img;
+    lang::assignRef(source, img);
     progress = -1;
     setImage(source);
 }

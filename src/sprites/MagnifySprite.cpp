@@ -43,9 +43,7 @@ void MagnifySprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
 }
 
 void MagnifySprite::setSource(Image* img) {
-    if (img) img->addRef();
-    if (source) source->release();
-    source = img;
+    lang::assignRef(source, img);
     if (scaler) {
         scaler->release();
         scaler = nullptr;
@@ -58,9 +56,7 @@ void MagnifySprite::setImage(Image* img) { setSource(img); }
 
 void MagnifySprite::setFollow(Sprite* s) {
     if (s == this) return;
-    if (s) s->addRef();
-    if (follow) follow->release();
-    follow = s;
+    lang::assignRef(follow, s);
 }
 
 void MagnifySprite::showFrame(Image* img) {

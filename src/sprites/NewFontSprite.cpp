@@ -23,9 +23,7 @@ Image* imageAt(const lang::ObjectArray* images, int i) {
 }
 
 void assign(Image*& slot, Image* img) {
-    if (img) img->addRef();
-    if (slot) slot->release();
-    slot = img;
+    lang::assignRef(slot, img);
 }
 
 constexpr int kLimit = 32768;

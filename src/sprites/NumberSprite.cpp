@@ -133,9 +133,7 @@ void NumberSprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
 
 void NumberSprite::setImage(Image* img) {
     repaint();
-    if (img) img->addRef();
-    if (image) image->release();
-    image = img;
+    lang::assignRef(image, img);
     columns = rows = frameCount = 1;
     frame = firstFrame = lastFrame = 0;
     relayout();

@@ -75,6 +75,39 @@ void ParticlePool::paint(AnimateSprite& owner, Graphics* g, Image* second) const
     }
 }
 
+// ---------------------------------------------------------------- ParticleSprite
+
+bool ParticleSprite::update(int tick, Rectangle& area, lang::Region* region) {
+    if (!visible) {
+        running = false;
+    } else {
+        if (lifetime > 0 && !running) {
+            running = true;
+            age = 0;
+            pool.clear();
+        }
+        repaint();
+        pool.move(fadesOn(tick));
+        step(tick);
+        repaint();
+        if (lifetime > 0 && ++age >= lifetime) {
+            running = false;
+            setVisible(false);
+        }
+    }
+    return AnimateSprite::update(tick, area, region);
+}
+
+void ParticleSprite::paint(Graphics* g) {
+    if (shown) pool.paint(*this, g, secondSheet());
+}
+
+Rectangle ParticleSprite::getBounds() {
+    bounds = pool.bounds(width, height);
+    if (clip) bounds.intersectWith(*clip);
+    return bounds;
+}
+
 // ---------------------------------------------------------------- BonusSpark
 
 BonusSpark::~BonusSpark() {
@@ -98,145 +131,67 @@ void BonusSpark::init(lang::ObjectArray* images, lang::IntArray* numbers) {
     setSecondImage(extra);
 }
 
-void BonusSpark::setSecondImage(Image* img) {
-    if (img) img->addRef();
-    if (second) second->release();
-    second = img;
-}
+void BonusSpark::setSecondImage(Image* img) { lang::assignRef(second, img); }
 
-bool BonusSpark::update(int tick, Rectangle& area, lang::Region* region) {
-    if (visible) {
-        repaint();
-        pool.move(true);
-        const int frames = std::max(1, totalFrames());
-        for (Particle& p : pool.items)
-            if (p.alive()) p.frame = (p.frame + 1) % frames;
-        if (enabled && tick % 2 == 0) {
-            for (int i = 0; i < 2; ++i) {
-                Particle* p = pool.spawn();
-                if (!p) break;
-                p->x = x + effectFraction() * 45;
-                p->y = y + 30 - effectFraction() * 10;
-                p->ax = effectFraction() * 0.2 - 0.1;
-                p->ay = -0.01;
-                p->alpha = 128;
-                p->alphaStep = -4;
-                p->frame = static_cast<int>(effectFraction() * frames);
-            }
-        }
-        repaint();
+void BonusSpark::step(int tick) {
+    const int frames = std::max(1, totalFrames());
+    for (Particle& p : pool.items)
+        if (p.alive()) p.frame = (p.frame + 1) % frames;
+    if (!enabled || tick % 2 != 0) return;
+    for (int i = 0; i < 2; ++i) {
+        Particle* p = pool.spawn();
+        if (!p) break;
+        p->x = x + effectFraction() * 45;
+        p->y = y + 30 - effectFraction() * 10;
+        p->ax = effectFraction() * 0.2 - 0.1;
+        p->ay = -0.01;
+        p->alpha = 128;
+        p->alphaStep = -4;
+        p->frame = static_cast<int>(effectFraction() * frames);
     }
-    return AnimateSprite::update(tick, area, region);
-}
-
-void BonusSpark::paint(Graphics* g) {
-    if (shown) pool.paint(*this, g, second);
-}
-
-Rectangle BonusSpark::getBounds() {
-    bounds = pool.bounds(width, height);
-    if (clip) bounds.intersectWith(*clip);
-    return bounds;
 }
 
 // ---------------------------------------------------------------- PeeSpark
 
-bool PeeSpark::update(int tick, Rectangle& area, lang::Region* region) {
-    if (!visible) {
-        running = false;
-    } else {
-        if (!running) {
-            running = true;
-            age = 0;
-            pool.clear();
-        }
-        repaint();
-        pool.move(true);
-        if (tick % 2 == 0) {
-            for (int i = 0; i < 15; ++i) {
-                Particle* p = pool.spawn();
-                if (!p) break;
-                p->x = x;
-                p->y = y;
-                p->vx = effectFraction() * 0.55 - 2;
-                p->vy = effectFraction() * 2 - 1;
-                p->ay = 0.3;
-                p->alpha = 128;
-                p->alphaStep = -1;
-                p->frame = static_cast<int>(effectFraction() * frameCount);
-            }
-        }
-        repaint();
-        if (++age >= kLifetime) {
-            running = false;
-            setVisible(false);
-        }
+void PeeSpark::step(int tick) {
+    if (tick % 2 != 0) return;
+    for (int i = 0; i < 15; ++i) {
+        Particle* p = pool.spawn();
+        if (!p) break;
+        p->x = x;
+        p->y = y;
+        p->vx = effectFraction() * 0.55 - 2;
+        p->vy = effectFraction() * 2 - 1;
+        p->ay = 0.3;
+        p->alpha = 128;
+        p->alphaStep = -1;
+        p->frame = static_cast<int>(effectFraction() * frameCount);
     }
-    return AnimateSprite::update(tick, area, region);
-}
-
-void PeeSpark::paint(Graphics* g) {
-    if (shown) pool.paint(*this, g, nullptr);
-}
-
-Rectangle PeeSpark::getBounds() {
-    bounds = pool.bounds(width, height);
-    if (clip) bounds.intersectWith(*clip);
-    return bounds;
 }
 
 // ---------------------------------------------------------------- PooSpark
 
-bool PooSpark::update(int tick, Rectangle& area, lang::Region* region) {
-    if (!visible) {
-        running = false;
-    } else {
-        if (!running) {
-            running = true;
-            age = 0;
-            pool.clear();
-        }
-        repaint();
-        const bool even = tick % 2 == 0;
-        pool.move(even);
-        if (even) {
-            for (Particle& p : pool.items) {
-                if (!p.alive()) continue;
-                if (++p.evenTicks == 5) {
-                    p.vx = 0;
-                    p.vy = 0.45;
-                    p.ax = p.ay = 0;
-                }
-            }
-            for (int i = 0; i < 2; ++i) {
-                Particle* p = pool.spawn();
-                if (!p) break;
-                p->x = x;
-                p->y = y;
-                p->vx = effectFraction() * 10 - 5;
-                p->vy = effectFraction() * 10 - 5;
-                p->ax = 0.1;
-                p->ay = 0.3;
-                p->alpha = 72 + static_cast<int>(effectFraction() * 48);
-                p->alphaStep = -1;
-                p->frame = static_cast<int>(effectFraction() * frameCount);
-            }
-        }
-        repaint();
-        if (++age >= kLifetime) {
-            running = false;
-            setVisible(false);
+void PooSpark::step(int tick) {
+    if (tick % 2 != 0) return;
+    for (Particle& p : pool.items) {
+        if (!p.alive()) continue;
+        if (++p.evenTicks == 5) {
+            p.vx = 0;
+            p.vy = 0.45;
+            p.ax = p.ay = 0;
         }
     }
-    return AnimateSprite::update(tick, area, region);
-}
-
-void PooSpark::paint(Graphics* g) {
-    if (shown) pool.paint(*this, g, nullptr);
-}
-
-Rectangle PooSpark::getBounds() {
-    bounds = pool.bounds(width, height);
-    if (clip) bounds.intersectWith(*clip);
-    return bounds;
+    for (int i = 0; i < 2; ++i) {
+        Particle* p = pool.spawn();
+        if (!p) break;
+        p->x = x;
+        p->y = y;
+        p->vx = effectFraction() * 10 - 5;
+        p->vy = effectFraction() * 10 - 5;
+        p->ax = 0.1;
+        p->ay = 0.3;
+        p->alpha = 72 + static_cast<int>(effectFraction() * 48);
+        p->alphaStep = -1;
+        p->frame = static_cast<int>(effectFraction() * frameCount);
+    }
 }

@@ -41,76 +41,96 @@ public:
     std::vector<Particle> items;
 };
 
+// A sprite drawn as a pool of particles. Each tick while shown the pool
+// moves and the kind adds its own motion and births (step). A kind with a
+// lifetime starts afresh each time it is shown and hides itself that many
+// ticks later.
+class ParticleSprite : public AnimateSprite {
+    LANG_CLASS(ParticleSprite, AnimateSprite)
+
+    void paint(Graphics* g) override;
+    bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
+    lang::Rectangle getBounds() override;
+    const ParticlePool& getParticles() const { return pool; }
+    int getAge() const { return age; }
+
+protected:
+    // lifetime 0: the particles flow for as long as the sprite is shown.
+    ParticleSprite(int capacity, int lifetime) : pool(capacity), lifetime(lifetime) {}
+    // The kind's share of one tick, after the pool has moved.
+    virtual void step(int tick) = 0;
+    // Whether the pool's move fades the particles this tick.
+    virtual bool fadesOn(int tick) const {
+        (void)tick;
+        return true;
+    }
+    // A second frame sheet following the first (none by default).
+    virtual Image* secondSheet() const { return nullptr; }
+
+    ParticlePool pool;
+
+private:
+    const int lifetime;
+    int age = 0;
+    bool running = false;
+};
+
 // Sparks rising from a 45-pixel strip below the sprite's position while
 // enabled; two images give twice the frames.
-class BonusSpark : public AnimateSprite {
-    LANG_CLASS(BonusSpark, AnimateSprite)
+class BonusSpark : public ParticleSprite {
+    LANG_CLASS(BonusSpark, ParticleSprite)
 
     static constexpr int kPool = 50;
 
-    BonusSpark() = default;
+    BonusSpark() : ParticleSprite(kPool, 0) {}
     ~BonusSpark() override;
 
     // As AnimateSprite, except that images[1] is a second frame sheet of the
     // same grid (not a mask).
     void init(lang::ObjectArray* images, lang::IntArray* numbers) override;
-    void paint(Graphics* g) override;
-    bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
-    lang::Rectangle getBounds() override;
 
     void setEnabled(bool b) { enabled = b; }
     bool isEnabled() const { return enabled; }
     void setSecondImage(Image* image);
-    const ParticlePool& getParticles() const { return pool; }
+
+protected:
+    void step(int tick) override;
+    Image* secondSheet() const override { return second; }
 
 private:
     int totalFrames() const { return frameCount * (second ? 2 : 1); }
 
-    ParticlePool pool{kPool};
     Image* second = nullptr;
     bool enabled = true;
 };
 
 // A spray thrown to the left under gravity from the sprite's position; the
 // sprite hides 100 ticks after it was shown.
-class PeeSpark : public AnimateSprite {
-    LANG_CLASS(PeeSpark, AnimateSprite)
+class PeeSpark : public ParticleSprite {
+    LANG_CLASS(PeeSpark, ParticleSprite)
 
     static constexpr int kPool = 500;
     static constexpr int kLifetime = 100;
 
-    PeeSpark() = default;
-    void paint(Graphics* g) override;
-    bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
-    lang::Rectangle getBounds() override;
-    const ParticlePool& getParticles() const { return pool; }
-    int getAge() const { return age; }
+    PeeSpark() : ParticleSprite(kPool, kLifetime) {}
 
-private:
-    ParticlePool pool{kPool};
-    int age = 0;
-    bool running = false;
+protected:
+    void step(int tick) override;
 };
 
 // A burst in every direction whose particles drop straight down from their
 // fifth even tick; the sprite hides 100 ticks after it was shown.
-class PooSpark : public AnimateSprite {
-    LANG_CLASS(PooSpark, AnimateSprite)
+class PooSpark : public ParticleSprite {
+    LANG_CLASS(PooSpark, ParticleSprite)
 
     static constexpr int kPool = 50;
     static constexpr int kLifetime = 100;
 
-    PooSpark() = default;
-    void paint(Graphics* g) override;
-    bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
-    lang::Rectangle getBounds() override;
-    const ParticlePool& getParticles() const { return pool; }
-    int getAge() const { return age; }
+    PooSpark() : ParticleSprite(kPool, kLifetime) {}
 
-private:
-    ParticlePool pool{kPool};
-    int age = 0;
-    bool running = false;
+protected:
+    void step(int tick) override;
+    bool fadesOn(int tick) const override { return tick % 2 == 0; }
 };
 
 #endif

@@ -17,9 +17,7 @@ SparkleSprite::~SparkleSprite() {
 
 void SparkleSprite::setFollow(Sprite* s) {
     if (s == this) return;
-    if (s) s->addRef();
-    if (follow) follow->release();
-    follow = s;
+    lang::assignRef(follow, s);
 }
 
 void SparkleSprite::place() {

@@ -36,9 +36,7 @@ void TiledSprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
 
 void TiledSprite::setImage(Image* img) {
     repaint();
-    if (img) img->addRef();
-    if (image) image->release();
-    image = img;
+    lang::assignRef(image, img);
     if (img && width <= 0 && height <= 0) {
         width = img->getWidth();
         height = img->getHeight();

@@ -43,6 +43,7 @@
 #include "sprites/NewFontSprite.h"
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
+#include "Requires.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const std::string kPack = std::string(BRISKLANE_BUILD_DIR) + "/Brisklane.bin";
 class CanvasFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kPack)) GTEST_SKIP() << "no pack at " << kPack;
+        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack);
         faultvfs::install();  // lets nothing fail until a test asks
         faultvfs::clear();
         dir_ = std::filesystem::temp_directory_path() / ("canvasflow-" + std::to_string(::getpid()));

@@ -22,6 +22,7 @@
 #include "sprites/MagnifySprite.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/TextSpriteClasses.h"
+#include "Requires.h"
 
 using lang::String;
 using detectivetest::readTable;
@@ -66,7 +67,7 @@ protected:
     }
     static void TearDownTestSuite() { ResourceFile::releaseAll(); }
     void SetUp() override {
-        if (!std::filesystem::exists(kPack)) GTEST_SKIP() << "no pack at " << kPack;
+        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack);
     }
 
     // The MetaDialog entry of the top-level list, made with its nested list.

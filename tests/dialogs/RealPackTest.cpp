@@ -24,6 +24,7 @@
 #include "sprites/MagnifySprite.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/TextSpriteClasses.h"
+#include "Requires.h"
 
 using namespace dialogtest;
 using lang::Rectangle;
@@ -41,7 +42,7 @@ struct Owner : LoaderOwner {
 class RealPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kPack)) GTEST_SKIP() << "no built pack at " << kPack;
+        BRISKLANE_REQUIRE_BUILT(fs::exists(kPack), "no built pack at " << kPack);
         registerSpriteClasses();
         registerDialogClasses();
         registerTextSpriteClasses();

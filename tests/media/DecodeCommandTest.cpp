@@ -11,6 +11,7 @@
 
 #include "ImageTestData.h"
 #include "media/ImageDecoder.h"
+#include "Requires.h"
 
 using namespace imagetest;
 
@@ -38,7 +39,7 @@ int runTool(const std::vector<std::string>& args) {
 class DecodeCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kTool)) GTEST_SKIP() << "brisklane-pack not built";
+        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kTool), "brisklane-pack not built");
         char pattern[] = "/tmp/brisklane-decode-XXXXXX";
         dir_ = ::mkdtemp(pattern);
     }

@@ -15,6 +15,7 @@
 #include "media/ResourceFile.h"
 #include "sprites/DataLoader.h"
 #include "sprites/RainSprite.h"
+#include "Requires.h"
 
 using lang::String;
 using namespace menutest;
@@ -34,7 +35,7 @@ struct Child {
 class MenuPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kPack)) GTEST_SKIP() << "no pack at " << kPack;
+        BRISKLANE_REQUIRE_BUILT(fs::exists(kPack), "no pack at " << kPack);
         registerSpriteClasses();
         registerDialogClasses();
         registerMenuClasses();

@@ -1,9 +1,10 @@
-// Renders a few frames of every effect sprite into PNG strips under
-// <build>/sprite-frames/ for a person to look at. The test checks only that
-// each strip was drawn and written.
+// Renders a few frames of every effect sprite: each must draw something and
+// the animated ones must change from shot to shot. The frames also go into
+// PNG strips under <build>/sprite-frames/ for a person to look at.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -82,8 +83,19 @@ Image* card(int w, int h) {
     return img;
 }
 
+constexpr std::uint32_t kBackground = 0xFF202830u;
+
+// What the shots of a strip showed: the most pixels one shot drew over the
+// background, and whether any shot differed from the one before it.
+struct Shots {
+    int mostDrawn = 0;
+    bool moves = false;
+};
+
 // Updates the sprite each tick and paints the listed ticks side by side.
-void strip(const char* name, Sprite& s, const std::vector<int>& shots) {
+Shots strip(const char* name, Sprite& s, const std::vector<int>& shots) {
+    Shots seen;
+    std::vector<std::uint32_t> before;
     const std::string dir = std::string(BRISKLANE_BUILD_DIR) + "/sprite-frames";
     std::filesystem::create_directories(dir);
     Image* out = solid(kW * static_cast<int>(shots.size()), kH, 0xFF000000u);
@@ -94,11 +106,17 @@ void strip(const char* name, Sprite& s, const std::vector<int>& shots) {
             Rectangle area;
             s.update(++tick, area, nullptr);
         }
-        Image* frame = solid(kW, kH, 0xFF202830u);
+        Image* frame = solid(kW, kH, kBackground);
         frame->setHasAlpha(false);
         GraphicsI* g = new GraphicsI(frame);
         s.paint(g);
         g->release();
+        const std::vector<std::uint32_t> now(frame->pixelData(), frame->pixelData() + kW * kH);
+        int drawn = 0;
+        for (std::uint32_t p : now) drawn += p != kBackground;
+        seen.mostDrawn = std::max(seen.mostDrawn, drawn);
+        if (!before.empty() && before != now) seen.moves = true;
+        before = now;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 out->pixelData()[y * out->getWidth() + static_cast<int>(i) * kW + x] =
@@ -107,11 +125,20 @@ void strip(const char* name, Sprite& s, const std::vector<int>& shots) {
     }
     EXPECT_TRUE(writePng(dir + "/" + name + ".png", out)) << name;
     out->release();
+    return seen;
 }
+
+// An effect that draws and changes over its shots.
+void expectAnimated(const char* name, Sprite& s, const std::vector<int>& shots) {
+    const Shots seen = strip(name, s, shots);
+    EXPECT_GT(seen.mostDrawn, 0) << name << " drew nothing";
+    EXPECT_TRUE(seen.moves) << name << " did not change between its shots";
+}
+
 
 }  // namespace
 
-TEST(EffectFrames, WritesAStripPerEffect) {
+TEST(EffectFrames, EveryEffectDrawsAndTheAnimatedOnesMove) {
     effectRandom().setSeed(7);
     Image* spark = dot(7, 0xFFF0A0);
     Image* blue = dot(5, 0x80C0FF);
@@ -122,14 +149,14 @@ TEST(EffectFrames, WritesAStripPerEffect) {
         m.setSource(pic);
         m.setLocation(80, 60);
         m.configure(20, 8, false, 128, 128, false, -1, 0, 100, false);
-        strip("magnify-grow", m, {0, 2, 4, 8, 12});
+        expectAnimated("magnify-grow", m, {0, 2, 4, 8, 12});
     }
     {
         MagnifySprite m;
         m.setSource(pic);
         m.setLocation(80, 40);
         m.configure(130, 20, true, 128, 0, true, -1, 0.25, 0, true);
-        strip("magnify-shatter", m, {0, 3, 6, 9, 12});
+        expectAnimated("magnify-shatter", m, {0, 3, 6, 9, 12});
     }
     {
         std::vector<SparkleSprite*> sparks;
@@ -150,32 +177,32 @@ TEST(EffectFrames, WritesAStripPerEffect) {
             s->launch(80, 60, 15, true, 30, 0.6);
             sparks.push_back(s);
         }
-        strip("sparkles", group, {1, 10, 20, 35, 50, 70});
+        expectAnimated("sparkles", group, {1, 10, 20, 35, 50, 70});
         for (SparkleSprite* s : sparks) s->release();
     }
     {
         MeltSprite m;
         m.setLocation(56, 20);
         m.start(pic, nullptr, 0, 0.1, 4);
-        strip("melt", m, {0, 5, 15, 30, 45});
+        expectAnimated("melt", m, {0, 5, 15, 30, 45});
     }
     {
         FaderSprite f;
         f.setSource(pic);
         f.setLocation(56, 42);
         f.start(4, true, -1, true);
-        strip("fader", f, {0, 4, 8, 14, 20, 26});
+        expectAnimated("fader", f, {0, 4, 8, 14, 20, 26});
     }
     {
         RectSprite plain, chequer;
         lang::IntArray* n = numbers({20, 20, 120, 80, static_cast<int>(0x80FF4040u)});
         plain.init(nullptr, n);
         n->release();
-        strip("rect-alpha", plain, {1});
+        EXPECT_EQ(strip("rect-alpha", plain, {1}).mostDrawn, 120 * 80) << "the rectangle covers its bounds";
         lang::IntArray* m = numbers({20, 20, 120, 80, static_cast<int>(0xFF40FF40u), 1, 1});
         chequer.init(nullptr, m);
         m->release();
-        strip("rect-chequer", chequer, {1});
+        EXPECT_GT(strip("rect-chequer", chequer, {1}).mostDrawn, 0);
     }
     {
         TiledSprite t;
@@ -183,7 +210,7 @@ TEST(EffectFrames, WritesAStripPerEffect) {
         lang::IntArray* n = numbers({10, 10, 140, 100, 3, 3, 10, 10});
         t.init(&images.array, n);
         n->release();
-        strip("tiled", t, {1});
+        EXPECT_GT(strip("tiled", t, {1}).mostDrawn, 0);
     }
     {
         BonusSpark b;
@@ -191,29 +218,29 @@ TEST(EffectFrames, WritesAStripPerEffect) {
         lang::IntArray* n = numbers({58, 80});
         b.init(&images.array, n);
         n->release();
-        strip("bonus-spark", b, {10, 20, 40});
+        expectAnimated("bonus-spark", b, {10, 20, 40});
     }
     {
         PeeSpark p;
         p.setImage(blue);
         p.setLocation(140, 30);
-        strip("pee-spark", p, {6, 14, 24});
+        expectAnimated("pee-spark", p, {6, 14, 24});
     }
     {
         PooSpark p;
         p.setImage(spark);
         p.setLocation(80, 50);
-        strip("poo-spark", p, {6, 14, 24, 40});
+        expectAnimated("poo-spark", p, {6, 14, 24, 40});
     }
     {
         Image* drop = solid(1, 6, 0xC0A0C0FFu);
         RainSprite r;
         r.setImage(drop);
-        strip("rain", r, {1, 2, 3});
+        expectAnimated("rain", r, {1, 2, 3});
         RainSprite s;
         s.setImage(blue);
         s.setSnow(true);
-        strip("snow", s, {1, 10, 20});
+        expectAnimated("snow", s, {1, 10, 20});
         drop->release();
     }
     {
@@ -222,7 +249,7 @@ TEST(EffectFrames, WritesAStripPerEffect) {
         msg.setImage(label);
         msg.setSway(4);
         msg.start(60, 100);
-        strip("message", msg, {0, 10, 20, 40, 60});
+        expectAnimated("message", msg, {0, 10, 20, 40, 60});
         label->release();
     }
     spark->release();

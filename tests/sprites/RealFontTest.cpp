@@ -13,6 +13,7 @@
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
 #include "sprites/NewFontSprite.h"
+#include "Requires.h"
 
 using lang::ScopedRef;
 using lang::String;
@@ -42,8 +43,8 @@ class RealFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const FontInfo& f : kFonts)
-            if (!fs::exists(kRoot / f.sheet) || !fs::exists(kRoot / (std::string(f.sheet) + "Metrics")))
-                GTEST_SKIP() << "generated fonts not built in " << kRoot;
+            BRISKLANE_REQUIRE_BUILT(fs::exists(kRoot / f.sheet) && fs::exists(kRoot / (std::string(f.sheet) + "Metrics")),
+                                    "generated fonts not built in " << kRoot);
         // One pack with every font, as the game reads them.
         char tmpl[] = "/tmp/brisklane-realfont-XXXXXX";
         dir_ = mkdtemp(tmpl);

@@ -50,7 +50,9 @@ TEST_F(SpriteFixture, NewSpriteHasZeroGeometryAndIsVisible) {
     EXPECT_TRUE(s.isSolid());
     EXPECT_EQ(s.getClassName(), std::string("Sprite"));
     EXPECT_TRUE(s.isInstanceOf("SpriteBase"));
-    EXPECT_TRUE(s.isInstanceOf("Object") || !s.isInstanceOf("Nothing"));
+    EXPECT_TRUE(s.isInstanceOf("Object"));
+    EXPECT_FALSE(s.isInstanceOf("Nothing"));
+    EXPECT_FALSE(s.isInstanceOf(nullptr));
 }
 
 TEST_F(SpriteFixture, UnchangedSettersDoNotRepaint) {

@@ -17,6 +17,7 @@
 #include "sprites/DialogSprite.h"
 #include "sprites/NewFontSprite.h"
 #include "sprites/Sprite.h"
+#include "Requires.h"
 
 using lang::String;
 
@@ -31,7 +32,7 @@ class PackLists : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string pack = BRISKLANE_BUILD_DIR "/Brisklane.bin";
-        if (!std::filesystem::exists(pack)) GTEST_SKIP() << "no built pack at " << pack;
+        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(pack), "no built pack at " << pack);
         registerSpriteClasses();
         registerDialogClasses();
         ASSERT_EQ(registerTrophyClasses(), 2);

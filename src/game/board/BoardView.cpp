@@ -7,32 +7,21 @@
 
 namespace board {
 
-namespace {
-
-template <class T>
-void keep(T*& slot, T* value) {
-    if (value) value->addRef();
-    if (slot) slot->release();
-    slot = value;
-}
-
-}  // namespace
-
 BoardView::~BoardView() {
     for (int i = 0; i < CELL_COUNT; ++i) {
-        keep(tiles_[i], static_cast<TileSprite*>(nullptr));
-        keep(jewels_[i], static_cast<JewelSprite*>(nullptr));
-        keep(arrows_[i], static_cast<AnimateSprite*>(nullptr));
+        lang::assignRef(tiles_[i], nullptr);
+        lang::assignRef(jewels_[i], nullptr);
+        lang::assignRef(arrows_[i], nullptr);
     }
-    keep(arrowImage_, static_cast<Image*>(nullptr));
-    keep(arrowFailImage_, static_cast<Image*>(nullptr));
-    keep(rollOver_, static_cast<Sprite*>(nullptr));
+    lang::assignRef(arrowImage_, nullptr);
+    lang::assignRef(arrowFailImage_, nullptr);
+    lang::assignRef(rollOver_, nullptr);
 }
 
 void BoardView::build(const BoardArt& art) {
-    keep(arrowImage_, art.arrowImage);
-    keep(arrowFailImage_, art.arrowFailImage);
-    keep(rollOver_, art.rollOver);
+    lang::assignRef(arrowImage_, art.arrowImage);
+    lang::assignRef(arrowFailImage_, art.arrowFailImage);
+    lang::assignRef(rollOver_, art.rollOver);
     findAnimation_ = art.findAnimation;
     BoardGeometry& g = board_.geometry();
     if (art.gameTile && art.gameTile->getWidth() > 0) {
@@ -50,14 +39,14 @@ void BoardView::build(const BoardArt& art) {
         auto* t = new TileSprite();
         t->setTileImages(art.gameTile, art.goldTransition, art.doubleTile, art.tripleTile, art.iceSheen);
         t->setVisible(false);
-        keep(tiles_[cell], t);
+        lang::assignRef(tiles_[cell], t);
         t->release();
 
         auto* j = new JewelSprite();
         j->setJewelImage(art.letter);
         j->setRainbowGlow(art.rainbowGlow);
         j->setVisible(false);
-        keep(jewels_[cell], j);
+        lang::assignRef(jewels_[cell], j);
         j->release();
 
         AnimateSprite* a = nullptr;
@@ -68,7 +57,7 @@ void BoardView::build(const BoardArt& art) {
         }
         if (!a) a = new AnimateSprite();
         a->setVisible(false);
-        keep(arrows_[cell], a);
+        lang::assignRef(arrows_[cell], a);
         a->release();
         placeCell(cell, 0, 0);
     }

@@ -4,21 +4,11 @@
 #include "lang/Rectangle.h"
 #include "media/Image.h"
 
-namespace {
-
-void keep(AnimateSprite*& slot, AnimateSprite* value) {
-    if (value) value->addRef();
-    if (slot) slot->release();
-    slot = value;
-}
-
-}  // namespace
-
 JewelSprite::JewelSprite() = default;
 
 JewelSprite::~JewelSprite() {
-    keep(overlay, nullptr);
-    keep(rainbowGlow, nullptr);
+    lang::assignRef(overlay, nullptr);
+    lang::assignRef(rainbowGlow, nullptr);
 }
 
 void JewelSprite::setJewelImage(AnimateSprite* letter) {
@@ -28,7 +18,7 @@ void JewelSprite::setJewelImage(AnimateSprite* letter) {
 }
 
 void JewelSprite::setRainbowGlow(AnimateSprite* glow) {
-    keep(rainbowGlow, glow);
+    lang::assignRef(rainbowGlow, glow);
     repaint();
 }
 
@@ -60,7 +50,7 @@ void JewelSprite::startGlint() {
 }
 
 void JewelSprite::setOverlay(AnimateSprite* anim, int mode) {
-    keep(overlay, anim);
+    lang::assignRef(overlay, anim);
     overlayMode = anim ? mode : 0;
     overlayFrame = 0;
     overlayDelay = 0;

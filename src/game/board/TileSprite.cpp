@@ -5,31 +5,21 @@
 #include "media/Image.h"
 #include "sprites/EffectRandom.h"
 
-namespace {
-
-void keep(AnimateSprite*& slot, AnimateSprite* value) {
-    if (value) value->addRef();
-    if (slot) slot->release();
-    slot = value;
-}
-
-}  // namespace
-
 TileSprite::~TileSprite() {
-    keep(tileStrip, nullptr);
-    keep(goldAnim, nullptr);
-    keep(doubleAnim, nullptr);
-    keep(tripleAnim, nullptr);
-    keep(sheenAnim, nullptr);
+    lang::assignRef(tileStrip, nullptr);
+    lang::assignRef(goldAnim, nullptr);
+    lang::assignRef(doubleAnim, nullptr);
+    lang::assignRef(tripleAnim, nullptr);
+    lang::assignRef(sheenAnim, nullptr);
 }
 
 void TileSprite::setTileImages(AnimateSprite* tiles, AnimateSprite* gold, AnimateSprite* doubleTile,
                                AnimateSprite* tripleTile, AnimateSprite* sheenImage) {
-    keep(tileStrip, tiles);
-    keep(goldAnim, gold);
-    keep(doubleAnim, doubleTile);
-    keep(tripleAnim, tripleTile);
-    keep(sheenAnim, sheenImage);
+    lang::assignRef(tileStrip, tiles);
+    lang::assignRef(goldAnim, gold);
+    lang::assignRef(doubleAnim, doubleTile);
+    lang::assignRef(tripleAnim, tripleTile);
+    lang::assignRef(sheenAnim, sheenImage);
     if (tileStrip) {
         width = tileStrip->getWidth();
         height = tileStrip->getHeight();

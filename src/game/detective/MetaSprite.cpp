@@ -41,22 +41,6 @@ constexpr int kBubbleFadeTicks = 9;
 constexpr int kHoldToDrag = 3;
 constexpr const char* kMarker = "##########";
 
-// Holds the canvas monitor (when there is a canvas) for a handler.
-class CanvasLock {
-public:
-    explicit CanvasLock(GameCanvas2* canvas) : canvas_(canvas) {
-        if (canvas_) canvas_->lock();
-    }
-    ~CanvasLock() {
-        if (canvas_) canvas_->unlock();
-    }
-    CanvasLock(const CanvasLock&) = delete;
-    CanvasLock& operator=(const CanvasLock&) = delete;
-
-private:
-    GameCanvas2* canvas_;
-};
-
 bool hits(Sprite* s, int x, int y) { return s && s->isVisible() && s->getBounds().contains(x, y); }
 
 void show(Sprite* s, bool b) {
@@ -84,9 +68,7 @@ MetaSprite::~MetaSprite() {
 }
 
 void MetaSprite::setStore(User* store) {
-    if (store) store->addRef();
-    if (store_) store_->release();
-    store_ = store;
+    lang::assignRef(store_, store);
 }
 
 template <class T>
@@ -121,9 +103,7 @@ void MetaSprite::setupChildren() {
 
     if (commish_) {
         Image* pic = commish_->getSource();
-        if (pic) pic->addRef();
-        if (commishPicture_) commishPicture_->release();
-        commishPicture_ = pic;
+        lang::assignRef(commishPicture_, pic);
     }
     if (bubbleText_) bubbleText_->setWrapWidth(BUBBLE_TEXT_WRAP);
     // The bubble's width less 20, unless the list gives a narrower wrap (a
@@ -647,7 +627,7 @@ int MetaSprite::handleButton(int route) {
 
 int MetaSprite::onPress(Event* e) {
     if (!e) return ROUTE_NONE;
-    CanvasLock canvasLock(canvas_);
+    lang::Synchronized canvasLock(canvas_, true);
     lang::Synchronized guard(this, true);
     if (!isVisible() || !caseReady_) return DialogSprite::onPress(e);
     if (isClosing()) {
@@ -695,7 +675,7 @@ int MetaSprite::onPress(Event* e) {
 
 int MetaSprite::onRelease(Event* e) {
     if (!e) return ROUTE_NONE;
-    CanvasLock canvasLock(canvas_);
+    lang::Synchronized canvasLock(canvas_, true);
     lang::Synchronized guard(this, true);
     if (isVisible() && caseReady_) {
         const int px = e->x - x, py = e->y - y;
@@ -718,7 +698,7 @@ int MetaSprite::onRelease(Event* e) {
 
 bool MetaSprite::onMove(Event* e) {
     if (!e) return false;
-    CanvasLock canvasLock(canvas_);
+    lang::Synchronized canvasLock(canvas_, true);
     lang::Synchronized guard(this, true);
     const bool over = DialogSprite::onMove(e);
     if (!isVisible() || !caseReady_) return over;

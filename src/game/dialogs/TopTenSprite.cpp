@@ -29,9 +29,7 @@ TopTenSprite::~TopTenSprite() {
 }
 
 void TopTenSprite::setStore(User* store) {
-    if (store) store->addRef();
-    if (store_) store_->release();
-    store_ = store;
+    lang::assignRef(store_, store);
 }
 
 std::vector<int> TopTenSprite::readCaught() {

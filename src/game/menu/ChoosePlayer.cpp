@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "game/flow/SavedProgress.h"
-#include "game/menu/CanvasGuard.h"
 #include "lang/StringArray.h"
 #include "platform/Input.h"
 #include "sprites/Event.h"
@@ -166,14 +165,14 @@ void ChoosePlayer::showGrid() {
 }
 
 void ChoosePlayer::setPadTyping(bool on) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     if (on == padTyping_) return;
     padTyping_ = on;
     showGrid();
 }
 
 bool ChoosePlayer::typeGridKey(const String& name) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     if (!gridShown_) return false;
     for (const GridCell& c : allGridCells()) {
         if ((c.page >= 0 && c.page != gridPage_) || !name.equals(gridKeyName(c.key))) continue;
@@ -226,7 +225,7 @@ void ChoosePlayer::enableButton(const char* name, bool enabled) {
 }
 
 void ChoosePlayer::setStore(User* store) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     store_ = store;
     String last;
     if (store_) {
@@ -237,7 +236,7 @@ void ChoosePlayer::setStore(User* store) {
 }
 
 void ChoosePlayer::setCurrent(const String& name) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     setName(name);
 }
 
@@ -248,7 +247,7 @@ std::vector<String> ChoosePlayer::listProfiles() {
 }
 
 void ChoosePlayer::setMode(int mode) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     mode_ = mode == MODE_NEW_NAME || mode == MODE_FIRST ? mode : MODE_LIST;
     typed_ = false;
     NewFontSprite* name = nameSprite();
@@ -378,7 +377,7 @@ void ChoosePlayer::deleteSelected() {
 }
 
 bool ChoosePlayer::runOwnCommand(const String& cmd) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     if (cmd.equalsIgnoreCase("bAddPlayer")) {
         if (mode_ == MODE_LIST) listNameBeforeEntry_ = selectedName();
         setMode(MODE_NEW_NAME);
@@ -418,7 +417,7 @@ int ChoosePlayer::handleCommand(const String& cmd) {
 
 int ChoosePlayer::onPress(Event* e) {
     if (e && isVisible() && mode_ != MODE_NEW_NAME) {
-        CanvasGuard guard(canvas_);
+        lang::Synchronized guard(canvas_, true);
         const int lx = e->x - x, ly = e->y - y;
         for (int i = 0; i < MAX_PROFILES; ++i) {
             if (!rowBounds(i).contains(lx, ly)) continue;
@@ -445,7 +444,7 @@ Rectangle ChoosePlayer::rowBounds(int i) {
 }
 
 bool ChoosePlayer::selectRow(int i) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     if (rowBounds(i).width == 0) return false;
     setName(entries_[i]->getText());
     setMode(MODE_LIST);
@@ -453,7 +452,7 @@ bool ChoosePlayer::selectRow(int i) {
 }
 
 bool ChoosePlayer::onKey(int key) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     command = String();
     NewFontSprite* n = nameSprite();
     if (!n || !n->isVisible() || mode_ == MODE_LIST) return false;

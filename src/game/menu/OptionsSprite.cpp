@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/flow/SavedProgress.h"
-#include "game/menu/CanvasGuard.h"
 #include "media/AudioClip.h"
 #include "sprites/Event.h"
 #include "shell/Frame.h"
@@ -45,16 +44,14 @@ void OptionsSprite::resourcesLoaded(DataLoader* loader) {
 }
 
 void OptionsSprite::setClip(AudioClip* music) {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     clips_.removeAllElements();
     if (music) clips_.addElement(music);
 }
 
 void OptionsSprite::setSample(AudioClip* sound) {
-    CanvasGuard guard(canvas_);
-    if (sound) sound->addRef();
-    if (sample_) sample_->release();
-    sample_ = sound;
+    lang::Synchronized guard(canvas_, true);
+    lang::assignRef(sample_, sound);
 }
 
 Sprite* OptionsSprite::knob(bool fx) { return findChild(fx ? "butfxknob" : "butmuknob"); }
@@ -103,7 +100,7 @@ bool OptionsSprite::fullScreen() {
 }
 
 void OptionsSprite::refresh() {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     if (store_) {
         lang::Synchronized sync(store_, true);
         if (saved::isValidProfileName(profileName_)) store_->open(String(User::GAME_KEY) + profileName_);
@@ -119,7 +116,7 @@ void OptionsSprite::setProfile(const String& name) {
 }
 
 void OptionsSprite::save() {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     const bool full = frame_ ? frameFullScreen() : fullScreen();
     const int fx = fxVolume();
     const int music = musicVolume();
@@ -136,7 +133,7 @@ void OptionsSprite::save() {
 }
 
 void OptionsSprite::toggleFullScreen() {
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     const bool wasOn = fullScreen();
     if (store_) {
         lang::Synchronized sync(store_, true);
@@ -158,7 +155,7 @@ bool OptionsSprite::update(int tick, Rectangle& area, lang::Region* region) {
 
 int OptionsSprite::onPress(Event* e) {
     if (e && isVisible()) {
-        CanvasGuard guard(canvas_);
+        lang::Synchronized guard(canvas_, true);
         const int lx = e->x - x, ly = e->y - y;
         for (bool fx : {true, false}) {
             Sprite* k = knob(fx);
@@ -191,7 +188,7 @@ int OptionsSprite::onPress(Event* e) {
 bool OptionsSprite::onMove(Event* e) {
     if (!e) return false;
     if (!dragged_) return DialogSprite::onMove(e);
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     const bool fx = dragged_ == knob(true);
     const int nx = std::clamp(e->x - x - grabOffset_, rangeLeft_, rangeRight_);
     if (nx != dragged_->getX()) dragged_->setLocation(nx, dragged_->getY());
@@ -207,7 +204,7 @@ bool OptionsSprite::onMove(Event* e) {
 
 int OptionsSprite::onRelease(Event* e) {
     if (!dragged_) return DialogSprite::onRelease(e);
-    CanvasGuard guard(canvas_);
+    lang::Synchronized guard(canvas_, true);
     const bool fx = dragged_ == knob(true);
     if (e) {
         const int nx = std::clamp(e->x - x - grabOffset_, rangeLeft_, rangeRight_);

@@ -108,9 +108,7 @@ void LevelComplete::setProfileName(const String& name) {
 
 void LevelComplete::setScoreDisplay(NumberSprite* score) {
     lang::Synchronized guard(this, true);
-    if (score) score->addRef();
-    if (score_) score_->release();
-    score_ = score;
+    lang::assignRef(score_, score);
 }
 
 Sprite* LevelComplete::child(const char* name) const {
