@@ -12,10 +12,17 @@ waitfor() {
 }
 # Looks the game's window up again (of process $pid when set): the first X
 # window found may be replaced once the menu is up (the loading screen's, or
-# one made again for another renderer).
+# one made again for another renderer). A window that goes away during the
+# search makes xdotool fail, so it looks a few times; $win stays as it was
+# when nothing is found (and the answer is false).
 refindwin() {
-    w=$(xdotool search ${pid:+--pid "$pid"} --name "^Brisklane\$" 2>/dev/null | tail -n 1)
-    [ -z "$w" ] || win=$w
+    n=0
+    while :; do
+        w=$(xdotool search ${pid:+--pid "$pid"} --name "^Brisklane\$" 2>/dev/null | tail -n 1)
+        [ -z "$w" ] || { win=$w; return 0; }
+        n=$((n + 1)); [ $n -lt 10 ] || return 1
+        sleep 0.2
+    done
 }
 # Centre of a button ("owner/name") from the state file.
 where() { grep "^button $1 " "$state" | head -n 1 | cut -d" " -f3,4; }

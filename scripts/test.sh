@@ -12,12 +12,15 @@ if ! locale -a 2>/dev/null | grep -qix 'tr_TR\.utf-\?8'; then
     $SUDO localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
+# In CI a warning fails the build.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DBRISKLANE_WERROR=$werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0" \

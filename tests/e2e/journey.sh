@@ -64,8 +64,7 @@ launch() {
     waitfor "^state 4 " 60
     [ "${2:-}" = new ] || waitfor "^saved best " 10
     # The window found first may be the loading screen's; the menu is up now.
-    win=$(xdotool search --pid "$pid" --name "^Brisklane\$" | tail -n 1)
-    [ -n "$win" ] || fail "no window"
+    refindwin || fail "no window"
 }
 # Ends it with signal $1.
 stop() {

@@ -58,7 +58,7 @@ win=$(xdotool search --sync --name "^Brisklane\$" | head -n 1)
 waitfor "^state 4 " 30
 waitfor "^screen ChoosePlayer" 10
 sleep 2.5   # the loading screen stays a moment after loading
-refindwin
+refindwin || true
 key K E Y S; sleep 0.2
 key Return
 waitfor " profile KEYS" 10

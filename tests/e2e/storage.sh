@@ -40,7 +40,7 @@ start() {
 findwindow() {
     win= n=0
     while [ -z "$win" ] && [ $n -lt 60 ]; do
-        refindwin
+        refindwin || true
         [ -n "$win" ] || sleep 0.5
         n=$((n + 1))
     done

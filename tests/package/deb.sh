@@ -68,7 +68,7 @@ xdotool type --window "$win" --delay 60 "Packager"; sleep 0.3
 xdotool key --window "$win" Return
 waitfor " profile PACKAGER" 10
 echo "menu reached" >> "$out/steps.log"
-refindwin
+refindwin || true
 # The chooser may still be fading out when the first press comes: press Exit
 # until the game has gone, for at most 30 s.
 i=0
