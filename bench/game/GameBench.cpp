@@ -11,8 +11,9 @@
 //                         dirty area only; reports render time on its own
 //   Playing/Present       render + hand-over of the dirty area to the window
 //   Load/Resources        setup, prepare and loadResources of a new canvas
-//   Screens/OpenWorstFrame  the worst frame while the level's screen opens
-//                         from the menu (start command and intro frames)
+//   Screens/OpenWorstFrame/N  the worst frame while a screen opens from the
+//                         menu: 0 the level (start command and intro frames),
+//                         1 the options, 2 the instructions, 3 the trophy room
 //
 // Benchmarks with manual time (Tick, Load) time the calling thread's CPU,
 // as does render_us, so that other work on the machine does not count;
@@ -117,6 +118,8 @@ public:
         canvas_->init(frame_, lang::Rectangle(0, 0, 800, 600));
         canvas_->setup(lang::String(BRISKLANE_BUILD_DIR), store_, lang::String("+datfile"), -1);
         loaded_ = canvas_->prepare() && canvas_->loadResources();
+        // The game's loader thread decodes the pictures left for later once it runs.
+        if (loaded_) canvas_->decodeDeferredPictures([] { return false; });
         static_cast<Component*>(canvas_)->show(true);  // makes the back buffer
         canvas_->random().setSeed(7);
     }
@@ -273,12 +276,16 @@ BENCHMARK(Menu_Frame)->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------------ screens
 
-// The worst frame while a screen opens: from the loaded menu, the start
-// command (which builds the level and its screen; the input thread runs it)
-// and then every frame (tick + render) of the level's intro. Reported as the
-// worst frame's CPU time; command_us is the command's, worst_frame_us the
-// worst frame over all iterations.
+// The worst frame while a screen opens: from the loaded menu, the button's
+// command (the start command builds the level and its screen; the input
+// thread runs it) and then every frame (tick + render) of the opening.
+// Reported as the worst frame's CPU time; command_us is the command's,
+// worst_frame_us the worst frame over all iterations.
 void Screens_OpenWorstFrame(benchmark::State& state) {
+    // The menu's buttons: the level, the options, the instructions, the trophy room.
+    static const char* const kOpen[] = {"bStart1", "bMenuOptions", "bMenuInstructions", "bMenuTrophy"};
+    const char* open = kOpen[state.range(0)];
+    state.SetLabel(open);
     if (!environment().ok) {
         state.SkipWithError(("no pack at " + kPack).c_str());
         return;
@@ -294,7 +301,7 @@ void Screens_OpenWorstFrame(benchmark::State& state) {
         g->ticks(50);
         g->render();
         double t0 = cpuSeconds();
-        g->command("bStart1");
+        g->command(open);
         command = std::max(command, cpuSeconds() - t0);
         double worst = 0;
         for (int i = 0; i < 120; ++i) {
@@ -309,7 +316,11 @@ void Screens_OpenWorstFrame(benchmark::State& state) {
     state.counters["worst_frame_us"] = worstOfAll * 1e6;
     state.counters["command_us"] = command * 1e6;
 }
-BENCHMARK(Screens_OpenWorstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(Screens_OpenWorstFrame)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3);
 
 // ------------------------------------------------------------------ play
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "media/ImageDecoder.h"
@@ -26,6 +27,46 @@ Image::Image(int width, int height, int fill, bool inBitmap) {
     width_ = width;
     height_ = height;
     inBitmap_ = inBitmap;
+}
+
+Image* Image::deferred(const lang::String& name) {
+    const char* text = name.c_str();
+    const char* bar = std::strchr(text, '|');
+    const std::string colour(text, bar ? std::size_t(bar - text) : std::strlen(text));
+    std::vector<std::uint8_t> bytes;
+    int width = 0, height = 0;
+    if (colour.empty() || !readImageSource(colour.c_str(), bytes) ||
+        !imagecodec::pngSize(bytes.data(), bytes.size(), width, height))
+        return new Image(name);
+    auto* image = new Image();
+    image->name_ = name;
+    image->width_ = width;
+    image->height_ = height;
+    image->encoded_ = std::move(bytes);
+    image->deferred_.store(true, std::memory_order_release);
+    return image;
+}
+
+void Image::decodeDeferred() {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (!deferred_.load(std::memory_order_relaxed)) return;
+    imagecodec::DecodedImage decoded;
+    const bool ok = imagecodec::decodeAny(encoded_.data(), encoded_.size(), decoded) && decoded.width == width_ &&
+                    decoded.height == height_;
+    std::vector<std::uint8_t>().swap(encoded_);
+    if (ok) {
+        if (const char* bar = std::strchr(name_.c_str(), '|')) {
+            auto* mask = new Image(bar + 1);
+            if (maskPixels(decoded.pixels.get(), width_, height_, mask)) decoded.hasAlpha = true;
+            mask->release();
+        }
+        pixels_ = decoded.pixels.release();
+        hasAlpha_ = decoded.hasAlpha;
+    } else {
+        loadFailed_ = true;
+        std::fprintf(stderr, "brisklane: the picture \"%s\" is damaged\n", name_.c_str());
+    }
+    deferred_.store(false, std::memory_order_release);
 }
 
 Image::~Image() {
@@ -55,7 +96,14 @@ const std::uint32_t* Image::additiveForm() {
     return added_;
 }
 
+void Image::dropDeferred() {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    std::vector<std::uint8_t>().swap(encoded_);
+    deferred_.store(false, std::memory_order_release);
+}
+
 void Image::reset() {
+    dropDeferred();
     dropAdditiveForm();
     delete[] pixels_;
     pixels_ = nullptr;
@@ -85,6 +133,7 @@ Image* Image::clone() {
 }
 
 void Image::load() {
+    if (isDeferred()) decodeDeferred();
     if (pixels_ || loadFailed_ || name_.length() == 0) return;
     const char* text = name_.c_str();
     const char* bar = std::strchr(text, '|');
@@ -109,6 +158,7 @@ bool Image::loadOne(const char* name, std::size_t length) {
 }
 
 void Image::unload() {
+    dropDeferred();
     dropAdditiveForm();
     delete[] pixels_;
     pixels_ = nullptr;
@@ -137,23 +187,27 @@ bool Image::decode(const void* bytes, int length) {
     return false;
 }
 
-void Image::applyMask(Image* mask) {
-    if (!mask) return;
-    std::uint32_t* pixels = getPixels();
-    const std::uint32_t* maskPixels = mask->getPixels();
-    if (!pixels || !maskPixels) return;
+bool Image::maskPixels(std::uint32_t* pixels, int width, int height, Image* mask) {
+    const std::uint32_t* maskPixels = mask ? mask->getPixels() : nullptr;
+    if (!pixels || !maskPixels) return false;
     const int mw = mask->getWidth();
     const int mh = mask->getHeight();
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < height; ++y) {
         const std::uint32_t* maskRow = maskPixels + std::size_t(y % mh) * mw;
-        std::uint32_t* row = pixels + std::size_t(y) * width_;
-        for (int x = 0, mx = 0; x < width_; ++x) {
+        std::uint32_t* row = pixels + std::size_t(y) * width;
+        for (int x = 0, mx = 0; x < width; ++x) {
             const std::uint32_t alpha = 255u - (maskRow[mx] & 0xFFu);
             row[x] = (row[x] & 0x00FFFFFFu) | alpha << 24;
             if (++mx == mw) mx = 0;
         }
     }
-    hasAlpha_ = true;
+    return true;
+}
+
+void Image::applyMask(Image* mask) {
+    if (!mask) return;
+    std::uint32_t* pixels = getPixels();
+    if (maskPixels(pixels, width_, height_, mask)) hasAlpha_ = true;
 }
 
 void Image::setMask(Image* mask) {

@@ -14,15 +14,22 @@
 // Loading never throws: an image that cannot be decoded has no pixels and
 // loadFailed() is true; getPixels() then returns null without retrying.
 //
+// Deferred pictures (Image::deferred) know their size at once and decode on
+// first use, or earlier when decodeDeferred() is called from another thread:
+// every accessor of the pixels or the alpha flag finishes a pending decode
+// first, so a deferred picture reads exactly like one decoded at once.
+//
 // Ownership follows the object model: new Image(...) has count 1; release()
-// destroys. Image takes no locks of its own: callers keep drawing and unload()
-// apart (sprite and canvas locks).
+// destroys. Apart from the deferred decode, Image takes no locks of its own:
+// callers keep drawing and unload() apart (sprite and canvas locks).
 #ifndef BRISKLANE_MEDIA_IMAGE_H
 #define BRISKLANE_MEDIA_IMAGE_H
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "lang/Object.h"
 #include "lang/String.h"
@@ -42,6 +49,10 @@ class Image : public lang::Object {
     // inBitmap marks the image as a drawing target of the platform layer.
     Image(int width, int height, int fill, bool inBitmap = false);
     ~Image() override;
+    // A PNG picture (with or without a mask) whose pixels are decoded when
+    // first asked for; only its header is read now. Other formats, and
+    // pictures that cannot be read, load at once as Image(name) does.
+    static Image* deferred(const lang::String& name);
 
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -69,6 +80,11 @@ class Image : public lang::Object {
     // Replaces the contents with the decoded bytes; on failure the image has
     // no pixels and loadFailed() is true. Fewer than 7 bytes never decode.
     bool decode(const void* bytes, int length);
+    // True while a deferred picture is not decoded yet.
+    bool isDeferred() const { return deferred_.load(std::memory_order_acquire); }
+    // Decodes a deferred picture now; nothing otherwise. Any thread: a reader
+    // on another thread waits for this picture or finds it done.
+    void decodeDeferred();
 
     // --- masks ---
     // alpha = 255 - mask blue, mask tiled; sets hasAlpha when pixels exist.
@@ -82,17 +98,27 @@ class Image : public lang::Object {
     // The pixels without loading (null when absent). Handing out a writable
     // pointer marks the additive form out of date.
     std::uint32_t* pixelData() const {
+        settle();
         addedStale_ = true;
         return pixels_;
     }
     // The pixels for reading only, without loading (null when absent).
-    const std::uint32_t* pixelsToRead() const { return pixels_; }
+    const std::uint32_t* pixelsToRead() const {
+        settle();
+        return pixels_;
+    }
     // The pixels in their additive form (pixel::makeAdditiveForm), built on
     // first use and again after a writable pointer to the pixels was handed
     // out; null without pixels. Released with the pixels.
     const std::uint32_t* additiveForm();
-    bool hasPixels() const { return pixels_ != nullptr; }
-    bool hasAlpha() const { return hasAlpha_; }
+    bool hasPixels() const {
+        settle();
+        return pixels_ != nullptr;
+    }
+    bool hasAlpha() const {
+        settle();
+        return hasAlpha_;
+    }
     void setHasAlpha(bool value);
     bool loadFailed() const { return loadFailed_; }
     const lang::String& name() const { return name_; }
@@ -106,8 +132,17 @@ class Image : public lang::Object {
     bool isInBitmap() const { return inBitmap_; }
 
 private:
+    Image() = default;
+    // Finishes a pending deferred decode (the pixels are logically there).
+    void settle() const {
+        if (isDeferred()) const_cast<Image*>(this)->decodeDeferred();
+    }
     void reset();
+    void dropDeferred();
     void dropAdditiveForm();
+    // alpha = 255 - mask blue over width x height pixels, the mask tiled;
+    // false (nothing changed) without pixels or mask pixels.
+    static bool maskPixels(std::uint32_t* pixels, int width, int height, Image* mask);
     bool loadOne(const char* name, std::size_t length);
 
     std::uint32_t* pixels_ = nullptr;
@@ -120,6 +155,10 @@ private:
     bool loadFailed_ = false;
     bool inBitmap_ = false;
     lang::String name_;
+    // A deferred picture's encoded colour bytes, kept until it is decoded.
+    std::vector<std::uint8_t> encoded_;
+    std::atomic<bool> deferred_{false};
+    std::mutex decodeMutex_;
 };
 
 #endif

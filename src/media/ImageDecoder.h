@@ -36,6 +36,10 @@ bool decodeGif(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 bool decodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 bool decodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 
+// The size a PNG's header gives, without decoding; false when the bytes do not
+// start with a PNG signature and an image header.
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
 // sniff() then the chosen decoder.
 bool decodeAny(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 

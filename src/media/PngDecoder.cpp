@@ -77,6 +77,22 @@ bool readPng(PngState* st) {
 
 } // namespace
 
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // Signature, then the first chunk: length, "IHDR", width, height (big-endian).
+    if (!data || size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    auto word = [data](std::size_t at) {
+        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
+               std::uint32_t(data[at + 3]);
+    };
+    const std::uint32_t w = word(16), h = word(20);
+    if (!sizeAllowed(w, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool decodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     out = DecodedImage{};
     if (!data || size < 8) return false;

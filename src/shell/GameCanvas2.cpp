@@ -4,6 +4,7 @@
 
 #include "media/AudioClip.h"
 #include "media/Graphics.h"
+#include "media/Image.h"
 #include "platform/Window.h"
 #include "shell/Cursor.h"
 #include "sprites/Event.h"
@@ -85,6 +86,9 @@ void GameCanvas2::resourcesLoaded(DataLoader*) {
 bool GameCanvas2::loadResources() {
     lang::ScopedRef<DataLoader> loader(new DataLoader(getDirectory(), this, getSettings()));
     progressTotal = loader->countResources(getDataFile());
+    // Pictures decode after the game has started (decodeDeferredPictures) or
+    // when first drawn, whichever comes first: the start does not wait for them.
+    loader->deferDecoding(&deferredPictures_);
     if (!loader->load(getDataFile())) return false;
 
     releaseStrings();
@@ -101,6 +105,13 @@ bool GameCanvas2::loadResources() {
     setSpriteList(loader->getSprites(), loader->getSpriteNames());
     resourcesLoaded(loader.get());
     return true;
+}
+
+void GameCanvas2::decodeDeferredPictures(const std::function<bool()>& stop) {
+    // The list only grows while resources load, before this runs.
+    for (int i = 0; i < deferredPictures_.size() && !stop(); ++i)
+        static_cast<Image*>(deferredPictures_.elementAt(i))->decodeDeferred();
+    deferredPictures_.removeAllElements();
 }
 
 Sprite* GameCanvas2::createSprite(const String&, lang::IntArray*, ImageArray*, DataLoader*) { return nullptr; }

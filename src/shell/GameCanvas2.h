@@ -21,6 +21,8 @@
 #ifndef BRISKLANE_SHELL_GAMECANVAS2_H
 #define BRISKLANE_SHELL_GAMECANVAS2_H
 
+#include <functional>
+
 #include "lang/Hashtable.h"
 #include "lang/IntArray.h"
 #include "lang/StringArray.h"
@@ -53,6 +55,10 @@ class GameCanvas2 : public GameCanvas, public LoaderOwner, public RouterHost, pu
     // Loader thread: counts and loads the data file from setup(). False when
     // the list could not be loaded.
     virtual bool loadResources();
+    // Decodes the pictures loadResources() left for later, in load order,
+    // until done or until `stop` answers true; what is left decodes on first
+    // use. Any thread (the loader's, once the game runs).
+    void decodeDeferredPictures(const std::function<bool()>& stop);
     // Sprite kinds the canvas makes itself; null: the loader's own factory.
     Sprite* createSprite(const lang::String& kind, lang::IntArray* numbers, ImageArray* images,
                          DataLoader* loader) override;
@@ -141,6 +147,8 @@ private:
     lang::Vector removals_{10};
     std::atomic<bool> screenAwake_{false};
     lang::Vector timers_{10};
+    // Pictures whose decoding waits (references), for decodeDeferredPictures.
+    lang::Vector deferredPictures_{10};
     std::atomic<bool> timersPaused_{false};
     SpriteRouter router_;
     lang::StringArray strings_;

@@ -206,7 +206,10 @@ Image* DataLoader::loadNamed(const String& name) {
         full += '|';
         full += maskPath;
     }
-    return new Image(full);
+    if (!deferredInto) return new Image(full);
+    Image* image = Image::deferred(full);
+    if (image->isDeferred()) deferredInto->addElement(image);
+    return image;
 }
 
 Image* DataLoader::loadImage(const String& name) {
@@ -228,7 +231,9 @@ void DataLoader::warn(const String& listName, const String& what) {
 
 void DataLoader::addImage(const String& imageName, const String& fileName) {
     Image* img = loadImage(fileName);
-    if (!img->hasPixels()) warn(listName_, String("the picture \"") + fileName + "\" is missing or damaged");
+    // A deferred picture has a sound header; a body that fails to decode is told then.
+    if (!img->isDeferred() && !img->hasPixels())
+        warn(listName_, String("the picture \"") + fileName + "\" is missing or damaged");
     images->put(imageName, img);
     img->release();
 }
@@ -265,6 +270,7 @@ DataLoader* DataLoader::makeNested() {
     auto* nested = new DataLoader(baseDir, owner, settings, streamCache);
     nested->messageSink = messageSink;
     nested->depth = depth + 1;
+    nested->deferredInto = deferredInto;
     nested->active = active;
     return nested;
 }

@@ -139,6 +139,10 @@ class DataLoader : public lang::Object {
     User* getSettings() const { return settings; }
 
     void setMessageSink(MessageSink sink) { messageSink = std::move(sink); }
+    // From now on PNG pictures (here and in nested lists) decode on first use
+    // (Image::deferred); each is also added to `into` (borrowed; it must
+    // outlive the loading) so that someone can decode them ahead of use.
+    void deferDecoding(lang::Vector* into) { deferredInto = into; }
     // Steps this loader (not its nested loaders) counted in its last load.
     int getStepsCounted() const { return stepsCounted; }
 
@@ -181,6 +185,7 @@ private:
     MessageSink messageSink;
     int stepsCounted = 0;
     int depth = 0;
+    lang::Vector* deferredInto = nullptr;
     lang::String listName_;  // the list being loaded, for warnings
     // Lists being read by this loader and its parents (shared along the chain).
     std::shared_ptr<std::set<std::string>> active;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ImageTestData.h"
@@ -287,5 +290,109 @@ TEST_F(ImagePackTest, LoadsPackItemsAndPackMasks) {
         ImageRef bad(new Image(name));
         EXPECT_TRUE(bad->loadFailed()) << name;
         EXPECT_FALSE(bad->hasPixels()) << name;
+    }
+}
+
+// A deferred picture reads exactly like one decoded at once: same size before
+// any decoding, then the same pixels and alpha flag.
+TEST(DeferredImage, ReadsLikeAPictureDecodedAtOnce) {
+    struct Case {
+        std::string name;
+        bool deferred;
+    };
+    const Case cases[] = {
+        {imagePath("rgb.png"), true},
+        {imagePath("palette.png"), true},
+        {imagePath("greyalpha.png"), true},
+        {imagePath("rgb.png") + "|" + imagePath("mask-tile.png"), true},
+        {imagePath("rgb.png") + "|" + imagePath("no-such-mask.png"), true},
+        {imagePath("trans.gif"), false},
+        {imagePath("colour.jpg"), false},
+        {imagePath("no-such-picture.png"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRef now(new Image(c.name.c_str()));
+        ImageRef later(Image::deferred(c.name.c_str()));
+        EXPECT_EQ(later->isDeferred(), c.deferred);
+        EXPECT_EQ(later->getWidth(), now->getWidth());
+        EXPECT_EQ(later->getHeight(), now->getHeight());
+        EXPECT_EQ(later->isDeferred(), c.deferred) << "the size needs no decoding";
+        EXPECT_EQ(later->hasAlpha(), now->hasAlpha());
+        EXPECT_FALSE(later->isDeferred());
+        EXPECT_EQ(later->loadFailed(), now->loadFailed());
+        EXPECT_EQ(pixelsOf(later.img), pixelsOf(now.img));
+    }
+}
+
+TEST(DeferredImage, EveryAccessorFinishesThePendingDecode) {
+    const std::string name = imagePath("palette.png");
+    ImageRef now(new Image(name.c_str()));
+    const auto expected = pixelsOf(now.img);
+    using Access = std::function<bool(Image*)>;
+    const std::pair<const char*, Access> accessors[] = {
+        {"hasPixels", [](Image* i) { return i->hasPixels(); }},
+        {"hasAlpha", [](Image* i) { return i->hasAlpha(); }},
+        {"pixelsToRead", [](Image* i) { return i->pixelsToRead() != nullptr; }},
+        {"pixelData", [](Image* i) { return i->pixelData() != nullptr; }},
+        {"getPixels", [](Image* i) { return i->getPixels() != nullptr; }},
+        {"additiveForm", [](Image* i) { return i->additiveForm() != nullptr; }},
+    };
+    for (const auto& [what, access] : accessors) {
+        SCOPED_TRACE(what);
+        ImageRef later(Image::deferred(name.c_str()));
+        ASSERT_TRUE(later->isDeferred());
+        EXPECT_TRUE(access(later.img));
+        EXPECT_FALSE(later->isDeferred());
+        EXPECT_EQ(pixelsOf(later.img), expected);
+    }
+}
+
+TEST(DeferredImage, ADamagedBodyFailsWhenDecodedAndKeepsTheHeaderSize) {
+    TempDir dir;
+    auto png = fixture("rgb.png");
+    png[png.size() / 2] ^= 0x5A;
+    png[png.size() / 2 + 3] ^= 0xA5;
+    dir.write("damaged.png", png);
+    ImageRef img(Image::deferred(dir.file("damaged.png").c_str()));
+    ASSERT_TRUE(img->isDeferred());
+    EXPECT_EQ(img->getWidth(), 29);
+    EXPECT_EQ(img->getHeight(), 37);
+    EXPECT_FALSE(img->hasPixels());
+    EXPECT_TRUE(img->loadFailed());
+    EXPECT_EQ(img->getPixels(), nullptr) << "a failed decode is not retried";
+}
+
+TEST(DeferredImage, UnloadDropsThePendingDecodeAndTheNextUseLoadsByName) {
+    const std::string name = imagePath("rgb.png") + "|" + imagePath("mask-tile.png");
+    ImageRef now(new Image(name.c_str()));
+    ImageRef later(Image::deferred(name.c_str()));
+    later->unload();
+    EXPECT_FALSE(later->isDeferred());
+    EXPECT_EQ(pixelsOf(later.img), pixelsOf(now.img));
+    EXPECT_TRUE(later->hasAlpha());
+}
+
+// One thread decodes ahead while another draws: each picture is decoded once
+// and both see the same pixels, whichever comes first.
+TEST(DeferredImage, ADecoderAndAReaderOnTwoThreadsSeeOnePicture) {
+    const std::string names[] = {imagePath("rgb.png"), imagePath("palette.png"), imagePath("greyalpha.png"),
+                                 imagePath("rgba16.png"), imagePath("rgb.png") + "|" + imagePath("mask-tile.png")};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<lang::ScopedRef<Image>> pictures;
+        for (const std::string& n : names) pictures.emplace_back(Image::deferred(n.c_str()));
+        std::thread ahead([&] {
+            for (const auto& p : pictures) p->decodeDeferred();
+        });
+        std::vector<const std::uint32_t*> seen;
+        for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) seen.push_back((*p)->pixelsToRead());
+        ahead.join();
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            Image* p = pictures[pictures.size() - 1 - i].get();
+            ASSERT_NE(seen[i], nullptr);
+            EXPECT_EQ(seen[i], p->pixelsToRead()) << "decoded twice: " << p->getName().c_str();
+            ImageRef now(new Image(p->getName().c_str()));
+            EXPECT_EQ(pixelsOf(p), pixelsOf(now.img));
+        }
     }
 }

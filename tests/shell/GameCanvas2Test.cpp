@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "../media/PackTestUtil.h"
+#include "media/Image.h"
 #include "media/ResourceFile.h"
 #include "shell/Cursor.h"
 #include "sprites/Event.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/RectSprite.h"
+#include "sprites/Sprite.h"
 #include "ShellTestSupport.h"
 
 using lang::Object;
@@ -341,6 +345,41 @@ TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
     canvas->render();
     EXPECT_TRUE(near(pixel(15, 15), 0xFFFF0000u));
     EXPECT_TRUE(near(pixel(400, 300), 0xFF2040A0u));
+}
+
+// The pack's pictures wait to be decoded: the game starts on their sizes, a
+// later pass decodes them ahead of use, and one not reached by then decodes
+// when it is first drawn.
+TEST_F(Canvas2, PicturesDecodeAfterTheLoadAheadOfUseOrWhenDrawn) {
+    packtest::TempDir dir;
+    std::ifstream in(std::string(BRISKLANE_TEST_DATA) + "/images/rgb.png", std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(png.empty());
+    const std::string list = "<sprites>\r\nfirst Sprite photo 0 0\r\nsecond Sprite other 40 0\r\n<end>\r\n";
+    packtest::writeBytes(dir.file("Test.bin"),
+                         packtest::makePack({{"datfile", packtest::bytesOf(list)}, {"photo", png}, {"other", png}}));
+    registerSpriteClasses();
+    ResourceFile::addResourceFile(dir.file("Test.bin").c_str());
+    canvas->setup(dir.path().c_str(), nullptr, "+datfile", -1);
+    ASSERT_TRUE(canvas->loadResources());
+    ResourceFile::releaseAll();
+    Image* first = canvas->findSprite("first")->getImage();
+    Image* second = canvas->findSprite("second")->getImage();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isDeferred());
+    EXPECT_TRUE(second->isDeferred());
+    EXPECT_EQ(canvas->findSprite("first")->getWidth(), 29) << "sized from the header";
+
+    int asked = 0;
+    canvas->decodeDeferredPictures([&] { return ++asked > 1; });
+    EXPECT_FALSE(first->isDeferred());
+    EXPECT_TRUE(second->isDeferred()) << "stopped after one picture";
+
+    showCanvas();
+    canvas->tick();
+    canvas->render();
+    EXPECT_FALSE(second->isDeferred());
+    EXPECT_EQ(pixel(45, 5), second->pixelsToRead()[5 * 29 + 5]) << "the picture drawn is the decoded one";
 }
 
 TEST_F(Canvas2, AMissingLooseDataFileFailsTheLoad) {
