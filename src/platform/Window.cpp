@@ -9,6 +9,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -267,6 +270,7 @@ public:
         if (threadCount() != 1) return;
         int fds[2];
         if (pipe(fds) != 0) return;
+        const pid_t game = getpid();
         pid_ = fork();
         if (pid_ < 0) {
             close(fds[0]);
@@ -274,7 +278,14 @@ public:
             return;
         }
         if (pid_ == 0) {
-            close(fds[0]);
+            // The child holds nothing of ours (the instance lock above all, which
+            // a killed game would otherwise leave held) and ends with the game.
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != fds[1]) close(fd);
+#ifndef __EMSCRIPTEN__
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != game) _exit(0);
+#endif
             char answer = 'o';  // no OpenGL at all: SDL picks something else
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
                 SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -39,7 +39,7 @@ start() {
 # (a search that meets a window closing under it fails: it is tried again)
 findwindow() {
     win= n=0
-    while [ -z "$win" ] && [ $n -lt 60 ]; do
+    while [ -z "$win" ] && [ $n -lt 20 ]; do
         refindwin || true
         [ -n "$win" ] || sleep 0.5
         n=$((n + 1))
