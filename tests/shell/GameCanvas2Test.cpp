@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "../media/PackTestUtil.h"
+#include "TempDir.h"
 #include "media/ResourceFile.h"
 #include "shell/Cursor.h"
 #include "sprites/Event.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/RectSprite.h"
+#include "Events.h"
 #include "ShellTestSupport.h"
+#include "WaitFor.h"
 
 using lang::Object;
 using lang::String;
-using shelltest::waitFor;
+using testsupport::waitFor;
 
 namespace {
 
@@ -257,8 +260,8 @@ TEST_F(Canvas2, CursorCommandsAreCaseSensitiveAndOthersGoToTheDialogs) {
 }
 
 TEST_F(Canvas2, EscapeNeverReachesTheGame) {
-    lang::ScopedRef<Event> esc(new Event(Event::KEY_DOWN, 0, 0, 0, 27, 1, 0, nullptr, nullptr));
-    lang::ScopedRef<Event> a(new Event(Event::KEY_DOWN, 0, 0, 0, 'a', 1, 0, nullptr, nullptr));
+    lang::ScopedRef<Event> esc = testsupport::newEvent(Event::KEY_DOWN, 0, 0, 27);
+    lang::ScopedRef<Event> a = testsupport::newEvent(Event::KEY_DOWN, 0, 0, 'a');
     EXPECT_FALSE(canvas->keyDown(a.get(), 'a'));  // not running
     canvas->startThreads();
     EXPECT_FALSE(canvas->keyDown(esc.get(), 27));
@@ -308,7 +311,7 @@ TEST_F(Canvas2, RenderDrawsTheVisibleListAboveTheLayer) {
 }
 
 TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string list =
         "; a tiny screen\r\n"
         "<strings> \"hello there\" two\r\n"
@@ -318,7 +321,7 @@ TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
         "box RectSprite 10 10 20 20 -65536\r\n"
         "\"\" RectSprite 0 0 1 1 0\r\n"
         "<end>\r\n";
-    packtest::writeBytes(dir.file("Test.bin"), packtest::makePack({{"datfile", packtest::bytesOf(list)}}));
+    testsupport::writeFile(dir.file("Test.bin"), packtest::makePack({{"datfile", packtest::bytesOf(list)}}));
     registerSpriteClasses();
     ResourceFile::addResourceFile(dir.file("Test.bin").c_str());
     canvas->setup(dir.path().c_str(), nullptr, "+datfile", -1);
@@ -344,7 +347,7 @@ TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
 }
 
 TEST_F(Canvas2, AMissingLooseDataFileFailsTheLoad) {
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     canvas->setup(dir.path().c_str(), nullptr, "nothing-here.txt", -1);
     EXPECT_FALSE(canvas->loadResources());
     EXPECT_FALSE(canvas->isLoaded());
