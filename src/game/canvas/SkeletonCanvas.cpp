@@ -500,146 +500,205 @@ void SkeletonCanvas::followThief() {
 
 void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     lang::Synchronized guard(this, true);
-    auto is = [&](const char* c) { return name.equalsIgnoreCase(String(c)); };
-
-    if (is("bMenuExit")) {
-        setCursorByName(String("waitCursor"));
-        requestClose();
-        return;
+    for (const Command& c : commands()) {
+        const String key(c.name);
+        if (!(c.exactCase ? name.equals(key) : name.equalsIgnoreCase(key))) continue;
+        if (c.run(*this, subject, name)) return;
+        break;
     }
-    if (is("TrophyClose")) {
-        screens::trophyClose(*this);
-        return;
-    }
-    if (name.equals(String("ShowFalse"))) {
-        if (subject && subject->isInstanceOf("Sprite")) {
-            static_cast<Sprite*>(subject)->setVisible(false);
-            if (subject->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(subject)->setCommand(String());
-        }
-        return;
-    }
-    if (is("CloseTutorial")) {
-        if (screens::tutorialStep(dialog("Tutorial")) == 0 && level_ == 0) {
-            board_.revealBoard();
-            board_.endChain(false);
-        }
-        return;
-    }
-    if (is("ibuttonwyndcraft1")) {
-        const String address = store() ? SavedProgress(store()).getVisitUrl() : String();
-        if (address.length() == 0) return;
-        leaveFullScreen();
-        openWebPage(address);
-        return;
-    }
-    if (is("MetaMenu")) {
-        setGameState(flow::STATE_MENU);
-        screens::detectiveSaveAndClose(dialog("MetaDialog"));
-        show("LevelComplete", false);
-        show("MainMenu", true);
-        return;
-    }
-    if (is("PlayerDeleted")) {
-        leaveDeletedProfile();
-        return;
-    }
-    if (is("ChangeProfile") || is("bUser")) {
-        showDim();
-        screens::chooserList(dialog("ChoosePlayer"), profileName_);
-        show("ChoosePlayer", true);
-        return;
-    }
-    if (is("MetaRaid")) {
-        // The level-complete bonus was added when the case opened.
-        show("LevelComplete", false);
-        setupLevel(level_ + 1, false);
-        return;
-    }
-    if (is("ContinueLevel")) {
-        continueLevel();
-        return;
-    }
-    if (is("bbacktomainmenu")) return;
-    if (is("CloseTrophy")) {
-        show("TrophyRoom", false);
-        show("Dim", false);
-        return;
-    }
-    if (is("bMenuTrophy") || is("ibMenuScores1")) {
-        updateBestScore();
-        screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
-        showDim();
-        show("TrophyRoom", true);
-        return;
-    }
-    if (is("Shuffle") && gameState() == flow::STATE_PLAYING && race_.introCountdown() <= 30) {
-        const int step = screens::tutorialStep(dialog("Tutorial"));
-        if (visible("Tutorial") && (step == 0 || step == 25)) return;
-        if (board_.isSettling()) return;
-        if (level_ == 0 && host_->anyTileHidden()) return;
-        GameCanvas2::playSound(SOUND_SHUFFLE);
-        race_.spendTime(flow::SHUFFLE_COST);
-        show("Tutorial", false);
-        setButton("Shuffle", true);
-        board_.shuffleBoard();
-        return;
-    }
-    if (is("CancelChoose")) {
-        cancelChoose(subject, name);
-        return;
-    }
-    if (is("bChangeProfile") || is("bEnterNewName")) {
-        makeCurrentProfile(chooserSelectedName());
-        level_ = 0;
-        if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
-        return;
-    }
-    if (is("bMenuInstructions")) {
-        showDim();
-        show("Instructions", true);
-        return;
-    }
-    if (is("bMenuOptions")) {
-        showDim();
-        screens::optionsOpen(dialog("Options"), gameState() != flow::STATE_MENU, profileName_);
-        show("Options", true);
-        return;
-    }
-    if (is("bStart1")) {
-        startLevelFromMenu();
-        return;
-    }
-    if (is("EndGame") || is("OverMenu")) {
-        setGameState(flow::STATE_MENU);
-        return;
-    }
-    if (is("retry")) {
-        hints_ = std::max(hints_, 5);
-        score_ = profileInt(saved::BEST_SCORE, 0);
-        setupLevel(level_, true);
-        return;
-    }
-    if (is("Quit")) {
-        if (gameState() != flow::STATE_PLAYING) return;
-        setButton("Quit", false);
-        setButton("Shuffle", false);
-        setGameState(flow::STATE_PAUSED);
-        showDim();
-        screens::menuAmbient(dialog("MainMenu"), false);
-        screens::openExitDialog(dialog("ExitDialog"));
-        updateBestScore();
-        return;
-    }
-    if (is("crossCursor")) {
-        setCursorByName(String("crossCursor"));
-        return;
-    }
-    if (is("CLOSED")) {
-        closedDialog();
-        return;
-    }
-    if (is("handCursor") && subject == sprite("MainMenu")) GameCanvas2::playSound(SOUND_MENU_POINTER);
     GameCanvas2::handleCommand(subject, name);
+}
+
+// Every name is matched ignoring case but "ShowFalse"; no two names match
+// the same command. A handler that returns false leaves the command to the
+// shell's handling.
+const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
+    using C = SkeletonCanvas;
+    using O = lang::Object*;
+    using S = const String&;
+    static const std::vector<Command> table = {
+        {"bMenuExit", false,
+         [](C& c, O, S) {
+             c.setCursorByName(String("waitCursor"));
+             c.requestClose();
+             return true;
+         }},
+        {"TrophyClose", false,
+         [](C& c, O, S) {
+             screens::trophyClose(c);
+             return true;
+         }},
+        {"ShowFalse", true,
+         [](C&, O subject, S) {
+             if (subject && subject->isInstanceOf("Sprite")) {
+                 static_cast<Sprite*>(subject)->setVisible(false);
+                 if (subject->isInstanceOf("AnimateSprite"))
+                     static_cast<AnimateSprite*>(subject)->setCommand(String());
+             }
+             return true;
+         }},
+        {"CloseTutorial", false,
+         [](C& c, O, S) {
+             if (screens::tutorialStep(c.dialog("Tutorial")) == 0 && c.level_ == 0) {
+                 c.board_.revealBoard();
+                 c.board_.endChain(false);
+             }
+             return true;
+         }},
+        {"ibuttonwyndcraft1", false,
+         [](C& c, O, S) {
+             const String address = c.store() ? SavedProgress(c.store()).getVisitUrl() : String();
+             if (address.length() == 0) return true;
+             c.leaveFullScreen();
+             c.openWebPage(address);
+             return true;
+         }},
+        {"MetaMenu", false,
+         [](C& c, O, S) {
+             c.setGameState(flow::STATE_MENU);
+             screens::detectiveSaveAndClose(c.dialog("MetaDialog"));
+             c.show("LevelComplete", false);
+             c.show("MainMenu", true);
+             return true;
+         }},
+        {"PlayerDeleted", false,
+         [](C& c, O, S) {
+             c.leaveDeletedProfile();
+             return true;
+         }},
+        {"ChangeProfile", false, [](C& c, O, S) { return c.openChooser(); }},
+        {"bUser", false, [](C& c, O, S) { return c.openChooser(); }},
+        {"MetaRaid", false,
+         [](C& c, O, S) {
+             // The level-complete bonus was added when the case opened.
+             c.show("LevelComplete", false);
+             c.setupLevel(c.level_ + 1, false);
+             return true;
+         }},
+        {"ContinueLevel", false,
+         [](C& c, O, S) {
+             c.continueLevel();
+             return true;
+         }},
+        {"bbacktomainmenu", false, [](C&, O, S) { return true; }},
+        {"CloseTrophy", false,
+         [](C& c, O, S) {
+             c.show("TrophyRoom", false);
+             c.show("Dim", false);
+             return true;
+         }},
+        {"bMenuTrophy", false, [](C& c, O, S) { return c.openTrophyRoom(); }},
+        {"ibMenuScores1", false, [](C& c, O, S) { return c.openTrophyRoom(); }},
+        {"Shuffle", false, [](C& c, O, S) { return c.shuffleCommand(); }},
+        {"CancelChoose", false,
+         [](C& c, O subject, S name) {
+             c.cancelChoose(subject, name);
+             return true;
+         }},
+        {"bChangeProfile", false, [](C& c, O, S) { return c.chooseProfile(); }},
+        {"bEnterNewName", false, [](C& c, O, S) { return c.chooseProfile(); }},
+        {"bMenuInstructions", false,
+         [](C& c, O, S) {
+             c.showDim();
+             c.show("Instructions", true);
+             return true;
+         }},
+        {"bMenuOptions", false,
+         [](C& c, O, S) {
+             c.showDim();
+             screens::optionsOpen(c.dialog("Options"), c.gameState() != flow::STATE_MENU, c.profileName_);
+             c.show("Options", true);
+             return true;
+         }},
+        {"bStart1", false,
+         [](C& c, O, S) {
+             c.startLevelFromMenu();
+             return true;
+         }},
+        {"EndGame", false, [](C& c, O, S) { return c.backToMenu(); }},
+        {"OverMenu", false, [](C& c, O, S) { return c.backToMenu(); }},
+        {"retry", false,
+         [](C& c, O, S) {
+             c.hints_ = std::max(c.hints_, 5);
+             c.score_ = c.profileInt(saved::BEST_SCORE, 0);
+             c.setupLevel(c.level_, true);
+             return true;
+         }},
+        {"Quit", false, [](C& c, O, S) { return c.quitCommand(); }},
+        {"crossCursor", false,
+         [](C& c, O, S) {
+             c.setCursorByName(String("crossCursor"));
+             return true;
+         }},
+        {"CLOSED", false,
+         [](C& c, O, S) {
+             c.closedDialog();
+             return true;
+         }},
+        // The menu's pointer sound; the shell still sets the cursor.
+        {"handCursor", false,
+         [](C& c, O subject, S) {
+             if (subject == c.sprite("MainMenu")) c.GameCanvas2::playSound(SOUND_MENU_POINTER);
+             return false;
+         }},
+    };
+    return table;
+}
+
+bool SkeletonCanvas::openChooser() {
+    showDim();
+    screens::chooserList(dialog("ChoosePlayer"), profileName_);
+    show("ChoosePlayer", true);
+    return true;
+}
+
+bool SkeletonCanvas::openTrophyRoom() {
+    updateBestScore();
+    screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
+    showDim();
+    show("TrophyRoom", true);
+    return true;
+}
+
+// Taken only while a level plays and its intro is nearly over; otherwise the
+// shell's handling follows.
+bool SkeletonCanvas::shuffleCommand() {
+    if (gameState() != flow::STATE_PLAYING || race_.introCountdown() > 30) return false;
+    const int step = screens::tutorialStep(dialog("Tutorial"));
+    if (visible("Tutorial") && (step == 0 || step == 25)) return true;
+    if (board_.isSettling()) return true;
+    if (level_ == 0 && host_->anyTileHidden()) return true;
+    GameCanvas2::playSound(SOUND_SHUFFLE);
+    race_.spendTime(flow::SHUFFLE_COST);
+    show("Tutorial", false);
+    setButton("Shuffle", true);
+    board_.shuffleBoard();
+    return true;
+}
+
+bool SkeletonCanvas::chooseProfile() {
+    makeCurrentProfile(chooserSelectedName());
+    level_ = 0;
+    if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
+    return true;
+}
+
+bool SkeletonCanvas::backToMenu() {
+    setGameState(flow::STATE_MENU);
+    return true;
+}
+
+// Pauses a level under the exit dialog.
+bool SkeletonCanvas::quitCommand() {
+    if (gameState() != flow::STATE_PLAYING) return true;
+    setButton("Quit", false);
+    setButton("Shuffle", false);
+    setGameState(flow::STATE_PAUSED);
+    showDim();
+    screens::menuAmbient(dialog("MainMenu"), false);
+    screens::openExitDialog(dialog("ExitDialog"));
+    updateBestScore();
+    return true;
 }
 
 void SkeletonCanvas::updateBestScore() {

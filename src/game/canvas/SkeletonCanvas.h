@@ -159,6 +159,21 @@ private:
     void leaveDeletedProfile();
     lang::String chooserSelectedName();
 
+    // Commands: one line each in a table, looked up by name in order.
+    struct Command {
+        const char* name;
+        bool exactCase;  // "ShowFalse" alone; the others match ignoring case
+        // False: not taken here, the shell's handling follows.
+        bool (*run)(SkeletonCanvas& canvas, lang::Object* subject, const lang::String& name);
+    };
+    static const std::vector<Command>& commands();
+    bool openChooser();
+    bool openTrophyRoom();
+    bool shuffleCommand();
+    bool chooseProfile();
+    bool backToMenu();
+    bool quitCommand();
+
     // Screens.
     void hideGameScreens();
     void startLevelFromMenu();
