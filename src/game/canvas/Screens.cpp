@@ -7,8 +7,6 @@
 #include "game/detective/CaseRules.h"
 #include "game/detective/MetaSprite.h"
 #include "game/dialogs/DialogParts.h"
-#include "game/dialogs/ExitDlgSprite.h"
-#include "game/dialogs/GameOverDialog.h"
 #include "game/dialogs/InstructDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
@@ -22,8 +20,8 @@
 #include "game/trophies/TrophyShelf.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
-#include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"
 
@@ -66,50 +64,12 @@ trophies::TrophyShelf* shelf(SkeletonCanvas& canvas) {
 }  // namespace
 
 void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
-    auto dialog = [&](const char* name) -> DialogSprite* {
+    // The named screens; each takes what it uses.
+    for (const char* name : {"LevelComplete", "MainMenu", "ChoosePlayer", "Options", "MetaDialog", "Tutorial",
+                             "Instructions", "ExitDialog", "GameOver", "TopTen", "TrophyRoom"}) {
         Sprite* s = canvas.findSprite(String(name));
-        return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
-    };
-    if (LevelComplete* lc = levelComplete(dialog("LevelComplete"))) {
-        lc->setCanvas(&canvas);
-        lc->setStore(store);
-        Sprite* score = canvas.findSprite(String("Score"));
-        lc->setScoreDisplay(score && score->isInstanceOf("NumberSprite") ? static_cast<NumberSprite*>(score) : nullptr);
-    }
-    if (MenuSprite* m = as<MenuSprite>(dialog("MainMenu"), "MenuSprite")) {
-        m->setCanvas(&canvas);
-        m->setStore(store);
-    }
-    if (ChoosePlayer* c = as<ChoosePlayer>(dialog("ChoosePlayer"), "ChoosePlayer")) {
-        c->setCanvas(&canvas);
-        c->setStore(store);
-    }
-    if (OptionsSprite* o = as<OptionsSprite>(dialog("Options"), "OptionsSprite")) {
-        o->setCanvas(&canvas);
-        o->setStore(store);
-        o->setClip(music);
-        o->setSample(canvas.getSound(0));
-        o->setFrame(canvas.getFrame());
-        o->refresh();
-    }
-    if (MetaSprite* m = as<MetaSprite>(dialog("MetaDialog"), "MetaSprite")) {
-        m->setCanvas(&canvas);
-        m->setStore(store);
-    }
-    for (const char* name : {"Tutorial", "Instructions", "ExitDialog", "GameOver"}) {
-        DialogSprite* d = dialog(name);
-        if (d && d->isInstanceOf("TutorialSprite")) static_cast<TutorialSprite*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("InstructDialog")) static_cast<InstructDialog*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("ExitDlgSprite")) static_cast<ExitDlgSprite*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("GameOverDialog")) static_cast<GameOverDialog*>(d)->setCanvas(&canvas);
-    }
-    if (TopTenSprite* t = as<TopTenSprite>(dialog("TopTen"), "TopTenSprite")) {
-        t->setCanvas(&canvas);
-        t->setStore(store);
-    }
-    if (DialogSprite* room = dialog("TrophyRoom"); room && room->isInstanceOf("TrophyRoom")) {
-        static_cast<TrophyRoom*>(room)->setCanvas(&canvas);
-        static_cast<TrophyRoom*>(room)->setStore(store);
+        if (!s || !s->isInstanceOf("DialogSprite")) continue;
+        if (auto* screen = dynamic_cast<CanvasScreen*>(s)) screen->attach(&canvas, store, music);
     }
 }
 
