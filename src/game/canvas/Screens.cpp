@@ -10,6 +10,7 @@
 #include "game/dialogs/InstructDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
+#include "game/flow/SavedProgress.h"
 #include "game/menu/ChoosePlayer.h"
 #include "game/menu/MenuClasses.h"
 #include "game/menu/MenuSprite.h"
@@ -17,7 +18,6 @@
 #include "game/trophies/LevelComplete.h"
 #include "game/trophies/TrophyClasses.h"
 #include "game/trophies/TrophyRoom.h"
-#include "game/trophies/TrophyShelf.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/CanvasScreen.h"
@@ -49,16 +49,6 @@ T* as(DialogSprite* d, const char* className) {
 
 LevelComplete* levelComplete(DialogSprite* d) {
     return d && d->isInstanceOf("LevelComplete") ? static_cast<LevelComplete*>(d) : nullptr;
-}
-
-// The shelf, following the canvas's level and score.
-trophies::TrophyShelf* shelf(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    if (s) {
-        s->setScore(canvas.score());
-        s->setLevel(canvas.level(), canvas.race().isVault());
-    }
-    return s;
 }
 
 }  // namespace
@@ -217,69 +207,6 @@ void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y) {
 
 void trophyRoomOpen(DialogSprite* room, const String& profile) {
     if (room && room->isInstanceOf("TrophyRoom")) static_cast<TrophyRoom*>(room)->show(profile);
-}
-
-void trophiesLevelStart(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->resetPopup();
-}
-
-void trophiesHide(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) {
-        s->hidePopupSprites();
-        s->setRankImageVisible(false);
-    }
-}
-
-void trophiesTick(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->popupCountdownStep();
-}
-
-void trophiesShowNext(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->showNextTrophy();
-}
-
-void trophiesUpdateScore(SkeletonCanvas& canvas, int, bool) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->updateScoreDisplay();
-}
-
-void trophiesRefreshRank(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->refreshRankImage();
-}
-
-void trophiesShowRankImage(SkeletonCanvas& canvas, bool on) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->setRankImageVisible(on);
-}
-
-bool trophyPopupImageVisible(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->isPopupVisible();
-}
-
-bool trophyPending(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->isPopupPending();
-}
-
-bool trophyPressClosesPopup(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->pressClosesPopup();
-}
-
-void trophyClose(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->closePopup();
-}
-
-void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel) {
-    trophies::TrophyShelf* s = shelf(canvas);
-    if (!s) return;
-    s->awardLevelTrophies(timeLeft, timeTotal, lastChainScore);
-    s->showNextTrophy();
-    s->raiseBestScore();
-    if (lastLevel) s->recordCompletedGame(lastChainScore);
-}
-
-void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const String& letters, int score, int level) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->awardTrophy(number, key, letters, score, level);
 }
 
 namespace {

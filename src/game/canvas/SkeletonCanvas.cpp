@@ -1,7 +1,9 @@
 #include "game/canvas/SkeletonCanvas.h"
 
-#include "game/canvas/CanvasHost.h"
+#include <algorithm>
+
 #include "game/canvas/Screens.h"
+#include "game/canvas/TrophyPopupHost.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/SavedProgress.h"
 #include "game/menu/MenuSprite.h"
@@ -14,14 +16,12 @@
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/NumberSprite.h"
-#include "sprites/RectSprite.h"
 
 using lang::String;
 
 namespace {
 
 constexpr const char* MENU_MUSIC = "+musicMenu";
-constexpr const char* DETECTIVE_MUSIC = "+musicFinger";
 constexpr int SOUND_SHUFFLE = 3;
 constexpr int SOUND_MENU_POINTER = 11;
 constexpr int PLAY_DIM_ALPHA = 80;
@@ -29,30 +29,19 @@ constexpr int MENU_DIM_ALPHA = 108;
 
 }  // namespace
 
-// What the trophy pop-ups do to the rest of the game.
-class SkeletonCanvas::TrophyHost : public trophies::TrophyShelf::Host {
-public:
-    explicit TrophyHost(SkeletonCanvas& canvas) : canvas_(canvas) {}
-    void popupOpening(bool promotion) override {
-        (void)promotion;
-        canvas_.show("Tutorial", false);
-        screens::menuAmbient(canvas_.dialog("MainMenu"), false);
-    }
-    void trophyPopupShown() override { canvas_.board_.endChain(false); }
-    void popupClosed() override { screens::menuAmbient(canvas_.dialog("MainMenu"), true); }
-    bool effectAdded(Sprite* sparkle) override {
-        canvas_.effects_.addElement(sparkle);
-        return true;
-    }
-
-private:
-    SkeletonCanvas& canvas_;
-};
-
 SkeletonCanvas::SkeletonCanvas()
-    : board_(random_), host_(new Host(*this)), raceBoard_(board_), race_(raceBoard_, this) {
+    : board_(random_),
+      sprites_(*this),
+      effects_(*this),
+      host_(board_, sprites_, effects_, race_, random_, *this),
+      raceBoard_(board_),
+      race_(raceBoard_, this),
+      flow_(sprites_, effects_, board_, host_, race_, random_, *this),
+      dump_(*this, board_),
+      keys_(*this, sprites_, board_, dump_),
+      notice_(sprites_) {
     registerGameClasses();
-    board_.setHost(host_.get());
+    board_.setHost(&host_);
     race_.setGameState(flow::STATE_STARTUP);
 }
 
@@ -63,28 +52,11 @@ SkeletonCanvas::~SkeletonCanvas() {
         music_ = nullptr;
     }
     saveSettings();
-    effects_.removeAllElements();
-    smallDiamonds_.removeAllElements();
+    effects_.releaseAll();
     trophies_.reset();
 }
 
 // ---------------------------------------------------------------- sprites
-
-Sprite* SkeletonCanvas::sprite(const char* name) { return findSprite(String(name)); }
-
-AnimateSprite* SkeletonCanvas::anim(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isInstanceOf("AnimateSprite") ? static_cast<AnimateSprite*>(s) : nullptr;
-}
-
-DialogSprite* SkeletonCanvas::dialog(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
-}
-
-void SkeletonCanvas::show(const char* name, bool on) {
-    if (Sprite* s = sprite(name)) s->setVisible(on);
-}
 
 void SkeletonCanvas::showDim() {
     Sprite* dim = sprite("Dim");
@@ -95,43 +67,6 @@ void SkeletonCanvas::showDim() {
     dim->setVisible(true);
 }
 
-bool SkeletonCanvas::visible(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isVisible();
-}
-
-void SkeletonCanvas::setButton(const char* name, bool enabled) {
-    Sprite* s = sprite(name);
-    if (s && s->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(s)->setEnabled(enabled);
-}
-
-void SkeletonCanvas::fadeSprite(Sprite* s, int alpha, int ticks) {
-    if (!s) return;
-    if (s->isInstanceOf("AnimateSprite")) {
-        static_cast<AnimateSprite*>(s)->fadeTo(alpha, ticks);
-        return;
-    }
-    for (auto it = plainFades_.begin(); it != plainFades_.end(); ++it)
-        if (it->sprite == s) {
-            plainFades_.erase(it);
-            break;
-        }
-    if (ticks <= 0) {
-        s->setColour(alpha, s->getRed(), s->getGreen(), s->getBlue());
-        return;
-    }
-    plainFades_.push_back({s, s->getAlpha(), alpha, ticks, 0});
-}
-
-void SkeletonCanvas::stepPlainFades() {
-    for (auto it = plainFades_.begin(); it != plainFades_.end();) {
-        ++it->done;
-        const int a = it->from + (it->to - it->from) * it->done / it->ticks;
-        it->sprite->setColour(a, it->sprite->getRed(), it->sprite->getGreen(), it->sprite->getBlue());
-        it = it->done >= it->ticks ? plainFades_.erase(it) : it + 1;
-    }
-}
-
 // ---------------------------------------------------------------- music
 
 void SkeletonCanvas::loadMusic(const char* name) {
@@ -139,6 +74,10 @@ void SkeletonCanvas::loadMusic(const char* name) {
     musicName_ = String(name);
     music_->load(musicName_, AudioClip::KIND_STREAM);
     music_->setVolume(musicVolume_);
+}
+
+void SkeletonCanvas::stopMusic() {
+    if (music_) music_->stop();
 }
 
 void SkeletonCanvas::resumeMusic() {
@@ -168,10 +107,6 @@ void SkeletonCanvas::selectRootKey() {
     if (store()) store()->open(String(User::GAME_KEY));
 }
 
-void SkeletonCanvas::selectProfileKey() {
-    if (store()) store()->open(String(User::GAME_KEY) + profileName_);
-}
-
 int SkeletonCanvas::profileInt(const char* key, int fallback) {
     if (!store() || profileName_.length() == 0) return fallback;
     SavedProgress p(store());
@@ -185,17 +120,14 @@ void SkeletonCanvas::setProfileInt(const char* key, int value) {
     if (p.setProfile(profileName_)) p.writeInt(key, value, true);
 }
 
-String SkeletonCanvas::profileString(const char* key, const String& fallback) {
-    if (!store() || profileName_.length() == 0) return fallback;
-    SavedProgress p(store());
-    if (!p.setProfile(profileName_)) return fallback;
-    return p.readString(key, fallback, true);
-}
-
 void SkeletonCanvas::setProfileString(const char* key, const String& value) {
     if (!store() || profileName_.length() == 0) return;
     SavedProgress p(store());
     if (p.setProfile(profileName_)) p.writeString(key, value, true);
+}
+
+void SkeletonCanvas::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
+    if (trophies::TrophyShelf* s = flow_.trophies()) s->awardTrophy(number, key, letters, score, level);
 }
 
 void SkeletonCanvas::saveSettings() {
@@ -297,13 +229,13 @@ void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
     }
     board_.loadLevelTables();
 
-    trophyHost_.reset(new TrophyHost(*this));
+    trophyHost_.reset(new TrophyPopupHost(sprites_, board_, effects_));
     trophies_.reset(new trophies::TrophyShelf(this, store()));
     trophies_->setHost(trophyHost_.get());
     trophies_->setProfile(profileName_);
     screens::attach(*this, store(), music_);
     if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(0);
-    host_->buildBoard();
+    host_.buildBoard();
     show("LightningGlow", false);
     show("Lightning", false);
     if (Sprite* dim = sprite("Dim")) dim->setColour(80, 128, 128, 128);
@@ -342,9 +274,12 @@ void SkeletonCanvas::hideGameScreens() {
                              "TreasureMeterGhost", "TreasureBack", "TreasurePulse", "Vault", "vault_door", "sidebar",
                              "level_tab", "WantedPoster", "enterButton", "LengthNumber"})
         show(name, false);
-    host_->hideBoard();
-    clearEffects();
-    screens::trophiesHide(*this);
+    host_.hideBoard();
+    effects_.clear();
+    if (trophies::TrophyShelf* s = flow_.trophies()) {
+        s->hidePopupSprites();
+        s->setRankImageVisible(false);
+    }
 }
 
 void SkeletonCanvas::setGameState(int state) {
@@ -352,9 +287,9 @@ void SkeletonCanvas::setGameState(int state) {
     race_.setGameState(state);
 }
 
-void SkeletonCanvas::levelLost() {
-    show("RollOver", false);
-    board_.endChain(false);
+void SkeletonCanvas::setupLevel(int level, bool retry) {
+    lang::Synchronized guard(this, true);
+    flow_.setupLevel(level, retry);
 }
 
 // Entry actions of the states the race does not own.
@@ -364,14 +299,14 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
             resumeMusic();
             show("Dim", false);
             setButton("Quit", true);
-            setButton("Shuffle", shuffles_ > 0);
+            setButton("Shuffle", flow_.shuffles() > 0);
             break;
         case flow::STATE_PAUSED:
             if (music_) music_->pause();
             break;
         case flow::STATE_MENU: {
             hideGameScreens();
-            shuffles_ = -1;
+            flow_.menuEntered();
             if (profileName_.length() == 0) {
                 String name = chooserSelectedName();
                 if (name.length() > 0) {
@@ -451,49 +386,26 @@ void SkeletonCanvas::tick() {
         lang::Synchronized guard(this, true);
         if (resourcesReady_) {
             const long long frame = getTickCount();
-            const bool frozen = visible("GameOver") || visible("MainMenu") || visible("Tutorial") ||
-                                screens::trophyPopupImageVisible(*this);
+            const bool frozen =
+                visible("GameOver") || visible("MainMenu") || visible("Tutorial") || popupShowing();
             race_.updateRace(frame, frozen);
             // The screensaver waits only while the player races the thief.
             keepScreenAwake(gameState() == flow::STATE_PLAYING && !frozen);
-            if (!frozen) followThief();
-            updateAmbientEffects();
+            if (!frozen) flow_.followThief();
+            flow_.ambientFrame();
             handlePause();
-            showStoreNotice();
-            screens::trophiesTick(*this);
-            switch (gameState()) {
-                case flow::STATE_PLAYING:
-                    if (!visible("ExitDialog") && !visible("MetaDialog")) playingFrame();
-                    break;
-                case flow::STATE_LEVEL_WON:
-                    if (!screens::trophyPending(*this) && !visible("TrophyRoom")) levelWonFrame();
-                    break;
-                case flow::STATE_LEVEL_LOST:
-                    race_.escapeFrame();
-                    break;
-                default:
-                    break;
-            }
-            stepPlainFades();
+            notice_.step(store(), gameState());
+            if (trophies::TrophyShelf* s = flow_.trophies()) s->popupCountdownStep();
+            flow_.stateFrame();
+            effects_.stepFades();
             if (music_) music_->tick(static_cast<int>(frame));
-            updateBoardCursor();
-            updateFocusRing();
+            keys_.updateBoardCursor();
+            keys_.updateFocusRing();
             screens::instructionsShowPad(dialog("Instructions"), padCount_ > 0);
-            writeStateDump();
+            dump_.tickDone();
         }
     }
     GameCanvas2::tick();
-}
-
-// The trail grows behind the thief once the race runs.
-void SkeletonCanvas::followThief() {
-    const int state = gameState();
-    if ((state != flow::STATE_PLAYING && state != flow::STATE_PAUSED) || race_.introCountdown() > 0) return;
-    Sprite* feet = sprite("FootPrints");
-    Sprite* thief = sprite("Thief");
-    if (!feet || !thief) return;
-    lang::Rectangle clip(flow::THIEF_START_X, feet->getY(), thief->getX() - flow::THIEF_START_X + 10, feet->getHeight());
-    feet->setClip(&clip);
 }
 
 // ---------------------------------------------------------------- commands
@@ -525,7 +437,7 @@ const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
          }},
         {"TrophyClose", false,
          [](C& c, O, S) {
-             screens::trophyClose(c);
+             if (trophies::TrophyShelf* s = c.flow_.trophies()) s->closePopup();
              return true;
          }},
         {"ShowFalse", true,
@@ -539,7 +451,7 @@ const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
          }},
         {"CloseTutorial", false,
          [](C& c, O, S) {
-             if (screens::tutorialStep(c.dialog("Tutorial")) == 0 && c.level_ == 0) {
+             if (screens::tutorialStep(c.dialog("Tutorial")) == 0 && c.flow_.level() == 0) {
                  c.board_.revealBoard();
                  c.board_.endChain(false);
              }
@@ -570,14 +482,12 @@ const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
         {"bUser", false, [](C& c, O, S) { return c.openChooser(); }},
         {"MetaRaid", false,
          [](C& c, O, S) {
-             // The level-complete bonus was added when the case opened.
-             c.show("LevelComplete", false);
-             c.setupLevel(c.level_ + 1, false);
+             c.flow_.raid();
              return true;
          }},
         {"ContinueLevel", false,
          [](C& c, O, S) {
-             c.continueLevel();
+             c.flow_.continueLevel();
              return true;
          }},
         {"bbacktomainmenu", false, [](C&, O, S) { return true; }},
@@ -612,16 +522,14 @@ const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
          }},
         {"bStart1", false,
          [](C& c, O, S) {
-             c.startLevelFromMenu();
+             c.flow_.startFromMenu();
              return true;
          }},
         {"EndGame", false, [](C& c, O, S) { return c.backToMenu(); }},
         {"OverMenu", false, [](C& c, O, S) { return c.backToMenu(); }},
         {"retry", false,
          [](C& c, O, S) {
-             c.hints_ = std::max(c.hints_, 5);
-             c.score_ = c.profileInt(saved::BEST_SCORE, 0);
-             c.setupLevel(c.level_, true);
+             c.flow_.retry();
              return true;
          }},
         {"Quit", false, [](C& c, O, S) { return c.quitCommand(); }},
@@ -653,7 +561,7 @@ bool SkeletonCanvas::openChooser() {
 }
 
 bool SkeletonCanvas::openTrophyRoom() {
-    updateBestScore();
+    flow_.updateBestScore();
     screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
     showDim();
     show("TrophyRoom", true);
@@ -667,7 +575,7 @@ bool SkeletonCanvas::shuffleCommand() {
     const int step = screens::tutorialStep(dialog("Tutorial"));
     if (visible("Tutorial") && (step == 0 || step == 25)) return true;
     if (board_.isSettling()) return true;
-    if (level_ == 0 && host_->anyTileHidden()) return true;
+    if (flow_.level() == 0 && host_.anyTileHidden()) return true;
     GameCanvas2::playSound(SOUND_SHUFFLE);
     race_.spendTime(flow::SHUFFLE_COST);
     show("Tutorial", false);
@@ -678,7 +586,7 @@ bool SkeletonCanvas::shuffleCommand() {
 
 bool SkeletonCanvas::chooseProfile() {
     makeCurrentProfile(chooserSelectedName());
-    level_ = 0;
+    flow_.profileChosen();
     if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
     return true;
 }
@@ -697,14 +605,8 @@ bool SkeletonCanvas::quitCommand() {
     showDim();
     screens::menuAmbient(dialog("MainMenu"), false);
     screens::openExitDialog(dialog("ExitDialog"));
-    updateBestScore();
+    flow_.updateBestScore();
     return true;
-}
-
-void SkeletonCanvas::updateBestScore() {
-    if (!store() || profileName_.length() == 0) return;
-    SavedProgress p(store());
-    if (p.setProfile(profileName_)) p.raiseBestScore(score_, level_);
 }
 
 void SkeletonCanvas::closedDialog() {
@@ -738,59 +640,6 @@ void SkeletonCanvas::cancelChoose(lang::Object* subject, const String& name) {
     }
 }
 
-void SkeletonCanvas::startLevelFromMenu() {
-    show("MainMenu", false);
-    vaultFlag_ = false;
-    selectProfileKey();
-    score_ = profileInt(saved::BEST_SCORE, 0);
-    int start = 0;
-    if (store() && profileName_.length() > 0) {
-        SavedProgress p(store());
-        p.setProfile(profileName_);
-        hints_ = p.getLastHints();
-        shuffles_ = p.getLastShuffles();
-        start = p.getLastCompletedLevel();
-        if (start == 0 && p.getCompletedGame() == 0) score_ = 0;
-    } else {
-        hints_ = shuffles_ = 5;
-        score_ = 0;
-    }
-    if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(score_);
-    setupLevel(start, true);
-}
-
-void SkeletonCanvas::continueLevel() {
-    const int n = level_;
-    DialogSprite* meta = dialog("MetaDialog");
-    DialogSprite* capture = dialog("TopTen");
-    if ((n + 2) % 6 == 0 && meta && !meta->isVisible() && !screens::detectiveClosing(meta)) {
-        // The level's score is final now; stored, a case taken up after a
-        // restart goes on with it.
-        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
-        updateBestScore();
-        show("LevelComplete", false);
-        show("TopTen", false);
-        loadMusic(DETECTIVE_MUSIC);
-        resumeMusic();
-        screens::detectivePrepare(meta, n, profileName_);
-        meta->setVisible(true);
-        vaultFlag_ = true;
-        return;
-    }
-    if ((n + 1) % 6 == 0 && capture && !capture->isVisible() && !screens::detectiveClosing(meta)) {
-        show("LevelComplete", false);
-        show("MetaDialog", false);
-        screens::capturePrepare(capture, n, profileName_);
-        capture->setVisible(true);
-        vaultFlag_ = false;
-        return;
-    }
-    show("LevelComplete", false);
-    show("TopTen", false);
-    score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
-    setupLevel(n + 1, false);
-}
-
 // ---------------------------------------------------------------- routing
 
 board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
@@ -802,16 +651,16 @@ board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
     return p;
 }
 
-bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*this); }
+bool SkeletonCanvas::popupShowing() {
+    trophies::TrophyShelf* s = trophyShelf();
+    return s && s->isPopupVisible();
+}
 
 bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
     // A press while a pop-up is up belongs to the pop-up, also when it
     // closes it: the button beneath fires neither now nor on the release.
-    if (!synthetic_) {
-        // The mouse is in use: the key cursor and the focus ring wait for the next key.
-        cursorShown_ = false;
-        focusShown_ = false;
-    }
+    // The mouse is in use: the key cursor and the focus ring wait for the next key.
+    keys_.pointerUsed();
     const bool popup = popupShowing();
     pressTakenByPopup_ = popup;
     const bool produced = GameCanvas2::routePress(event, receiver, command);
@@ -827,10 +676,10 @@ void SkeletonCanvas::onBoardPress(Event* event) {
         const int step = screens::tutorialStep(tutorial);
         if (step >= 1 && step <= 13 && tutorial->contains(event->x, event->y)) screens::tutorialClose(tutorial);
     }
-    if (screens::trophyPressClosesPopup(*this)) return;
+    if (trophies::TrophyShelf* s = trophyShelf(); s && s->pressClosesPopup()) return;
     if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return;
     lang::Synchronized guard(this, true);
-    if (level_ == 0 && race_.introCountdown() > 10) return;
+    if (flow_.level() == 0 && race_.introCountdown() > 10) return;
     if (tutorial && tutorial->isVisible()) {
         const int step = screens::tutorialStep(tutorial);
         if (step == 0 || step == 25) return;
@@ -850,10 +699,7 @@ void SkeletonCanvas::onBoardPress(Event* event) {
 }
 
 bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& command) {
-    if (!synthetic_) {
-        cursorShown_ = false;
-        focusShown_ = false;
-    }
+    keys_.pointerUsed();
     const bool produced = GameCanvas2::routeMove(event, receiver, command);
     if (resourcesReady_ && !produced && gameState() == flow::STATE_PLAYING && !popupShowing()) {
         DialogSprite* tutorial = dialog("Tutorial");
@@ -873,4 +719,9 @@ bool SkeletonCanvas::routeRelease(Event* event, lang::Object*& receiver, String&
         board_.onBoardRelease(pointerOf(event));
     }
     return produced;
+}
+
+bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& command) {
+    const bool produced = GameCanvas2::routeKey(event, receiver, command);
+    return keys_.keyRouted(event, produced, resourcesReady_, receiver, command);
 }
