@@ -12,6 +12,7 @@
 #include "lang/Class.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "Pictures.h"
 
 namespace {
 
@@ -31,19 +32,7 @@ AnimateSprite* strip(int columns, int rows, std::uint32_t base) {
     return a;
 }
 
-struct Canvas {
-    Canvas() : image(new Image(32, 32, 0)), g(nullptr) {
-        for (int i = 0; i < 32 * 32; ++i) image->pixelData()[i] = 0xFF000000u;
-        g = new GraphicsI(image);
-    }
-    ~Canvas() {
-        g->release();
-        image->release();
-    }
-    std::uint32_t at(int x, int y) const { return image->pixelData()[y * 32 + x] & 0xFFFFFFu; }
-    Image* image;
-    GraphicsI* g;
-};
+using Canvas = testsupport::DrawTarget;
 
 struct Tiles {
     Tiles() {
@@ -67,9 +56,9 @@ struct Tiles {
         }
     }
     std::uint32_t painted() {
-        Canvas c;
+        Canvas c(32, 32);
         tile->paint(c.g);
-        return c.at(9, 9);
+        return c.rgb(9, 9);
     }
     AnimateSprite *base, *gold, *dbl, *tpl, *sheen;
     TileSprite* tile;
@@ -268,18 +257,18 @@ TEST(JewelSprite, PaintOrderOfOverlaysAndRainbowGlow) {
     Jewels j;
     j.jewel->setVisible(true);
     j.tick();
-    Canvas c;
+    Canvas c(32, 32);
     j.jewel->setKind(2);
     j.jewel->setOverlay(j.glow, 1);
     j.jewel->paint(c.g);
-    EXPECT_EQ(c.at(9, 9), 5u);  // the jewel over the glow
+    EXPECT_EQ(c.rgb(9, 9), 5u);  // the jewel over the glow
     j.jewel->setOverlay(j.glow, 5);
     j.jewel->paint(c.g);
-    EXPECT_EQ(c.at(9, 9), 0x100000u);  // the bonus over the jewel
+    EXPECT_EQ(c.rgb(9, 9), 0x100000u);  // the bonus over the jewel
     j.jewel->setKind(board::JEWEL_EMPTY);
-    Canvas c2;
+    Canvas c2(32, 32);
     j.jewel->paint(c2.g);
-    EXPECT_EQ(c2.at(9, 9), 0u);  // an empty cell paints nothing
+    EXPECT_EQ(c2.rgb(9, 9), 0u);  // an empty cell paints nothing
 }
 
 TEST(JewelSprite, HitCircleOfRadiusTwenty) {

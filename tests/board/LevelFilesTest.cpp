@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BoardTestUtil.h"
+#include "Packs.h"
 #include "game/board/Board.h"
 #include "media/InputStream.h"
 #include "media/PackFormat.h"
@@ -127,8 +128,6 @@ TEST(LevelFiles, LevelValuesTakeOneValuePerToken) {
 class LevelPack : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("brisklane-board-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         std::string offsets, goals;
         for (int i = 0; i < 60; ++i) {
             offsets += std::to_string(i) + " " + std::to_string(-i) + "\n";
@@ -139,21 +138,12 @@ protected:
         std::vector<pack::Item> items = {{"boards\\offsets.dat", {offsets.begin(), offsets.end()}},
                                          {"boards\\life.dat", {goals.begin(), goals.end()}},
                                          {"boards\\board1.txt", {board1.begin(), board1.end()}}};
-        std::vector<std::uint8_t> bytes;
-        std::string err;
-        ASSERT_TRUE(pack::write(items, bytes, err)) << err;
-        path = (dir / "test.bin").string();
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
         ResourceFile::releaseAll();
-        ResourceFile::addResourceFile(lang::String(path.c_str()));
+        path = testsupport::registerPack(dir, "test.bin", items);
+        ASSERT_FALSE(path.empty());
     }
-    void TearDown() override {
-        ResourceFile::releaseAll();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
+    void TearDown() override { ResourceFile::releaseAll(); }
+    testsupport::TempDir dir{"brisklane-board"};
     std::string path;
 };
 
@@ -232,9 +222,7 @@ TEST(LevelTables, TheFirstUnplayableLevelFileIsNamed) {
         {"the goals missing", "boards\\life.dat", "", "", "boards\\life.dat"},
         {"the offsets empty", "", "boards\\offsets.dat", "", "boards\\offsets.dat"},
     };
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brisklane-levels-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("brisklane-levels");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<pack::Item> items = {{"boards\\offsets.dat", bytes("1 2 3")}, {"boards\\life.dat", bytes("100")}};
@@ -243,19 +231,11 @@ TEST(LevelTables, TheFirstUnplayableLevelFileIsNamed) {
         std::erase_if(items, [&](const pack::Item& it) { return it.name == c.drop; });
         for (pack::Item& it : items)
             if (it.name == c.replace) it.data = bytes(c.with);
-        std::vector<std::uint8_t> packBytes;
-        std::string err;
-        ASSERT_TRUE(pack::write(items, packBytes, err)) << err;
-        const std::string path = (dir / "levels.bin").string();
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(packBytes.data(), 1, packBytes.size(), f);
-        std::fclose(f);
         ResourceFile::releaseAll();
-        ResourceFile::addResourceFile(lang::String(path.c_str()));
+        ASSERT_FALSE(testsupport::registerPack(dir, "levels.bin", items).empty());
         EXPECT_STREQ(firstUnplayableLevelFile().c_str(), c.named);
     }
     ResourceFile::releaseAll();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

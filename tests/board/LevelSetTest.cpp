@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BoardTestUtil.h"
+#include "TempDir.h"
 #include "game/board/Board.h"
 #include "game/board/BoardGeometry.h"
 #include "game/board/LevelFiles.h"
@@ -22,13 +23,6 @@ namespace {
 
 const std::filesystem::path kBoards =
     std::filesystem::path(BRISKLANE_TEST_DATA) / ".." / ".." / "assets" / "pack" / "boards";
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string boardName(int level) { return "board" + std::to_string(level) + ".txt"; }
 
@@ -56,7 +50,7 @@ struct LevelBoard {
 };
 
 LevelBoard readLevel(int level) {
-    std::string text = slurp(kBoards / boardName(level));
+    std::string text = testsupport::readText(kBoards / boardName(level));
     auto* in = new ByteArrayInputStream(text.data(), static_cast<int>(text.size()));
     LevelBoard b;
     b.result = readBoardFile(in, Board::isVaultLevel(level), b.tiles);
@@ -77,16 +71,16 @@ bool chainable(int code) { return code != TILE_NONE && code != TILE_FROZEN; }
 
 TEST(LevelSet, TablesHoldSixtyPlainIntegerEntries) {
     bool clean = false;
-    std::vector<long> offsets = integerTokens(slurp(kBoards / "offsets.dat"), &clean);
+    std::vector<long> offsets = integerTokens(testsupport::readText(kBoards / "offsets.dat"), &clean);
     EXPECT_TRUE(clean) << "offsets.dat holds only integers";
     EXPECT_EQ(offsets.size(), 2u * LEVEL_COUNT);
-    std::vector<long> goals = integerTokens(slurp(kBoards / "life.dat"), &clean);
+    std::vector<long> goals = integerTokens(testsupport::readText(kBoards / "life.dat"), &clean);
     EXPECT_TRUE(clean) << "life.dat holds only integers";
     ASSERT_EQ(goals.size(), size_t(LEVEL_COUNT));
     for (int level = 0; level < LEVEL_COUNT; ++level) EXPECT_GT(goals[level], 0) << "goal of level " << level;
 
     // The game's reader sees the same values.
-    std::string text = slurp(kBoards / "life.dat");
+    std::string text = testsupport::readText(kBoards / "life.dat");
     auto* in = new ByteArrayInputStream(text.data(), static_cast<int>(text.size()));
     int read[LEVEL_COUNT];
     EXPECT_TRUE(readLevelValues(in, read, LEVEL_COUNT));
@@ -103,7 +97,7 @@ TEST(LevelSet, EveryBoardFileIsTenRowsOfSeventeenValidCodes) {
         SCOPED_TRACE(boardName(level));
         ASSERT_TRUE(std::filesystem::exists(kBoards / boardName(level)));
         bool clean = false;
-        std::vector<long> codes = integerTokens(slurp(kBoards / boardName(level)), &clean);
+        std::vector<long> codes = integerTokens(testsupport::readText(kBoards / boardName(level)), &clean);
         EXPECT_TRUE(clean) << "only numbers";
         ASSERT_EQ(codes.size(), size_t(CELL_COUNT));
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
@@ -217,7 +211,7 @@ TEST(LevelSet, DemonstrationCellsHoldPlainSelectableTiles) {
 }
 
 TEST(LevelSet, OffsetsCentreEachShape) {
-    std::string text = slurp(kBoards / "offsets.dat");
+    std::string text = testsupport::readText(kBoards / "offsets.dat");
     auto* in = new ByteArrayInputStream(text.data(), static_cast<int>(text.size()));
     int off[2 * LEVEL_COUNT];
     EXPECT_TRUE(readLevelValues(in, off, 2 * LEVEL_COUNT));
@@ -251,7 +245,7 @@ TEST(LevelSet, EveryBoardFillsAndSettlesCompletely) {
         SCOPED_TRACE(boardName(level));
         boardtest::BoardFixture f(level + 1, level);
         f.board.setLevel(level);
-        std::string text = slurp(kBoards / boardName(level));
+        std::string text = testsupport::readText(kBoards / boardName(level));
         auto* in = new ByteArrayInputStream(text.data(), static_cast<int>(text.size()));
         f.board.loadBoard(in);
         in->release();

@@ -43,7 +43,10 @@
 #include "sprites/NewFontSprite.h"
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
+#include "Events.h"
 #include "Requires.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -55,9 +58,6 @@ protected:
         BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack);
         faultvfs::install();  // lets nothing fail until a test asks
         faultvfs::clear();
-        dir_ = std::filesystem::temp_directory_path() / ("canvasflow-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         ResourceFile::addResourceFile(kPack.c_str());
         store_ = new User((dir_ / "settings.db").string());
         if (withProfile()) {
@@ -75,8 +75,6 @@ protected:
         if (canvas_) canvas_->release();
         if (store_) store_->release();
         ResourceFile::releaseAll();
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
     virtual bool withProfile() const { return true; }
@@ -98,7 +96,7 @@ protected:
     // A click as the input thread delivers it: routed, then its command run.
     void click(int x, int y) {
         for (int id : {Event::MOUSE_DOWN, Event::MOUSE_UP}) {
-            lang::ScopedRef<Event> e(new Event(id, x, y, 0, 0, 1, 0, nullptr, nullptr));
+            lang::ScopedRef<Event> e = testsupport::newEvent(id, x, y);
             lang::Object* receiver = nullptr;
             lang::String name;
             const bool produced = id == Event::MOUSE_DOWN ? canvas_->routePress(e.get(), receiver, name)
@@ -171,7 +169,9 @@ protected:
         return p.readInt(name, def, true, INT32_MIN, INT32_MAX);
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir temp_{"canvasflow"};
+    const std::filesystem::path dir_ = temp_.path();
+    testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.c_str()};
     User* store_ = nullptr;
     SkeletonCanvas* canvas_ = nullptr;
 };
@@ -1032,8 +1032,8 @@ class CanvasKeys : public CanvasFlow {
 protected:
     // A navigation key as the input thread routes it.
     void key(platform::Nav nav, bool pad = false) {
-        lang::ScopedRef<Event> e(new Event(Event::KEY_DOWN, 0, 0, pad ? Event::PAD_MASK : 0,
-                                           Event::NAV_KEY + static_cast<int>(nav), 1, 0, nullptr, nullptr));
+        lang::ScopedRef<Event> e = testsupport::newEvent(Event::KEY_DOWN, 0, 0, Event::NAV_KEY + static_cast<int>(nav),
+                                                         pad ? Event::PAD_MASK : 0);
         lang::Object* receiver = nullptr;
         lang::String name;
         if (canvas_->routeKey(e.get(), receiver, name)) canvas_->handleCommand(receiver, name);
@@ -1102,7 +1102,7 @@ TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
         key(Nav::Up);
         EXPECT_EQ(canvas_->focusName().c_str(), c.order.back());
         // The mouse hides the ring; the focus stays for the next key.
-        lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+        lang::ScopedRef<Event> move = testsupport::newEvent(Event::MOUSE_MOVE, 5, 5);
         lang::Object* receiver = nullptr;
         lang::String name;
         canvas_->routeMove(move.get(), receiver, name);
@@ -1185,7 +1185,7 @@ TEST_F(CanvasKeys, TheBoardIsPlayedWithKeys) {
     }
     // The mouse hides the cursor; the next key brings it back where it was, without a step.
     const int at = canvas_->cursorCell();
-    lang::ScopedRef<Event> move(new Event(Event::MOUSE_MOVE, 5, 5, 0, 0, 0, 0, nullptr, nullptr));
+    lang::ScopedRef<Event> move = testsupport::newEvent(Event::MOUSE_MOVE, 5, 5);
     lang::Object* receiver = nullptr;
     lang::String name;
     canvas_->routeMove(move.get(), receiver, name);
@@ -1710,7 +1710,7 @@ TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7");
 
     // The keyboard types as before and hides the grid; the pad shows it again.
-    lang::ScopedRef<Event> typed(new Event(Event::KEY_DOWN, 0, 0, 0, 'k', 1, 0, nullptr, nullptr));
+    lang::ScopedRef<Event> typed = testsupport::newEvent(Event::KEY_DOWN, 0, 0, 'k');
     canvas_->keyDown(typed.get(), 'k');
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7K");
     EXPECT_FALSE(chooser->isGridShown());

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "DetectiveTestUtil.h"
+#include "Events.h"
+#include "SpriteLists.h"
+#include "TempDir.h"
 #include "game/detective/MetaSprite.h"
 #include "lang/Class.h"
 #include "media/Image.h"
@@ -70,36 +73,20 @@ protected:
         BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack);
     }
 
-    // The MetaDialog entry of the top-level list, made with its nested list.
+    // The MetaDialog entry of the top-level list, made with its nested list
+    // by the game's loader.
     MetaSprite* loadDialog() {
-        std::istringstream datfile(text("datfile"));
-        std::string line;
-        while (std::getline(datfile, line)) {
-            std::istringstream words(line);
-            std::string name, kind;
-            words >> name >> kind;
-            if (name != "MetaDialog") continue;
-            std::vector<int> nums;
-            for (std::string w; words >> w;) nums.push_back(std::stoi(w, nullptr, 0));
-            auto* numbers = new lang::IntArray(int(nums.size()));
-            for (size_t i = 0; i < nums.size(); ++i) (*numbers)[int(i)] = nums[i];
-            auto* loader = new DataLoader(String("."), &owner_, nullptr);
-            loader->setMessageSink([this](const String& caption, const String& t) {
-                messages_.push_back(std::string(caption.c_str()) + ": " + t.c_str());
-            });
-            Sprite* s = loader->createSprite(String(kind.c_str()), numbers, nullptr, loader);
-            numbers->release();
-            loader->release();
-            if (!s) return nullptr;
-            if (!s->isInstanceOf("MetaSprite")) {
-                s->release();
-                return nullptr;
-            }
-            return static_cast<MetaSprite*>(s);
-        }
-        return nullptr;
+        const std::string list = testsupport::spriteListOf(testsupport::packItemText("datfile"), {"MetaDialog"});
+        DataLoader* loader = testsupport::loadList(dir_, list, &owner_, &messages_);
+        if (!loader) return nullptr;
+        Sprite* s = loader->findSprite(String("MetaDialog"));
+        if (s && s->isInstanceOf("MetaSprite")) s->addRef();
+        else s = nullptr;
+        loader->release();
+        return static_cast<MetaSprite*>(s);
     }
 
+    testsupport::TempDir dir_{"brisklane-detective"};
     NoOwner owner_;
     std::vector<std::string> messages_;
 };
@@ -166,7 +153,7 @@ TEST_F(DetectivePackTest, CasePlaysThroughWithThePackPictures) {
     auto* hint = static_cast<ButtonSprite*>(meta->findChild("MetaHint"));
     for (int k = 0; k < 5 && !meta->isSolvedShown(); ++k) {
         const lang::Rectangle b = hint->getBounds();
-        Event press(Event::MOUSE_DOWN, b.x + 20, b.y + 20, 0, 0, 1, 0, nullptr, nullptr);
+        testsupport::TestEvent press(Event::MOUSE_DOWN, b.x + 20, b.y + 20);
         meta->onPress(&press);
     }
     EXPECT_TRUE(meta->isSolvedShown());

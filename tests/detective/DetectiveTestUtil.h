@@ -2,59 +2,33 @@
 #ifndef BRISKLANE_TESTS_DETECTIVE_DETECTIVETESTUTIL_H
 #define BRISKLANE_TESTS_DETECTIVE_DETECTIVETESTUTIL_H
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempStore.h"
 #include "game/flow/SavedProgress.h"
 #include "settings/User.h"
 
 namespace detectivetest {
 
-class TempStore {
+// The shared temporary store with the saved progress of one profile.
+class TempStore : public testsupport::TempStore {
 public:
-    TempStore() {
-        char tmpl[] = "/tmp/brisklane-detective-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        const char* old = getenv("XDG_DATA_HOME");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-        user_ = new User((std::filesystem::path(dir_) / "settings.sqlite3").string());
-        progress_ = new SavedProgress(user_);
-        progress_->setProfile(lang::String(profile()));
+    TempStore() : testsupport::TempStore(DATA_HOME, "brisklane-detective"), progress_(user()) {
+        progress_.setProfile(lang::String(profile()));
     }
-    ~TempStore() {
-        delete progress_;
-        user_->release();
-        if (hadOld_)
-            setenv("XDG_DATA_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempStore(const TempStore&) = delete;
-    TempStore& operator=(const TempStore&) = delete;
 
     static const char* profile() { return "SLEUTH"; }
-    User* user() const { return user_; }
-    SavedProgress& progress() { return *progress_; }
+    SavedProgress& progress() { return progress_; }
     void setList(const char* name, const std::vector<int>& values) {
-        progress_->writeString(name, saved::formatList(values), true);
+        progress_.writeString(name, saved::formatList(values), true);
     }
-    void setRaw(const char* name, const char* text) { progress_->writeString(name, lang::String(text), true); }
+    void setRaw(const char* name, const char* text) { progress_.writeString(name, lang::String(text), true); }
 
 private:
-    std::string dir_;
-    std::string old_;
-    bool hadOld_ = false;
-    User* user_ = nullptr;
-    SavedProgress* progress_ = nullptr;
+    SavedProgress progress_;
 };
 
 // Rows of a tab-separated table below its header line.

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../sprites/SpriteTestUtil.h"
 #include "DetectiveTestUtil.h"
+#include "Events.h"
+#include "IntArrays.h"
+#include "Pictures.h"
+#include "SpriteInit.h"
 #include "game/detective/MetaSprite.h"
 #include "lang/IntArray.h"
 #include "media/Image.h"
@@ -21,8 +24,9 @@
 #include "lang/Vector.h"
 
 using lang::String;
-using spritetest::numbers;
-using spritetest::solid;
+using testsupport::intArray;
+using testsupport::solidPicture;
+using Ev = testsupport::TestEvent;
 
 namespace {
 
@@ -35,18 +39,14 @@ public:
 protected:
     Image* loadPicture(const String& name) override {
         loaded.emplace_back(name.c_str());
-        if (name.startsWith("+iClue")) return solid(130, 100, 0xFFCCBB99u);
-        if (name.startsWith("+iThief")) return solid(150, 200, 0xFF334455u);
-        return solid(200, 230, 0xFF884422u);
+        if (name.startsWith("+iClue")) return solidPicture(130, 100, 0xFFCCBB99u);
+        if (name.startsWith("+iThief")) return solidPicture(150, 200, 0xFF334455u);
+        return solidPicture(200, 230, 0xFF884422u);
     }
     void playEffect(int effect) override {
         static const char* names[] = {"finger", "solved", "failed"};
         effects.emplace_back(names[effect]);
     }
-};
-
-struct Ev : Event {
-    Ev(int id, int x, int y, int modifiers = 0) : Event(id, x, y, modifiers, 0, 1, 0, nullptr, nullptr) {}
 };
 
 // A saved case with one obvious answer: clue k describes suspect k only,
@@ -70,36 +70,28 @@ protected:
     }
     template <class T>
     T* make(Image* img, std::initializer_list<int> nums) {
-        T* s = new T();
-        spritetest::Images images{img};
-        lang::IntArray* n = numbers(nums);
-        s->init(&images.array, n);
-        n->release();
-        if (img) img->release();
-        return s;
+        return testsupport::makeSprite<T>(img, nums);
     }
 
     TestMeta* makeDialog() {
         auto* m = new TestMeta();
-        lang::IntArray* n = numbers({0, 0, 800, 600, 1, 1, 0});
-        m->init(nullptr, n);
-        n->release();
+        testsupport::initSprite(m, nullptr, {0, 0, 800, 600, 1, 1, 0});
         add(m, "ComicBlackOut", make<RectSprite>(nullptr, {0, 0, 800, 600, int(0xFF000000u), 0}));
-        add(m, "ComicStrip3", make<AnimateSprite>(solid(640, 420, 0xFF101010u), {0, 20, 1, 1, -1}));
-        add(m, "Bubble", make<Sprite>(solid(440, 130, 0xFFFFFFFFu), {180, 4}));
+        add(m, "ComicStrip3", make<AnimateSprite>(solidPicture(640, 420, 0xFF101010u), {0, 20, 1, 1, -1}));
+        add(m, "Bubble", make<Sprite>(solidPicture(440, 130, 0xFFFFFFFFu), {180, 4}));
         add(m, "CommishText", make<NewFontSprite>(nullptr, {386, 18, 1}));
-        add(m, "Commish", make<MagnifySprite>(solid(200, 230, 0xFF0000FFu), {700, 115, 1, 1, 100, 128}));
-        add(m, "MetaRaid", make<ButtonSprite>(solid(720, 46, 0xFF00FF00u), {230, 480, 4, 1, 1, 0, -1, 0}));
-        add(m, "ClueRollover", make<Sprite>(solid(130, 100, 0x80FFFF00u), {10, 52}));
-        add(m, "ThiefHighlight", make<Sprite>(solid(150, 200, 0x8000FFFFu), {154, 144}));
-        add(m, "InfoBubbleSmall", make<AnimateSprite>(solid(170, 100, 0xFF202040u), {288, 150, 1, 1, -1}));
+        add(m, "Commish", make<MagnifySprite>(solidPicture(200, 230, 0xFF0000FFu), {700, 115, 1, 1, 100, 128}));
+        add(m, "MetaRaid", make<ButtonSprite>(solidPicture(720, 46, 0xFF00FF00u), {230, 480, 4, 1, 1, 0, -1, 0}));
+        add(m, "ClueRollover", make<Sprite>(solidPicture(130, 100, 0x80FFFF00u), {10, 52}));
+        add(m, "ThiefHighlight", make<Sprite>(solidPicture(150, 200, 0x8000FFFFu), {154, 144}));
+        add(m, "InfoBubbleSmall", make<AnimateSprite>(solidPicture(170, 100, 0xFF202040u), {288, 150, 1, 1, -1}));
         add(m, "BubbleText", make<NewFontSprite>(nullptr, {373, 180, 1}));
-        add(m, "MetaHint", make<ButtonSprite>(solid(720, 46, 0xFF0000AAu), {619, 246, 4, 1, 1, 0, 3, 1}));
-        add(m, "MetaSkip", make<ButtonSprite>(solid(720, 46, 0xFF0000BBu), {619, 298, 4, 1, 1, 0, 3, 1}));
-        add(m, "MetaMenu", make<ButtonSprite>(solid(720, 46, 0xFF0000CCu), {0, 2, 4, 1, 1, 0, 3, 1}));
+        add(m, "MetaHint", make<ButtonSprite>(solidPicture(720, 46, 0xFF0000AAu), {619, 246, 4, 1, 1, 0, 3, 1}));
+        add(m, "MetaSkip", make<ButtonSprite>(solidPicture(720, 46, 0xFF0000BBu), {619, 298, 4, 1, 1, 0, 3, 1}));
+        add(m, "MetaMenu", make<ButtonSprite>(solidPicture(720, 46, 0xFF0000CCu), {0, 2, 4, 1, 1, 0, 3, 1}));
         add(m, "bgBlackOut", make<RectSprite>(nullptr, {0, 0, 800, 600, int(0xFF000000u), 0}));
-        add(m, "Oops", make<Sprite>(solid(420, 260, 0xFF222244u), {108, 204}));
-        add(m, "CloseOops", make<ButtonSprite>(solid(720, 46, 0xFFAA0000u), {300, 392, 4, 1, 1, 0, -1, 0}));
+        add(m, "Oops", make<Sprite>(solidPicture(420, 260, 0xFF222244u), {108, 204}));
+        add(m, "CloseOops", make<ButtonSprite>(solidPicture(720, 46, 0xFFAA0000u), {300, 392, 4, 1, 1, 0, -1, 0}));
         m->setupChildren();
         m->setStore(store_.user());
         m->setProfile(String(detectivetest::TempStore::profile()));
@@ -117,7 +109,7 @@ protected:
         }
     }
     int press(int x, int y, int modifiers = 0) {
-        Ev e(Event::MOUSE_DOWN, x, y, modifiers);
+        Ev e(Event::MOUSE_DOWN, x, y, 0, modifiers);
         return meta_->onPress(&e);
     }
     int release(int x, int y) {
@@ -509,9 +501,7 @@ TEST_F(MetaSpriteTest, CommissionerIsSwappedOnlyForTheEgg) {
 // and verdicts work, nothing missing is touched.
 TEST_F(MetaSpriteTest, MissingChildrenNeverCrash) {
     auto* bare = new TestMeta();
-    lang::IntArray* n = numbers({0, 0, 800, 600, 1, 1, 0});
-    bare->init(nullptr, n);
-    n->release();
+    testsupport::initSprite(bare, nullptr, {0, 0, 800, 600, 1, 1, 0});
     bare->setupChildren();
     bare->setStore(store_.user());
     bare->setProfile(String(detectivetest::TempStore::profile()));
@@ -545,17 +535,10 @@ TEST_F(MetaSpriteTest, RoutingLetsOnlyMenuAndRaidThrough) {
     router.setSprites(list, nullptr);
     auto route = [&](const char* name) {
         const lang::Rectangle b = child(name)->getBounds();
-        Ev e(Event::MOUSE_DOWN, b.x + b.width / 2, b.y + b.height / 2);
-        lang::Object* receiver = nullptr;
-        String command;
-        router.routePress(&e, receiver, command);
-        Ev up(Event::MOUSE_UP, e.x, e.y);
-        lang::Object* r2 = nullptr;
-        String c2;
-        router.routeRelease(&up, r2, c2);
-        if (receiver) receiver->release();
-        if (r2) r2->release();
-        return std::string(command.c_str());
+        const int x = b.x + b.width / 2, y = b.y + b.height / 2;
+        const std::string command = testsupport::route(router, Event::MOUSE_DOWN, x, y).command;
+        testsupport::route(router, Event::MOUSE_UP, x, y);
+        return command;
     };
     EXPECT_EQ(route("MetaHint"), "");
     EXPECT_EQ(meta_->getMatchedCount(), 1);

@@ -27,7 +27,7 @@ struct Book {
         for (int n = 1; n <= pages; ++n) {
             if (n == gap) continue;
             const std::string name = "pg" + std::to_string(n);
-            add<AnimateSprite>(d, name.c_str(), solid(100, 50), {20, 56, 1, 1, 0});
+            add<AnimateSprite>(d, name.c_str(), solidPicture(100, 50, 0xFF808080u), {20, 56, 1, 1, 0});
             add<NewFontSprite>(d, (name + "_text").c_str(), nullptr, {200, 60, 0});
         }
         add<TextSprite>(d, "version", nullptr, {598, 383, 1});

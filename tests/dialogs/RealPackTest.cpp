@@ -25,6 +25,8 @@
 #include "sprites/NewFontSprite.h"
 #include "sprites/TextSpriteClasses.h"
 #include "Requires.h"
+#include "SpriteLists.h"
+#include "TempDir.h"
 
 using namespace dialogtest;
 using lang::Rectangle;
@@ -51,41 +53,22 @@ protected:
         registered_ = true;
 
         // Our screens' lines of the pack's own top-level list.
-        ResourceItem* item = ResourceFile::findItem(ResourceFile::getFirst(), String("datfile"), false);
-        ASSERT_NE(item, nullptr);
-        std::string datfile(static_cast<const char*>(item->getData()), std::size_t(item->getSize()));
-        item->release();
+        const std::string datfile = testsupport::packItemText("datfile");
+        ASSERT_FALSE(datfile.empty());
         std::istringstream in(datfile);
-        std::string list = "<sprites>\n", line;
+        std::string line;
         for (int index = 0; std::getline(in, line); ++index) order_[line.substr(0, line.find(' '))] = index;
-        for (std::string name : {"Tutorial ", "Instructions ", "ExitDialog ", "GameOver ", "TopTen ", "Notice "}) {
-            in.clear();
-            in.seekg(0);
-            bool found = false;
-            while (std::getline(in, line))
-                if (line.rfind(name, 0) == 0) {
-                    list += line + "\n";
-                    found = true;
-                }
-            EXPECT_TRUE(found) << "no line for " << name << "in the top-level list";
-        }
-        list += "<end>\n";
+        std::vector<std::string> missing;
+        const std::string list = testsupport::spriteListOf(
+            datfile, {"Tutorial", "Instructions", "ExitDialog", "GameOver", "TopTen", "Notice"}, &missing);
+        for (const std::string& name : missing) ADD_FAILURE() << "no line for " << name << " in the top-level list";
 
-        char tmpl[] = "/tmp/brisklane-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::ofstream(dir_ / "screens.txt") << list;
-        loader_ = new DataLoader(String(dir_.string().c_str()), &owner_, nullptr);
-        loader_->setMessageSink([this](const String& caption, const String& text) {
-            messages_.push_back(std::string(caption.c_str()) + ": " + text.c_str());
-        });
-        ASSERT_TRUE(loader_->load(String("screens.txt")));
+        loader_ = testsupport::loadList(dir_, list, &owner_, &messages_);
+        ASSERT_NE(loader_, nullptr);
     }
     void TearDown() override {
         if (loader_) loader_->release();
         if (registered_) ResourceFile::releaseAll();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
     template <class T>
@@ -121,7 +104,7 @@ protected:
                inner.y + inner.height <= outer.y + outer.height;
     }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"brisklane-dialogs"};
     bool registered_ = false;
     Owner owner_;
     DataLoader* loader_ = nullptr;

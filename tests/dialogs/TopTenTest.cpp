@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "DialogTestUtil.h"
+#include "Packs.h"
+#include "TempStore.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/flow/SavedProgress.h"
 #include "media/PackFormat.h"
@@ -25,41 +27,29 @@ namespace {
 
 constexpr int kButtonX = 320, kButtonY = 560;
 
-std::vector<std::uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class TopTenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brisklane-topten-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         // A pack with every portrait the screen can ask for (one small picture).
-        const std::vector<std::uint8_t> png = readFile(fs::path(BRISKLANE_TEST_DATA) / "images" / "grey.png");
+        const std::vector<std::uint8_t> png =
+            testsupport::readFile(fs::path(BRISKLANE_TEST_DATA) / "images" / "grey.png");
         ASSERT_FALSE(png.empty());
         std::vector<pack::Item> items{pack::Item{"iThiefNotKnown", png}};
         for (int n = 1; n <= 20; ++n) items.push_back(pack::Item{"iThief" + std::to_string(n), png});
-        std::vector<std::uint8_t> bytes;
-        std::string err;
-        ASSERT_TRUE(pack::write(items, bytes, err)) << err;
-        const fs::path packPath = dir_ / "thieves.bin";
-        std::ofstream(packPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::streamsize(bytes.size()));
-        ResourceFile::addResourceFile(packPath.c_str());
+        ASSERT_FALSE(testsupport::registerPack(temp_.dir(), "thieves.bin", items).empty());
 
-        store = new User((dir_ / "settings.sqlite3").string());
         progress = new SavedProgress(store);
         ASSERT_TRUE(progress->makeProfileCurrent(String("Ann")));
 
         screen = new TopTenSprite();
         initSprite(screen, nullptr, {0, 0, 800, 600, 1, 1, 0});
         for (int k = 1; k <= 10; ++k)
-            add<MagnifySprite>(screen, ("Thief" + std::to_string(k)).c_str(), solid(150, 200),
+            add<MagnifySprite>(screen, ("Thief" + std::to_string(k)).c_str(), solidPicture(150, 200, 0xFF808080u),
                                {130, 230, 1, 1, 80, 128});
         for (int k = 1; k <= 10; ++k)
-            add<AnimateSprite>(screen, ("Busted" + std::to_string(k)).c_str(), solid(140, 70), {60, 240, 1, 1, -1});
-        win = add<AnimateSprite>(screen, "BackGroundWin", solid(800, 600), {0, 0, 1, 1, -1});
+            add<AnimateSprite>(screen, ("Busted" + std::to_string(k)).c_str(), solidPicture(140, 70, 0xFF808080u),
+                               {60, 240, 1, 1, -1});
+        win = add<AnimateSprite>(screen, "BackGroundWin", solidPicture(800, 600, 0xFF808080u), {0, 0, 1, 1, -1});
         cont = addButton(screen, "ContinueLevel", 310, 552, 20, 20, 0);
         screen->setStore(store);
         screen->setProfile(String("Ann"));
@@ -67,10 +57,7 @@ protected:
     void TearDown() override {
         screen->release();
         delete progress;
-        store->release();
         ResourceFile::releaseAll();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     MagnifySprite* slot(int k) { return static_cast<MagnifySprite*>(screen->findChild(("Thief" + std::to_string(k)).c_str())); }
@@ -97,8 +84,8 @@ protected:
         EXPECT_FALSE(win->isVisible());
     }
 
-    fs::path dir_;
-    User* store = nullptr;
+    testsupport::TempStore temp_{testsupport::TempStore::OWN_FILE, "brisklane-topten"};
+    User* const store = temp_.user();
     SavedProgress* progress = nullptr;
     TopTenSprite* screen = nullptr;
     AnimateSprite* win = nullptr;

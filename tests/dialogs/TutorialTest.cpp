@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DialogTestUtil.h"
+#include "TempStore.h"
 #include "game/board/LevelRules.h"
 #include "game/dialogs/TutorialSprite.h"
 #include "game/flow/SavedProgress.h"
@@ -34,14 +35,15 @@ protected:
         t = new TutorialSprite();
         initSprite(t, nullptr, {0, 0, 800, 600, 0, 0, 0});
         blackout = add<RectSprite>(t, "bgBlackOut", nullptr, {0, 0, 800, 600, int(0xFF000000u), 0});
-        strip1 = add<AnimateSprite>(t, "ComicStrip1", solid(64, 48), {80, 80, 1, 1, -1});
-        strip2 = add<AnimateSprite>(t, "ComicStrip2", solid(64, 48), {80, 80, 1, 1, -1});
-        strip3 = add<AnimateSprite>(t, "ComicStrip3", solid(64, 48), {80, 80, 1, 1, -1});
+        strip1 = add<AnimateSprite>(t, "ComicStrip1", solidPicture(64, 48, 0xFF808080u), {80, 80, 1, 1, -1});
+        strip2 = add<AnimateSprite>(t, "ComicStrip2", solidPicture(64, 48, 0xFF808080u), {80, 80, 1, 1, -1});
+        strip3 = add<AnimateSprite>(t, "ComicStrip3", solidPicture(64, 48, 0xFF808080u), {80, 80, 1, 1, -1});
         close = addButton(t, "CloseTutorial", 310, 515, 40, 20, 0);
-        bubble = add<AnimateSprite>(t, "Bubble", solid(kBubbleW, kBubbleH), {60, 24, 1, 1, -1});
-        pieces = add<AnimateSprite>(t, "SpecialPieces", solid(450, 90), {78, 52, 5, 1, -1});
+        bubble = add<AnimateSprite>(t, "Bubble", solidPicture(kBubbleW, kBubbleH, 0xFF808080u), {60, 24, 1, 1, -1});
+        pieces = add<AnimateSprite>(t, "SpecialPieces", solidPicture(450, 90, 0xFF808080u), {78, 52, 5, 1, -1});
         text = add<NewFontSprite>(t, "TutorialText", nullptr, {330, 60, 1});
-        commish = add<MagnifySprite>(t, "Commish", solid(kCommishW, kCommishH), {622, 0, 1, 1, 100, 128});
+        commish =
+            add<MagnifySprite>(t, "Commish", solidPicture(kCommishW, kCommishH, 0xFF808080u), {622, 0, 1, 1, 100, 128});
         t->setup();
     }
     void TearDown() override { t->release(); }
@@ -221,13 +223,9 @@ TEST_F(TutorialTest, BoardClosesOnlyTips) {
 }
 
 TEST_F(TutorialTest, CrystalTipOpensOncePerProfileAndOnlyWhenIdle) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brisklane-tutorial-test";
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "settings.sqlite3").string();
-    std::filesystem::remove(file);
     {
-        lang::ScopedRef<User> store(new User(file));
-        SavedProgress progress(store.get());
+        const testsupport::TempStore store(testsupport::TempStore::OWN_FILE, "brisklane-tutorial");
+        SavedProgress progress(store.user());
         ASSERT_TRUE(progress.makeProfileCurrent(lang::String("Ann")));
 
         EXPECT_FALSE(t->showCrystalTip(&progress, true)) << "not while a trophy pop-up shows";
@@ -249,7 +247,6 @@ TEST_F(TutorialTest, CrystalTipOpensOncePerProfileAndOnlyWhenIdle) {
         ASSERT_TRUE(progress.makeProfileCurrent(lang::String("Bob")));
         EXPECT_TRUE(t->showCrystalTip(&progress, false)) << "another profile gets its own tip";
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TutorialLevels, DemonstrationStepsAndJewels) {

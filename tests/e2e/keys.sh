@@ -36,6 +36,14 @@ step() {
     while [ "$(cursor)" = "$before" ] && [ $i -lt 50 ]; do i=$((i + 1)); sleep 0.02; done
 }
 # Steers the cursor onto the cell centred at ($1, $2): columns first, then rows.
+# True once the state file shows $1 within $2 seconds (waitfor fails the test instead):
+# the last chain may win the level while the next one is being picked.
+within() {
+    i=0
+    while ! grep -q "$1" "$state"; do
+        i=$((i + 1)); [ $i -le $(($2 * 20)) ] || return 1; sleep 0.05
+    done
+}
 steer() {
     n=0
     while [ $n -lt 24 ]; do
@@ -79,8 +87,11 @@ for page in 1 2; do
 done
 grep -q "^screen Tutorial" "$state" && fail "the opening comic did not close"
 chains=0 tries=0 shotdone=
-while [ "$(curstate)" = 0 ] && [ $tries -lt 150 ]; do
+while [ $tries -lt 150 ]; do
     tries=$((tries + 1))
+    # An Escape that came as a tip closed by itself paused the game: resume.
+    if [ "$(curstate)" = 1 ] && grep -q "^screen ExitDialog" "$state"; then key Escape; sleep 0.5; continue; fi
+    [ "$(curstate)" = 0 ] || break
     # A tip over the board closes with Escape.
     if grep -q "^screen Tutorial" "$state"; then key Escape; sleep 0.5; continue; fi
     line=$(grep "^chain " "$state" | head -n 1 || true)
@@ -91,7 +102,7 @@ while [ "$(curstate)" = 0 ] && [ $tries -lt 150 ]; do
         steer "$1" "$2" || { ok=0; break; }
         key Return
         picked=$((picked + 1))
-        waitfor "^cursor .* chain $picked\$" 2 2>/dev/null || { ok=0; break; }
+        within "^cursor .* chain $picked\$" 2 || { ok=0; break; }
         if [ -z "$shotdone" ] && [ $picked -eq 2 ]; then shot keys-board-cursor; shotdone=1; fi
         shift 2
     done
@@ -100,7 +111,7 @@ while [ "$(curstate)" = 0 ] && [ $tries -lt 150 ]; do
         chains=$((chains + 1))
         sleep 0.5
     else
-        key Escape; sleep 0.3   # drops what was picked
+        [ $picked -eq 0 ] || { key Escape; sleep 0.3; }   # drops what was picked
         log "chain not followed: $line"
     fi
 done

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FaultVfs.h"
+#include "TempStore.h"
 #include "game/flow/SavedProgress.h"
 #include "settings/User.h"
 
@@ -25,32 +26,13 @@ namespace fs = std::filesystem;
 
 class SavedProgressTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brisklane-saved-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const char* old = getenv("XDG_DATA_HOME");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-        reopen();
-    }
-    void TearDown() override {
-        delete saved_;
-        if (user_) user_->release();
-        if (hadOld_)
-            setenv("XDG_DATA_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { reopen(); }
+    void TearDown() override { delete saved_; }
     // A new store on the same file, as after a restart.
     void reopen() {
         const String profile = saved_ ? saved_->getProfile() : String();
         delete saved_;
-        if (user_) user_->release();
-        user_ = new User();
+        user_ = store_.reopen();
         saved_ = new SavedProgress(user_);
         if (profile.length()) saved_->setProfile(profile);
     }
@@ -59,8 +41,8 @@ protected:
         user_->open(String("Brisklane\\") + saved_->getProfile());
         user_->setString(name, value);
     }
-    std::string dir_, old_;
-    bool hadOld_ = false;
+    testsupport::TempStore store_{testsupport::TempStore::DATA_HOME, "brisklane-saved"};
+    const std::string dir_ = store_.dir().path().string();
     User* user_ = nullptr;
     SavedProgress* saved_ = nullptr;
 };

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "WaitFor.h"
+
 using namespace lang;
 using Clock = std::chrono::steady_clock;
+using testsupport::waitFor;
 
 namespace {
 
@@ -32,15 +35,6 @@ class Task : public Object, public Runnable {
     void run() override { ++runs; }
     int runs = 0;
 };
-
-bool waitUntil(const std::function<bool()>& cond, int ms = 2000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!cond()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -240,14 +234,14 @@ TEST(Monitor, NotifyWakesAllCurrentWaiters) {
         ++woken;
     };
     std::thread a(waiter), b(waiter);
-    ASSERT_TRUE(waitUntil([&] { return waiting == 2; }));
+    ASSERT_TRUE(waitFor([&] { return waiting == 2; }, 2000));
     // Both are inside wait() once they have let go of the monitor.
     {
         Synchronized s(o);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         o.notify();
     }
-    EXPECT_TRUE(waitUntil([&] { return woken == 2; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return woken == 2; }, 3000));
     a.join();
     b.join();
 }
@@ -263,10 +257,10 @@ TEST(Monitor, NotifyWakesWaiterEarlyAndWaiterHoldsMonitorAgain) {
         done = true;
     });
     // Keep notifying until the waiter is released (its wait may start later).
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         o.notifyAll();
         return done.load();
-    }));
+    }, 2000));
     waiter.join();
     EXPECT_EQ(depthAfter, 1);
 }

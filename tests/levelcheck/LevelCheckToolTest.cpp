@@ -15,6 +15,7 @@
 #include "LevelReport.h"
 #include "LevelRun.h"
 #include "LevelSource.h"
+#include "TempDir.h"
 #include "game/board/Board.h"
 #include "lang/Random.h"
 
@@ -117,8 +118,8 @@ TEST(LevelCheckTool, JsonNamesEveryLevelAndCountsTheMisses) {
 
 TEST(LevelCheckTool, ReadsAModdedBoardsFolder) {
     // The shipped boards with level 3's goal raised out of reach.
-    fs::path dir = fs::temp_directory_path() / ("levelcheck-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir temp("levelcheck-test");
+    const fs::path& dir = temp.path();
     for (const auto& e : fs::directory_iterator(BRISKLANE_BOARDS_DIR)) fs::copy_file(e.path(), dir / e.path().filename());
     {
         std::ofstream life(dir / "life.dat");
@@ -131,7 +132,6 @@ TEST(LevelCheckTool, ReadsAModdedBoardsFolder) {
     }
     Output o = runTool("--tsv -s 2 --boards " + dir.string() + " 2-4,6");
     Output table = runTool("-s 1 --boards " + dir.string() + " 4");
-    fs::remove_all(dir);
     EXPECT_EQ(o.status, 1) << o.text;
     auto rows = tsvRows(o.text);
     ASSERT_EQ(rows.size(), 5u) << o.text;

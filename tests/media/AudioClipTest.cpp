@@ -4,6 +4,8 @@
 #include "platform/MixMath.h"
 #include "../platform/MixerFixtures.h"
 #include "PackTestUtil.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,8 @@ protected:
         ogg = sineOgg(22050, 441, 0.5);
         mod = tinyMod();
         wavPath = dir.file("beep.wav");
-        packtest::writeBytes(wavPath, wav);
-        packtest::writeBytes(dir.file("Sounds.bin"), packtest::makePack({
+        testsupport::writeFile(wavPath, wav);
+        testsupport::writeFile(dir.file("Sounds.bin"), packtest::makePack({
             {"beep.wav", wav},
             {"theme.ogg", ogg},
             {"tune.mod", mod},
@@ -49,7 +51,7 @@ protected:
         ResourceFile::releaseAll();
         stopSound();
     }
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     platform::ByteBuffer wav, ogg, mod;
     std::string wavPath;
 };
@@ -133,7 +135,7 @@ TEST_F(AudioClipTest, PlayingTwiceRestartsFromTheBeginning) {
 
 TEST_F(AudioClipTest, VolumeFadeStepsEveryTickAndPausesAtTheEnd) {
     const auto longWav = sineWav(44100, 1000, 5.0);
-    packtest::writeBytes(dir.file("long.wav"), longWav);
+    testsupport::writeFile(dir.file("long.wav"), longWav);
     Clip clip(dir.file("long.wav").c_str(), AudioClip::KIND_SAMPLE);
     clip->setVolume(200);
     clip->play();
@@ -334,12 +336,12 @@ TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutputAndSaysOnceWhenSilent) {
 
 TEST(SoundStartup, StartsOnceAndStopsOnADevice) {
     stopSound();
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(startSound(40, false));
-    EXPECT_FALSE(isSoundAvailable());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        EXPECT_FALSE(startSound(40, false));
+        EXPECT_FALSE(isSoundAvailable());
+    }
+    testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     EXPECT_TRUE(startSound(40, false));
     EXPECT_TRUE(startSound(-1, false));  // already available
     EXPECT_FALSE(startSoundOffline());   // a device is open: no offline rendering
@@ -348,6 +350,4 @@ TEST(SoundStartup, StartsOnceAndStopsOnADevice) {
     stopSound();
     EXPECT_FALSE(isSoundAvailable());
     EXPECT_FALSE(Mixer::shared().isOpen());
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "Pictures.h"
 #include "media/BitmapScaler.h"
 #include "media/Image.h"
 
@@ -91,8 +92,7 @@ TEST(BitmapScaler, QuarterTurnsAreExact) {
 }
 
 TEST(BitmapScaler, FreeRotationKeepsTransparentSurroundings) {
-    lang::ScopedRef<Image> img(new Image(20, 20, 1));
-    for (int i = 0; i < 400; ++i) img->pixelData()[i] = 0xFF20C040u;
+    lang::ScopedRef<Image> img(testsupport::solidPicture(20, 20, 0xFF20C040u, false));
     lang::ScopedRef<BitmapScaler> s(new BitmapScaler(img.get()));
     for (int mode : {BitmapScaler::NEAREST, BitmapScaler::AREA_AVERAGE}) {
         Image* r = s->rotate(kQuarter / 2, nullptr, mode, 1.0);

@@ -12,6 +12,7 @@
 #include "ImageTestData.h"
 #include "media/ImageDecoder.h"
 #include "Requires.h"
+#include "TempDir.h"
 
 using namespace imagetest;
 
@@ -40,13 +41,9 @@ class DecodeCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kTool), "brisklane-pack not built");
-        char pattern[] = "/tmp/brisklane-decode-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
+    const testsupport::TempDir tmp_{"brisklane-decode"};
+    const std::string dir_ = tmp_.path().string();
 };
 
 } // namespace
@@ -65,7 +62,7 @@ TEST_F(DecodeCommand, WritesWhatTheGameSees) {
         SCOPED_TRACE(c.source);
         const std::string out = dir_ + "/out.png";
         ASSERT_EQ(runTool({"decode", c.source, out}), 0);
-        auto written = readBytes(out);
+        auto written = testsupport::readFile(out);
         auto original = fixture(c.ref);
         imagecodec::DecodedImage a, b;
         ASSERT_TRUE(imagecodec::decodePng(written.data(), written.size(), a));
@@ -82,7 +79,7 @@ TEST_F(DecodeCommand, WritesWhatTheGameSees) {
 TEST_F(DecodeCommand, AppliesAMask) {
     const std::string out = dir_ + "/masked.png";
     ASSERT_EQ(runTool({"decode", imagePath("rgb.png") + "|" + imagePath("mask-white.png"), out}), 0);
-    auto written = readBytes(out);
+    auto written = testsupport::readFile(out);
     imagecodec::DecodedImage img;
     ASSERT_TRUE(imagecodec::decodePng(written.data(), written.size(), img));
     for (int i = 0; i < img.width * img.height; ++i) ASSERT_EQ(img.pixels[std::size_t(i)] >> 24, 0u);

@@ -11,19 +11,14 @@
 #include "media/FontMetrics.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "Pictures.h"
 
 using lang::Color;
 using lang::Rectangle;
 using lang::ScopedRef;
+using testsupport::solidPicture;
 
 namespace {
-
-Image* filled(int w, int h, std::uint32_t v, bool alpha = false) {
-    Image* img = new Image(w, h, 1);
-    for (int i = 0; i < w * h; ++i) img->pixelData()[i] = v;
-    img->setHasAlpha(alpha);
-    return img;
-}
 
 std::uint32_t at(Image* img, int x, int y) { return img->pixelData()[y * img->getWidth() + x]; }
 
@@ -36,8 +31,8 @@ int countOf(Image* img, std::uint32_t v) {
 }  // namespace
 
 TEST(GraphicsI, DrawImageClipsPartlyAndWhollyOutside) {
-    ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
-    ScopedRef<Image> sprite(filled(4, 4, 0xFFFFFFFFu, true));
+    ScopedRef<Image> target(solidPicture(10, 10, 0xFF000000u, false));
+    ScopedRef<Image> sprite(solidPicture(4, 4, 0xFFFFFFFFu));
     ScopedRef<Graphics> g(target->getGraphics());
     EXPECT_TRUE(g->drawImage(sprite.get(), 8, -2));
     EXPECT_EQ(countOf(target.get(), 0xFFFFFFFFu), 4);
@@ -51,7 +46,7 @@ TEST(GraphicsI, DrawImageClipsPartlyAndWhollyOutside) {
 }
 
 TEST(GraphicsI, TranslationClipAndCreateCopies) {
-    ScopedRef<Image> target(filled(20, 20, 0xFF000000u));
+    ScopedRef<Image> target(solidPicture(20, 20, 0xFF000000u, false));
     ScopedRef<Graphics> g(target->getGraphics());
     g->translate(5, 5);
     g->clipRect(Rectangle(0, 0, 10, 10));
@@ -83,7 +78,7 @@ TEST(GraphicsI, TranslationClipAndCreateCopies) {
 }
 
 TEST(GraphicsI, FillsUseTheFancyHelperAndBlend) {
-    ScopedRef<Image> target(filled(4, 4, 0xFF000000u));
+    ScopedRef<Image> target(solidPicture(4, 4, 0xFF000000u, false));
     ScopedRef<Graphics> g(target->getGraphics());
     g->getFancyHelper()->setModulation(128, 64, 128, 256);
     g->setColor(Color(200, 200, 200));
@@ -96,8 +91,8 @@ TEST(GraphicsI, FillsUseTheFancyHelperAndBlend) {
 }
 
 TEST(GraphicsI, ModesShadowAndAlphaModulatorZero) {
-    ScopedRef<Image> target(filled(6, 6, 0xFF404040u));
-    ScopedRef<Image> sprite(filled(2, 2, 0xFF202020u, true));
+    ScopedRef<Image> target(solidPicture(6, 6, 0xFF404040u, false));
+    ScopedRef<Image> sprite(solidPicture(2, 2, 0xFF202020u));
     ScopedRef<Graphics> g(target->getGraphics());
     EXPECT_EQ(g->setMode(1), 0);
     g->drawImage(sprite.get(), 0, 0);
@@ -115,8 +110,8 @@ TEST(GraphicsI, ModesShadowAndAlphaModulatorZero) {
 TEST(GraphicsI, AdditiveDrawingFollowsChangesToTheSprite) {
     // The additive form kept with the sprite is built again after its pixels
     // were written through a pointer, drawn into, cleared or reloaded.
-    ScopedRef<Image> target(filled(4, 1, 0xFF101010u));
-    ScopedRef<Image> sprite(filled(1, 1, 0x80402010u, true));
+    ScopedRef<Image> target(solidPicture(4, 1, 0xFF101010u, false));
+    ScopedRef<Image> sprite(solidPicture(1, 1, 0x80402010u));
     ScopedRef<Graphics> g(target->getGraphics());
     g->setMode(1);
     g->drawImage(sprite.get(), 0, 0);
@@ -140,8 +135,8 @@ TEST(GraphicsI, AdditiveDrawingFollowsChangesToTheSprite) {
 }
 
 TEST(GraphicsI, ClipRegionsAndExcludedRectangles) {
-    ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
-    ScopedRef<Image> sprite(filled(10, 10, 0xFFFFFFFFu, true));
+    ScopedRef<Image> target(solidPicture(10, 10, 0xFF000000u, false));
+    ScopedRef<Image> sprite(solidPicture(10, 10, 0xFFFFFFFFu));
     ScopedRef<Graphics> g(target->getGraphics());
     lang::Region region;
     region.addRect(0, 0, 2, 2);
@@ -158,8 +153,8 @@ TEST(GraphicsI, ClipRegionsAndExcludedRectangles) {
 }
 
 TEST(GraphicsI, TranslatedDrawingMeetsOnlyTheRegionPartsUnderIt) {
-    ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
-    ScopedRef<Image> sprite(filled(4, 4, 0xFFFFFFFFu));
+    ScopedRef<Image> target(solidPicture(10, 10, 0xFF000000u, false));
+    ScopedRef<Image> sprite(solidPicture(4, 4, 0xFFFFFFFFu, false));
     ScopedRef<Graphics> g(target->getGraphics());
     lang::Region region;
     region.addRect(0, 0, 5, 5);
@@ -179,7 +174,7 @@ TEST(GraphicsI, TranslatedDrawingMeetsOnlyTheRegionPartsUnderIt) {
 }
 
 TEST(GraphicsI, LineExcludesItsLastPointAndCurvesEndAtTheLastControlPoint) {
-    ScopedRef<Image> target(filled(10, 10, 0xFF000000u));
+    ScopedRef<Image> target(solidPicture(10, 10, 0xFF000000u, false));
     ScopedRef<Graphics> g(target->getGraphics());
     g->setColor(Color(0xFFFFFFFFu));
     g->drawLine(3, 3, 3, 3);
@@ -200,7 +195,7 @@ TEST(GraphicsI, LineExcludesItsLastPointAndCurvesEndAtTheLastControlPoint) {
 }
 
 TEST(GraphicsI, TextAndShapesLandInTheImage) {
-    ScopedRef<Image> target(filled(120, 40, 0xFF000000u));
+    ScopedRef<Image> target(solidPicture(120, 40, 0xFF000000u, false));
     ScopedRef<Graphics> g(target->getGraphics());
     ScopedRef<Font> font(new Font(Font::BOLD, lang::String("Arial"), 20));
     ASSERT_NE(font->getPlatformFont(), nullptr);
@@ -225,7 +220,7 @@ TEST(GraphicsI, TextAndShapesLandInTheImage) {
     EXPECT_LE(maxX, 10 + width);
     EXPECT_GE(minY, 30 - fm->getAscent());
     EXPECT_LE(maxY, 30);
-    ScopedRef<Image> shapes(filled(30, 30, 0xFF000000u));
+    ScopedRef<Image> shapes(solidPicture(30, 30, 0xFF000000u, false));
     ScopedRef<Graphics> s(shapes->getGraphics());
     s->setColor(Color(0, 0, 255));
     s->clipRect(Rectangle(0, 0, 15, 30));
@@ -242,7 +237,7 @@ TEST(GraphicsI, TextAndShapesLandInTheImage) {
 TEST(GraphicsW, DrawsOntoAPlainPixelBuffer) {
     std::vector<std::uint32_t> screen(8 * 8, 0xFF000000u);
     ScopedRef<GraphicsW> g(new GraphicsW(screen.data(), 8, 8, 8));
-    ScopedRef<Image> sprite(filled(3, 3, 0x80FFFFFFu, true));
+    ScopedRef<Image> sprite(solidPicture(3, 3, 0x80FFFFFFu));
     EXPECT_TRUE(g->drawImage(sprite.get(), 6, 6));  // a plain copy, clipped
     EXPECT_EQ(screen[7 * 8 + 7], 0x80FFFFFFu);
     EXPECT_EQ(screen[5 * 8 + 5], 0xFF000000u);

@@ -16,7 +16,7 @@ void replay(const char* target, int (*entry)(const std::uint8_t*, std::size_t)) 
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
         SCOPED_TRACE(e.path().string());
-        auto bytes = imagetest::readBytes(e.path().string());
+        auto bytes = testsupport::readFile(e.path().string());
         EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
         // Every prefix of a seed too: truncation is the commonest damage.
         for (std::size_t n = 0; n < bytes.size(); n += 1 + bytes.size() / 64) entry(bytes.data(), n);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ImageTestData.h"
+#include "Pictures.h"
+#include "TempDir.h"
 #include "media/Image.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
@@ -32,23 +34,6 @@ std::vector<std::uint32_t> pixelsOf(Image* img) {
     if (!p) return {};
     return std::vector<std::uint32_t>(p, p + std::size_t(img->getWidth()) * img->getHeight());
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/brisklane-image-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(file(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           std::streamsize(bytes.size()));
-    }
-
-private:
-    std::string path_;
-};
 
 } // namespace
 
@@ -80,7 +65,7 @@ TEST(Image, LoadsLooseFilesOfEveryKind) {
 }
 
 TEST(Image, FailedLoadLeavesNoPixelsAndIsNotRetried) {
-    TempDir dir;
+    testsupport::TempDir dir("brisklane-image");
     const std::string path = dir.file("later.png");
     ImageRef img(new Image(path.c_str()));
     EXPECT_FALSE(img->hasPixels());
@@ -97,11 +82,11 @@ TEST(Image, FailedLoadLeavesNoPixelsAndIsNotRetried) {
 }
 
 TEST(Image, DamagedOrMissingSourcesFail) {
-    TempDir dir;
+    testsupport::TempDir dir("brisklane-image");
     auto png = fixture("rgb.png");
     dir.write("cut.png", std::vector<std::uint8_t>(png.begin(), png.begin() + 100));
-    dir.write("six.gif", {'G', 'I', 'F', '8', '9', 'a'});
-    dir.write("empty.jpg", {});
+    dir.write("six.gif", std::string("GIF89a"));
+    dir.write("empty.jpg", std::string());
     std::filesystem::create_directory(dir.file("folder.png"));
     for (const char* name : {"cut.png", "six.gif", "empty.jpg", "folder.png", "missing.gif"}) {
         ImageRef img(new Image(dir.file(name).c_str()));
@@ -246,8 +231,7 @@ TEST(Image, ClearRectIsClipped) {
         {-100, -100, 1000, 1000, 0, 0, 5, 4}, {2147483600, 0, 2147483600, 4, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        ImageRef img(new Image(5, 4, 0));
-        for (int i = 0; i < 20; ++i) img->getPixels()[i] = 0xFFFFFFFFu;
+        ImageRef img(testsupport::solidPicture(5, 4, 0xFFFFFFFFu, false));
         img->clearRect(c.x, c.y, c.w, c.h);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x) {
@@ -264,7 +248,7 @@ protected:
 };
 
 TEST_F(ImagePackTest, LoadsPackItemsAndPackMasks) {
-    TempDir dir;
+    testsupport::TempDir dir("brisklane-image");
     std::vector<pack::Item> items = {
         {"tile", fixture("rgb.png")},
         {"tileMask", fixture("mask-white.png")},
@@ -349,7 +333,7 @@ TEST(DeferredImage, EveryAccessorFinishesThePendingDecode) {
 }
 
 TEST(DeferredImage, ADamagedBodyFailsWhenDecodedAndKeepsTheHeaderSize) {
-    TempDir dir;
+    testsupport::TempDir dir("brisklane-image");
     auto png = fixture("rgb.png");
     png[png.size() / 2] ^= 0x5A;
     png[png.size() / 2 + 3] ^= 0xA5;

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "TempDir.h"
 
 namespace imagetest {
 
@@ -18,13 +18,8 @@ inline std::string imagePath(const std::string& name) {
     return std::string(BRISKLANE_TEST_DATA) + "/images/" + name;
 }
 
-inline std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 inline std::vector<std::uint8_t> fixture(const std::string& name) {
-    auto bytes = readBytes(imagePath(name));
+    auto bytes = testsupport::readFile(imagePath(name));
     EXPECT_FALSE(bytes.empty()) << "missing fixture " << name;
     return bytes;
 }

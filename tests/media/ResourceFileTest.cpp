@@ -7,12 +7,13 @@
 #include <thread>
 
 #include "PackTestUtil.h"
+#include "TempDir.h"
 #include "lang/String.h"
 #include "media/InputStream.h"
 #include "media/ResourceFile.h"
 
 using lang::String;
-using packtest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
                   {std::string(255, 'n'), packtest::bytesOf("long name")},
                   {"filler", std::vector<std::uint8_t>(65536, 'f')}};
         path_ = dir_.file("test.bin");
-        packtest::writeBytes(path_, packtest::makePack(items_));
+        testsupport::writeFile(path_, packtest::makePack(items_));
     }
     void TearDown() override { ResourceFile::releaseAll(); }
 
@@ -199,7 +200,7 @@ TEST(PackDamage, DamagedPacksKeepWhatCanBeRead) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        packtest::writeBytes(dir.file("bad.bin"), c.bytes);
+        testsupport::writeFile(dir.file("bad.bin"), c.bytes);
         auto* header = new ResourceFileHeader(dir.file("bad.bin").c_str());
         EXPECT_EQ(header->getItemCount(), int(c.items.size()));
         EXPECT_FALSE(header->isComplete());
@@ -219,7 +220,7 @@ TEST(PackDamage, AWholePackIsCompleteAndACutOneIsNot) {
         packtest::makePack({{"a", packtest::bytesOf("first")}, {"b", packtest::bytesOf("second")}});
     for (std::size_t keep : {whole.size(), whole.size() - 1, whole.size() / 2}) {
         SCOPED_TRACE(keep);
-        packtest::writeBytes(dir.file("p.bin"), std::vector<std::uint8_t>(whole.begin(), whole.begin() + keep));
+        testsupport::writeFile(dir.file("p.bin"), std::vector<std::uint8_t>(whole.begin(), whole.begin() + keep));
         auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
         EXPECT_EQ(header->isComplete(), keep == whole.size());
         header->release();
@@ -228,7 +229,7 @@ TEST(PackDamage, AWholePackIsCompleteAndACutOneIsNot) {
 
 TEST(PackDamage, FirstOfRepeatedNamesWins) {
     TempDir dir;
-    packtest::writeBytes(dir.file("dup.bin"),
+    testsupport::writeFile(dir.file("dup.bin"),
                          packtest::makePack({{"a", packtest::bytesOf("one")}, {"a", packtest::bytesOf("two")}}));
     auto* header = new ResourceFileHeader(dir.file("dup.bin").c_str());
     ResourceItem* item = header->getItem("a", false);
@@ -261,7 +262,7 @@ TEST_F(PackTest, MissingPackReportsThePath) {
 
 TEST_F(PackTest, ChainAsksTheFirstPackOnly) {
     TempDir other;
-    packtest::writeBytes(other.file("second.bin"),
+    testsupport::writeFile(other.file("second.bin"),
                          packtest::makePack({{"only-second", packtest::bytesOf("2")}}));
     EXPECT_EQ(ResourceFile::findItem(ResourceFile::getFirst(), "datfile", false), nullptr);
 
@@ -333,7 +334,7 @@ TEST_F(PackTest, GetTextConvertsToWindows1252) {
         v.push_back(0);
         return v;
     };
-    packtest::writeBytes(texts.file("texts.bin"),
+    testsupport::writeFile(texts.file("texts.bin"),
                          packtest::makePack({{"IDS_PLAIN", t("Hello, world")},
                                              {"IDS_CAFE", t("caf\xC3\xA9 \xE2\x82\xAC")},
                                              {"IDS_NOMAP", t("A\xC4\x80Z \xF0\x9F\x98\x80!")},
@@ -431,7 +432,7 @@ TEST(PackManifest, DamagedItemsAreToldByNameAndReadAsMissing) {
             if (it.name == c.item) size = it.data.size();
         bytes[offsetOf(bytes, c.item) + std::size_t(c.at < 0 ? int(size) - 1 : c.at)] ^= 0x20;
         TempDir dir;
-        packtest::writeBytes(dir.file("p.bin"), bytes);
+        testsupport::writeFile(dir.file("p.bin"), bytes);
         auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
         EXPECT_TRUE(header->hasManifest());
         for (bool cache : {false, true, false}) {
@@ -464,7 +465,7 @@ TEST(PackManifest, PacksWithoutOrWithADamagedManifestLoadUnchecked) {
         // The item itself is damaged too: without a manifest nobody can tell.
         c.bytes[offsetOf(c.bytes, "a.png")] ^= 1;
         TempDir dir;
-        packtest::writeBytes(dir.file("p.bin"), c.bytes);
+        testsupport::writeFile(dir.file("p.bin"), c.bytes);
         auto* header = new ResourceFileHeader(dir.file("p.bin").c_str());
         EXPECT_FALSE(header->hasManifest());
         for (const char* name : {"a.png", "boards\\board7.txt", "name with spaces"}) {

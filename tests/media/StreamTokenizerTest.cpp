@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PackTestUtil.h"
+#include "TempDir.h"
 #include "lang/String.h"
 #include "media/InputStream.h"
 #include "media/StreamTokenizer.h"
@@ -194,8 +195,8 @@ TEST(ByteArrayInputStream, ReadsSkipsAndResets) {
 }
 
 TEST(FileInputStream, OpensReadsAndReportsErrors) {
-    packtest::TempDir dir;
-    packtest::writeBytes(dir.file("data.txt"), packtest::bytesOf("0123456789"));
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("data.txt"), packtest::bytesOf("0123456789"));
 
     // Name and directory are joined with "\", which stands for the separator.
     FileInputStream joined("data.txt", dir.path().c_str());
@@ -238,8 +239,8 @@ TEST(FileInputStream, OpensReadsAndReportsErrors) {
 }
 
 TEST(FileInputStream, TokenizerReadsAFile) {
-    packtest::TempDir dir;
-    packtest::writeBytes(dir.file("list.txt"), packtest::bytesOf("<data> 1 2 ; three\r<end>"));
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("list.txt"), packtest::bytesOf("<data> 1 2 ; three\r<end>"));
     auto* in = new FileInputStream(dir.file("list.txt").c_str());
     StreamTokenizer tok(in);
     in->release();

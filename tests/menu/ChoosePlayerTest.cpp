@@ -376,8 +376,11 @@ TEST_F(ChooserTest, TheLetterGridTypesEveryCharacterANameMayHold) {
             EXPECT_FALSE(chooser->typeGridKey(k.name)) << k.name.c_str();
         }
     }
-    for (int c = 32; c <= 255; ++c)
-        if (lang::isNameChar(c)) EXPECT_EQ(typed.count(lang::toUpperCp1252(static_cast<unsigned char>(c))), 1u) << c;
+    for (int c = 32; c <= 255; ++c) {
+        if (lang::isNameChar(c)) {
+            EXPECT_EQ(typed.count(lang::toUpperCp1252(static_cast<unsigned char>(c))), 1u) << c;
+        }
+    }
     EXPECT_TRUE(chooser->findChild("KeyA")->isVisible()) << "two turns come back to the letters";
     // A new name starts on the letters.
     chooser->typeGridKey(String("KeyPage"));

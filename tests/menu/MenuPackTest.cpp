@@ -16,6 +16,8 @@
 #include "sprites/DataLoader.h"
 #include "sprites/RainSprite.h"
 #include "Requires.h"
+#include "SpriteLists.h"
+#include "TempDir.h"
 
 using lang::String;
 using namespace menutest;
@@ -43,31 +45,15 @@ protected:
         registered_ = true;
 
         // The screens' own lines of the top-level list, in a loose list.
-        ResourceItem* item = ResourceFile::findItem(ResourceFile::getFirst(), String("datfile"), false);
-        ASSERT_NE(item, nullptr);
-        std::istringstream datfile(std::string(static_cast<const char*>(item->getData()), item->getSize()));
-        item->release();
-        std::string list = "<sprites>\n", line;
-        while (std::getline(datfile, line)) {
-            for (const char* screen : {"MainMenu ", "ChoosePlayer ", "Options "})
-                if (line.rfind(screen, 0) == 0) list += line + "\n";
-        }
-        list += "<end>\n";
-        char tmpl[] = "/tmp/brisklane-menupack-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::ofstream(dir_ / "screens.txt") << list;
-
-        loader_ = new DataLoader(String(dir_.c_str()), nullptr, nullptr);
-        loader_->setMessageSink([this](const String& caption, const String& text) {
-            messages_.push_back(std::string(caption.c_str()) + ": " + text.c_str());
-        });
-        ASSERT_TRUE(loader_->load(String("screens.txt")));
+        const std::string datfile = testsupport::packItemText("datfile");
+        ASSERT_FALSE(datfile.empty());
+        loader_ = testsupport::loadList(
+            dir_, testsupport::spriteListOf(datfile, {"MainMenu", "ChoosePlayer", "Options"}), nullptr, &messages_);
+        ASSERT_NE(loader_, nullptr);
     }
     void TearDown() override {
         if (loader_) loader_->release();
         if (registered_) ResourceFile::releaseAll();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
     DialogSprite* screen(const char* name) {
         Sprite* s = loader_->findSprite(String(name));
@@ -99,7 +85,7 @@ protected:
         }
     }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"brisklane-menupack"};
     bool registered_ = false;
     DataLoader* loader_ = nullptr;
     std::vector<std::string> messages_;

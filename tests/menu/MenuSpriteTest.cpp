@@ -39,7 +39,7 @@ protected:
         add(menu, "thief_in_corner", picture(560, 320, 240, 280));
         add(menu, "thief_blink", picture<AnimateSprite>(659, 407, 40, 16));
         auto* sign = new AnimateSprite();
-        lang::ScopedRef<Image> strip(solid(8 * 20, 10));
+        lang::ScopedRef<Image> strip(solidPicture(8 * 20, 10, 0xFFFFFFFFu));
         sign->setImageGrid(strip.get(), 8, 1);
         sign->setLocation(290, 166);
         add(menu, "StartAnimation", sign);
@@ -47,7 +47,7 @@ protected:
         add(menu, "ibuttonwyndcraft1", button(12, 12, 150, 50, 0));
         add(menu, "ProfileName", text(0, 0, NewFontSprite::ALIGN_CENTRE));
         auto* snow = made(new RainSprite(), {0, 0, 1, 1, -1, 0, 0, 0, 1});
-        lang::ScopedRef<Image> flake(solid(4, 4));
+        lang::ScopedRef<Image> flake(solidPicture(4, 4, 0xFFFFFFFFu));
         snow->setImageGrid(flake.get(), 1, 1);
         add(menu, "snow", snow);
         menu->setCanvas(canvas);

@@ -7,20 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../sprites/FontTestUtil.h"
+#include "Events.h"
+#include "Pictures.h"
+#include "SpriteInit.h"
+#include "TempStore.h"
 #include "game/menu/MenuClasses.h"
 #include "lang/Hashtable.h"
 #include "lang/StringArray.h"
 #include "lang/Vector.h"
 #include "media/Image.h"
-#include "sprites/Event.h"
 #include "settings/User.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
@@ -29,26 +29,12 @@
 
 namespace menutest {
 
-inline Image* solid(int w, int h, std::uint32_t argb = 0xFFFFFFFFu) {
-    Image* img = new Image(w, h, 0);
-    for (int i = 0; i < w * h; ++i) img->pixelData()[i] = argb;
-    img->setHasAlpha(true);
-    return img;
-}
-
-inline lang::IntArray* numbers(std::initializer_list<int> values) {
-    auto* a = new lang::IntArray(static_cast<int>(values.size()));
-    int i = 0;
-    for (int v : values) (*a)[i++] = v;
-    return a;
-}
+using testsupport::solidPicture;
 
 // Calls init with these numbers and no images.
 template <class S>
 S* made(S* s, std::initializer_list<int> values) {
-    lang::IntArray* n = numbers(values);
-    s->init(nullptr, n);
-    n->release();
+    testsupport::initSprite(s, nullptr, values);
     return s;
 }
 
@@ -56,7 +42,7 @@ S* made(S* s, std::initializer_list<int> values) {
 template <class S = Sprite>
 S* picture(int x, int y, int w, int h) {
     S* s = new S();
-    lang::ScopedRef<Image> img(solid(w, h));
+    lang::ScopedRef<Image> img(solidPicture(w, h, 0xFFFFFFFFu));
     s->setImage(img.get());
     s->setLocation(x, y);
     return s;
@@ -84,21 +70,10 @@ inline Sprite* add(DialogSprite* d, const char* name, Sprite* child) {
     return child;
 }
 
-// A settings store in a temporary folder, removed afterwards.
-class TempStore {
+// A settings store in a temporary folder, with the profiles as keys.
+class TempStore : public testsupport::TempStore {
 public:
-    TempStore() {
-        char tmpl[] = "/tmp/brisklane-menu-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        store = new User((dir_ / "settings.sqlite3").string());
-    }
-    ~TempStore() {
-        store->release();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempStore(const TempStore&) = delete;
-    TempStore& operator=(const TempStore&) = delete;
+    TempStore() : testsupport::TempStore(OWN_FILE, "brisklane-menu") {}
 
     // Creates the profile's key with one value in it.
     void addProfile(const char* name) {
@@ -119,14 +94,7 @@ public:
         return names;
     }
 
-    User* store = nullptr;
-
-private:
-    std::filesystem::path dir_;
-};
-
-struct Ev : Event {
-    Ev(int id, int x, int y, int key = 0) : Event(id, x, y, 0, key, 1, 0, nullptr, nullptr) {}
+    User* const store = user();
 };
 
 // One dialog on an otherwise empty canvas list, with the canvas's router.
@@ -137,7 +105,6 @@ public:
         router.setSprites(list, names);
     }
     ~OneDialog() {
-        reset();
         list->release();
         names->release();
     }
@@ -165,29 +132,18 @@ public:
 
 private:
     bool route(int id, int x, int y, int k) {
-        reset();
-        Ev e(id, x, y, k);
-        switch (id) {
-        case Event::MOUSE_DOWN: return router.routePress(&e, receiver, command);
-        case Event::MOUSE_UP: return router.routeRelease(&e, receiver, command);
-        case Event::KEY_DOWN: return router.routeKey(&e, receiver, command);
-        default: {
-            lang::String cursor;
-            router.routeMove(&e, receiver, cursor);
+        const testsupport::Routed r = testsupport::route(router, id, x, y, k);
+        if (id == Event::MOUSE_DRAG) {
+            command = lang::String();
             return false;
         }
-        }
-    }
-    void reset() {
-        if (receiver) receiver->release();
-        receiver = nullptr;
-        command = lang::String();
+        command = lang::String(r.command.c_str());
+        return r.produced;
     }
 
     lang::Vector* list;
     lang::Hashtable* names;
     SpriteRouter router;
-    lang::Object* receiver = nullptr;
 };
 
 }  // namespace menutest

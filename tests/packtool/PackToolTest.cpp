@@ -9,11 +9,12 @@
 #include <string>
 
 #include "PackTestUtil.h"
+#include "TempDir.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
 
 namespace fs = std::filesystem;
-using packtest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(PackTool, DamagedPacksAreReportedNotFatal) {
     std::vector<std::uint8_t> evil;
     std::string err;
     pack::write({{"..\\escape", {'x'}}, {"a/b", {'y'}}, {"fine", {'z'}}, {"", {'w'}}}, evil, err);
-    packtest::writeBytes(tmp_.file("evil.bin"), evil);
+    testsupport::writeFile(tmp_.file("evil.bin"), evil);
     fs::path out = tmp_.path() / "evilout";
     ToolRun x = pack({"extract", tmp_.file("evil.bin"), out.string()}, tmp_);
     EXPECT_EQ(x.status, 1);

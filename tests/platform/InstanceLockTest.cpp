@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include "TempDir.h"
+
 namespace fs = std::filesystem;
 using platform::InstanceLock;
 
@@ -17,18 +19,9 @@ namespace {
 
 class InstanceLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brisklane-lock-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        folder_ = (dir_ / "brisklane").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
-    std::string folder_;
+    testsupport::TempDir tmp_{"brisklane-lock"};
+    const fs::path dir_ = tmp_.path();
+    const std::string folder_ = (dir_ / "brisklane").string();
 };
 
 TEST_F(InstanceLockTest, SecondCopyIsRefusedUntilTheFirstEnds) {

@@ -3,6 +3,9 @@
 #include "platform/Window.h"
 
 #include "MixerFixtures.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <thread>
 
 using platform::Mixer;
+using testsupport::ScopedEnv;
 using namespace soundfixtures;
 namespace mm = platform::mixmath;
 
@@ -52,16 +56,12 @@ TEST(MixerClosed, EveryOperationReturnsAtOnce) {
 }
 
 TEST(MixerClosed, NoDeviceMeansNoSound) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     Mixer mixer;
     EXPECT_FALSE(mixer.open());
     EXPECT_FALSE(mixer.isOpen());
     const auto wav = sineWav(22050, 441, 0.1);
     EXPECT_EQ(mixer.loadSample(wav.data(), wav.size()), 0);
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(MixerTest, PlayedSampleIsAudibleUntilItEnds) {
@@ -293,14 +293,11 @@ TEST_F(MixerTest, DamagedInputGivesNoHandle) {
 }
 
 TEST(MixerDevice, DiskDriverCapturesTheMix) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mixer-disk-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "out.raw").string();
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const testsupport::TempDir dir("mixer-disk");
+    const std::string file = dir.file("out.raw");
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv diskFile("SDL_DISKAUDIOFILE", file.c_str());
         Mixer mixer;
         ASSERT_TRUE(mixer.open(50));
         EXPECT_FALSE(mixer.isOffline());
@@ -314,22 +311,17 @@ TEST(MixerDevice, DiskDriverCapturesTheMix) {
         mixer.close();
         EXPECT_FALSE(mixer.isPlaying(ch));
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
     std::vector<int16_t> captured(std::filesystem::file_size(file) / 2);
     std::FILE* f = std::fopen(file.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fread(captured.data(), 2, captured.size(), f), captured.size());
     std::fclose(f);
-    std::filesystem::remove_all(dir);
     ASSERT_GT(captured.size(), 4096u);
     EXPECT_GT(mm::rms(captured.data(), captured.size()), 5000.0);
 }
 
 TEST(MixerDevice, CallsFromSeveralThreadsWhileTheDeviceMixes) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     Mixer mixer;
     if (!mixer.open(20)) GTEST_SKIP() << "no dummy audio driver";
     const auto wav = sineWav(22050, 441, 0.05);
@@ -360,34 +352,7 @@ TEST(MixerDevice, CallsFromSeveralThreadsWhileTheDeviceMixes) {
     EXPECT_TRUE(mixer.isMusicPlaying(song));
     mixer.close();
     EXPECT_FALSE(mixer.isMusicPlaying(song));
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
 }
-
-namespace {
-
-// Sets an environment variable for the life of the object (unset: null).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
-}  // namespace
 
 TEST(MixerDevice, SilentDriversCountOnlyWhenAskedFor) {
     {
@@ -413,9 +378,8 @@ TEST(MixerDevice, SilentDriversCountOnlyWhenAskedFor) {
 }
 
 TEST(MixerDevice, RemovedDeviceIsReopenedAndTheMusicCarriesOn) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mixer-removed-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "out.raw").string();
+    const testsupport::TempDir dir("mixer-removed");
+    const std::string file = dir.file("out.raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
     platform::WindowOptions options;
@@ -440,8 +404,13 @@ TEST(MixerDevice, RemovedDeviceIsReopenedAndTheMusicCarriesOn) {
         Mixer::simulateDeviceRemoved(before);
         const auto removed = std::chrono::steady_clock::now();
         platform::InputEvent ev;
-        while (mixer.reopenCount() == 0 && std::chrono::steady_clock::now() - removed < std::chrono::seconds(2))
-            window->waitEvent(ev, 20);
+        testsupport::waitFor(
+            [&] {
+                if (mixer.reopenCount() != 0) return true;
+                window->waitEvent(ev, 20);
+                return false;
+            },
+            2000);
         const auto took = std::chrono::steady_clock::now() - removed;
         ASSERT_EQ(mixer.reopenCount(), 1);
         EXPECT_LT(took, std::chrono::seconds(1));
@@ -462,5 +431,4 @@ TEST(MixerDevice, RemovedDeviceIsReopenedAndTheMusicCarriesOn) {
     window.reset();
     // The new device wrote the music on from where it was.
     EXPECT_GT(std::filesystem::file_size(file), 4096u);
-    std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/SdlInput.h"
 #include "platform/Window.h"
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -72,11 +73,8 @@ TEST(WebAddress, RefusesAddressesThatCouldBeOptions) {
 }
 
 TEST(WebAddress, MissingOpenerChangesNothing) {
-    const char* old = std::getenv("PATH");
-    const std::string saved = old ? old : "";
-    setenv("PATH", "/nonexistent-brisklane-dir", 1);
+    testsupport::ScopedEnv path("PATH", "/nonexistent-brisklane-dir");
     EXPECT_FALSE(platform::openWebAddress("https://example.invalid/"));
-    setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace

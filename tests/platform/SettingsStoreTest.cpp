@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
+#include "TempDir.h"
+
 namespace fs = std::filesystem;
 using platform::SettingsStore;
 
@@ -21,25 +24,7 @@ namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brisklane-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        file_ = (dir_ / "brisklane" / "settings.sqlite3").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    static std::string readAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void writeAll(const fs::path& p, const std::string& bytes) {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    void SetUp() override { file_ = (dir_ / "brisklane" / "settings.sqlite3").string(); }
     // Files in the store's folder whose names start with "settings.sqlite3.damaged".
     std::vector<fs::path> movedAside() const {
         std::vector<fs::path> found;
@@ -53,24 +38,20 @@ protected:
         return found;
     }
 
-    fs::path dir_;
+    testsupport::TempDir tmp_{"brisklane-settings"};
+    const fs::path dir_ = tmp_.path();
     std::string file_;
 };
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsXdgDataHome) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    EXPECT_EQ(SettingsStore::defaultPath(), (dir_ / "brisklane" / "settings.sqlite3").string());
-    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    {
+        testsupport::ScopedEnv data("XDG_DATA_HOME", dir_.c_str());
+        EXPECT_EQ(SettingsStore::defaultPath(), (dir_ / "brisklane" / "settings.sqlite3").string());
+    }
+    testsupport::ScopedEnv data("XDG_DATA_HOME", "relative/ignored");
     const char* home = std::getenv("HOME");
     if (home) {
         EXPECT_EQ(SettingsStore::defaultPath(), std::string(home) + "/.local/share/brisklane/settings.sqlite3");
-    }
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
     }
 }
 
@@ -230,7 +211,7 @@ TEST_F(SettingsStoreTest, TheFileHoldsUtf8) {
         SettingsStore s(file_);
         ASSERT_TRUE(s.setString("K\\Andr\xE9", "Caf\xE9", "\x80uro\x99"));
     }
-    std::string bytes = readAll(file_) + readAll(file_ + "-wal");
+    std::string bytes = testsupport::readText(file_) + testsupport::readText(file_ + "-wal");
     EXPECT_NE(bytes.find("Andr\xC3\xA9"), std::string::npos);
     EXPECT_NE(bytes.find("Caf\xC3\xA9"), std::string::npos);
     EXPECT_NE(bytes.find("\xE2\x82\xACuro\xE2\x84\xA2"), std::string::npos);
@@ -252,18 +233,18 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
         std::string garbage(16384, '\0');
         for (char& ch : garbage) ch = static_cast<char>(rng());
         if (c.garbageFromStart) {
-            writeAll(file_, garbage);
+            testsupport::writeFile(file_, garbage);
         } else {
             {
                 SettingsStore s(file_);
                 for (int i = 0; i < 400; ++i) ASSERT_TRUE(s.setString("K\\k" + std::to_string(i), "v", std::string(100, 'v')));
             }
-            std::string bytes = readAll(file_);
+            std::string bytes = testsupport::readText(file_);
             ASSERT_GT(bytes.size(), 8192u);
             bytes.replace(4096, 4096, garbage.substr(0, 4096));
-            writeAll(file_, bytes);
+            testsupport::writeFile(file_, bytes);
         }
-        const std::string damaged = readAll(file_);
+        const std::string damaged = testsupport::readText(file_);
 
         testing::internal::CaptureStderr();
         SettingsStore s(file_);
@@ -273,7 +254,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
         EXPECT_TRUE(s.isPersistent());
         const auto aside = movedAside();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readAll(aside[0]), damaged);
+        EXPECT_EQ(testsupport::readText(aside[0]), damaged);
         EXPECT_EQ(s.getInt("K\\k1", "v", -3), -3);
         EXPECT_TRUE(s.setInt("K", "fresh", 12));
         EXPECT_EQ(s.getInt("K", "fresh", 0), 12);
@@ -285,7 +266,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
 
 TEST_F(SettingsStoreTest, EmptyFileBecomesAStore) {
     fs::create_directories(fs::path(file_).parent_path());
-    writeAll(file_, "");
+    testsupport::writeFile(file_, "");
     SettingsStore s(file_);
     EXPECT_TRUE(s.isPersistent());
     EXPECT_TRUE(s.setInt("K", "v", 1));
@@ -293,7 +274,7 @@ TEST_F(SettingsStoreTest, EmptyFileBecomesAStore) {
 }
 
 TEST_F(SettingsStoreTest, UnusablePlaceFallsBackToMemory) {
-    writeAll(dir_ / "blocker", "a file where a folder should be");
+    testsupport::writeFile(dir_ / "blocker", "a file where a folder should be");
     testing::internal::CaptureStderr();
     SettingsStore s((dir_ / "blocker" / "settings.sqlite3").string());
     const std::string err = testing::internal::GetCapturedStderr();
@@ -301,7 +282,7 @@ TEST_F(SettingsStoreTest, UnusablePlaceFallsBackToMemory) {
     EXPECT_FALSE(s.isPersistent());
     EXPECT_TRUE(s.setInt("K", "v", 4));
     EXPECT_EQ(s.getInt("K", "v", 0), 4);
-    EXPECT_EQ(readAll(dir_ / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(testsupport::readText(dir_ / "blocker"), "a file where a folder should be");
 }
 
 // A writer killed in the middle of a burst leaves a store that opens and holds

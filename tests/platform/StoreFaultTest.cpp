@@ -4,6 +4,8 @@
 #include "platform/SettingsStore.h"
 
 #include "FaultVfs.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,27 +30,15 @@ protected:
     void SetUp() override {
         faultvfs::install();
         faultvfs::clear();
-        char tmpl[] = "/tmp/brisklane-fault-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         file_ = (dir_ / "brisklane" / "settings.sqlite3").string();
     }
-    void TearDown() override {
-        faultvfs::clear();
-        std::error_code ec;
-        fs::permissions(dir_ / "brisklane", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { faultvfs::clear(); }
     // A store holding level 7 and best score 900, closed.
     void makeSaved() {
         SettingsStore s(file_);
         ASSERT_TRUE(s.setInt(kKey, "LastCompletedLevel", 7));
         ASSERT_TRUE(s.setInt(kKey, "BestScore", 900));
         ASSERT_FALSE(s.hasUnsaved());
-    }
-    static std::string readAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     int filesMovedAside() const {
         int n = 0;
@@ -62,7 +52,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    testsupport::TempDir tmp_{"brisklane-fault"};
+    const fs::path dir_ = tmp_.path();
     std::string file_;
 };
 
@@ -156,7 +147,7 @@ class StoreOpenFaultTest : public StoreFaultTest, public ::testing::WithParamInt
 // for byte, is never overwritten, and the player is told.
 TEST_P(StoreOpenFaultTest, UnreadableFileAtStartStaysWhereItIs) {
     makeSaved();
-    const std::string before = readAll(file_);
+    const std::string before = testsupport::readText(file_);
     {
         faultvfs::failReads(GetParam().readRc);
         faultvfs::failOpens(GetParam().openRc);
@@ -167,7 +158,7 @@ TEST_P(StoreOpenFaultTest, UnreadableFileAtStartStaysWhereItIs) {
         EXPECT_EQ(s.getInt(kKey, "LastCompletedLevel", 0), 1);
     }
     EXPECT_EQ(filesMovedAside(), 0);
-    EXPECT_EQ(readAll(file_), before);
+    EXPECT_EQ(testsupport::readText(file_), before);
     SettingsStore again(file_);
     EXPECT_EQ(again.getInt(kKey, "LastCompletedLevel", 0), 7);
 }
@@ -213,7 +204,7 @@ TEST_F(StoreFaultTest, ReadOnlyFileIsReadKeptAndToldAtStart) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(fs::path(file_).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
     if (access(file_.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: file permissions do not bind";
-    const std::string before = readAll(file_);
+    const std::string before = testsupport::readText(file_);
     {
         SettingsStore s(file_);
         EXPECT_EQ(notices(s), std::vector<Problem>{Problem::ReadOnly});
@@ -222,7 +213,7 @@ TEST_F(StoreFaultTest, ReadOnlyFileIsReadKeptAndToldAtStart) {
         EXPECT_TRUE(s.hasUnsaved());
         EXPECT_TRUE(notices(s).empty());
     }
-    EXPECT_EQ(readAll(file_), before);
+    EXPECT_EQ(testsupport::readText(file_), before);
     fs::permissions(fs::path(file_).parent_path(), fs::perms::owner_all);
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -267,16 +258,10 @@ TEST_F(StoreFaultTest, RaiseKeepsTheLargerAndItsCompanion) {
 
 // With neither XDG_DATA_HOME nor HOME usable the store lives in memory, never in the current folder.
 TEST_F(StoreFaultTest, NoFolderMeansMemoryNeverTheCurrentFolder) {
-    const auto keep = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    const auto xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
     for (auto [x, h] : {std::pair<const char*, const char*>{nullptr, nullptr}, {"relative", ""}, {"", "relative/home"}}) {
-        x ? setenv("XDG_DATA_HOME", x, 1) : unsetenv("XDG_DATA_HOME");
-        h ? setenv("HOME", h, 1) : unsetenv("HOME");
+        testsupport::ScopedEnv data("XDG_DATA_HOME", x), home("HOME", h);
         EXPECT_EQ(SettingsStore::defaultPath(), "");
         SettingsStore s;
         EXPECT_FALSE(s.isPersistent());
@@ -286,8 +271,6 @@ TEST_F(StoreFaultTest, NoFolderMeansMemoryNeverTheCurrentFolder) {
         EXPECT_EQ(notices(s), std::vector<Problem>{Problem::NoFolder});
     }
     fs::current_path(cwd);
-    xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
     EXPECT_TRUE(fs::is_empty(dir_)) << "something was written to the current folder";
 }
 

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "../media/PackTestUtil.h"
+#include "TempDir.h"
 #include "media/Image.h"
 #include "media/ResourceFile.h"
 #include "shell/Cursor.h"
@@ -16,11 +15,13 @@
 #include "sprites/DialogSprite.h"
 #include "sprites/RectSprite.h"
 #include "sprites/Sprite.h"
+#include "Events.h"
 #include "ShellTestSupport.h"
+#include "WaitFor.h"
 
 using lang::Object;
 using lang::String;
-using shelltest::waitFor;
+using testsupport::waitFor;
 
 namespace {
 
@@ -261,8 +262,8 @@ TEST_F(Canvas2, CursorCommandsAreCaseSensitiveAndOthersGoToTheDialogs) {
 }
 
 TEST_F(Canvas2, EscapeNeverReachesTheGame) {
-    lang::ScopedRef<Event> esc(new Event(Event::KEY_DOWN, 0, 0, 0, 27, 1, 0, nullptr, nullptr));
-    lang::ScopedRef<Event> a(new Event(Event::KEY_DOWN, 0, 0, 0, 'a', 1, 0, nullptr, nullptr));
+    lang::ScopedRef<Event> esc = testsupport::newEvent(Event::KEY_DOWN, 0, 0, 27);
+    lang::ScopedRef<Event> a = testsupport::newEvent(Event::KEY_DOWN, 0, 0, 'a');
     EXPECT_FALSE(canvas->keyDown(a.get(), 'a'));  // not running
     canvas->startThreads();
     EXPECT_FALSE(canvas->keyDown(esc.get(), 27));
@@ -312,7 +313,7 @@ TEST_F(Canvas2, RenderDrawsTheVisibleListAboveTheLayer) {
 }
 
 TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string list =
         "; a tiny screen\r\n"
         "<strings> \"hello there\" two\r\n"
@@ -322,7 +323,7 @@ TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
         "box RectSprite 10 10 20 20 -65536\r\n"
         "\"\" RectSprite 0 0 1 1 0\r\n"
         "<end>\r\n";
-    packtest::writeBytes(dir.file("Test.bin"), packtest::makePack({{"datfile", packtest::bytesOf(list)}}));
+    testsupport::writeFile(dir.file("Test.bin"), packtest::makePack({{"datfile", packtest::bytesOf(list)}}));
     registerSpriteClasses();
     ResourceFile::addResourceFile(dir.file("Test.bin").c_str());
     canvas->setup(dir.path().c_str(), nullptr, "+datfile", -1);
@@ -351,13 +352,12 @@ TEST_F(Canvas2, LoadsTheDataFileFromThePackAndCountsEveryStep) {
 // later pass decodes them ahead of use, and one not reached by then decodes
 // when it is first drawn.
 TEST_F(Canvas2, PicturesDecodeAfterTheLoadAheadOfUseOrWhenDrawn) {
-    packtest::TempDir dir;
-    std::ifstream in(std::string(BRISKLANE_TEST_DATA) + "/images/rgb.png", std::ios::binary);
-    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    testsupport::TempDir dir;
+    const std::vector<std::uint8_t> png = testsupport::readFile(std::string(BRISKLANE_TEST_DATA) + "/images/rgb.png");
     ASSERT_FALSE(png.empty());
     const std::string list = "<sprites>\r\nfirst Sprite photo 0 0\r\nsecond Sprite other 40 0\r\n<end>\r\n";
-    packtest::writeBytes(dir.file("Test.bin"),
-                         packtest::makePack({{"datfile", packtest::bytesOf(list)}, {"photo", png}, {"other", png}}));
+    testsupport::writeFile(dir.file("Test.bin"),
+                           packtest::makePack({{"datfile", packtest::bytesOf(list)}, {"photo", png}, {"other", png}}));
     registerSpriteClasses();
     ResourceFile::addResourceFile(dir.file("Test.bin").c_str());
     canvas->setup(dir.path().c_str(), nullptr, "+datfile", -1);
@@ -383,7 +383,7 @@ TEST_F(Canvas2, PicturesDecodeAfterTheLoadAheadOfUseOrWhenDrawn) {
 }
 
 TEST_F(Canvas2, AMissingLooseDataFileFailsTheLoad) {
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     canvas->setup(dir.path().c_str(), nullptr, "nothing-here.txt", -1);
     EXPECT_FALSE(canvas->loadResources());
     EXPECT_FALSE(canvas->isLoaded());

@@ -12,11 +12,13 @@
 #include "media/AudioClip.h"
 #include "sprites/Event.h"
 #include "shell/FramePacer.h"
+#include "Events.h"
 #include "ShellTestSupport.h"
+#include "WaitFor.h"
 
 using lang::Rectangle;
 using shelltest::SolidSprite;
-using shelltest::waitFor;
+using testsupport::waitFor;
 
 namespace {
 
@@ -148,10 +150,8 @@ protected:
 
 using Canvas = shelltest::CanvasFixture<TestCanvas>;
 
-Event* mouseEvent(int x) { return new Event(Event::MOUSE_DOWN, x, 0, 0, 0, 1, 0, nullptr, nullptr); }
-
 void post(GameCanvas* canvas, int x) {
-    lang::ScopedRef<Event> e(mouseEvent(x));
+    lang::ScopedRef<Event> e = testsupport::newEvent(Event::MOUSE_DOWN, x, 0);
     canvas->postEvent(e.get());
 }
 
@@ -176,7 +176,7 @@ TEST_F(Canvas, EventsArriveInOrderOnTheInputThreadAndOnlyWhileRunning) {
 }
 
 TEST_F(Canvas, WindowInputIsPostedOnlyWhileRunning) {
-    lang::ScopedRef<Event> e(mouseEvent(5));
+    lang::ScopedRef<Event> e = testsupport::newEvent(Event::MOUSE_DOWN, 5, 0);
     EXPECT_FALSE(canvas->mouseDown(e.get(), 5, 0));
     canvas->startThreads();
     EXPECT_TRUE(canvas->mouseDown(e.get(), 5, 0));

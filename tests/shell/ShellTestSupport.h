@@ -1,17 +1,16 @@
 // A frame on the headless video driver with a canvas over its client area,
-// solid-colour sprites, and polling helpers for the worker threads.
+// and solid-colour sprites.
 #ifndef BRISKLANE_TESTS_SHELL_SHELLTESTSUPPORT_H
 #define BRISKLANE_TESTS_SHELL_SHELLTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "Pictures.h"
 
 #include "lang/Rectangle.h"
 #include "media/Graphics.h"
@@ -23,28 +22,12 @@
 
 namespace shelltest {
 
-// Polls `done` every few milliseconds for up to `ms`.
-inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-inline Image* solidImage(int w, int h, uint32_t argb) {
-    Image* img = new Image(w, h, 0);
-    for (int i = 0; i < w * h; ++i) img->getPixels()[i] = argb;
-    return img;
-}
-
 // A sprite of one colour that counts its paints.
 class SolidSprite : public Sprite {
     LANG_CLASS(SolidSprite, Sprite)
 
     SolidSprite(int x, int y, int w, int h, uint32_t argb) {
-        lang::ScopedRef<Image> img(solidImage(w, h, argb));
+        lang::ScopedRef<Image> img(testsupport::solidPicture(w, h, argb, false));
         setImage(img.get());
         setLocation(x, y);
     }

@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "../media/PackTestUtil.h"
+#include "TempDir.h"
 #include "media/Image.h"
 #include "platform/Window.h"
 #include "shell/GameCanvas2.h"
 #include "shell/MyFrame.h"
 #include "settings/User.h"
 #include "ShellTestSupport.h"
+#include "ScopedEnv.h"
+#include "WaitFor.h"
 
-using shelltest::waitFor;
+using testsupport::waitFor;
 
 namespace {
 
@@ -53,10 +56,6 @@ std::vector<std::uint8_t> text(const std::string& s) {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = getenv("XDG_DATA_HOME");
-        if (old) oldXdg_ = old;
-        hadXdg_ = old != nullptr;
-        setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
         platform::setMessageBoxHook([this](const std::string& title, const std::string& body) {
             std::lock_guard<std::mutex> lock(boxMutex_);
             boxes_.push_back(title + ": " + body);
@@ -70,7 +69,7 @@ protected:
             "bg RectSprite 0 0 800 600 -14663520\r\n"
             "box RectSprite 100 100 50 50 -65536\r\n"
             "<end>\r\n";
-        packtest::writeBytes(dir_.file("Tiny.bin"),
+        testsupport::writeFile(dir_.file("Tiny.bin"),
                              packtest::makePack({{"datfile", packtest::bytesOf(list)},
                                                  {"IDS_GAMETITLE", text("Brisklane")},
                                                  {"GAMENAME", text("BrisklaneTest")}}));
@@ -78,8 +77,6 @@ protected:
     void TearDown() override {
         MyFrame::setCanvasFactory(nullptr);
         platform::setMessageBoxHook(nullptr);
-        if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
     }
 
     int setting(const char* name, int def) {
@@ -88,9 +85,8 @@ protected:
         return user->getInt(name, def);
     }
 
-    packtest::TempDir dir_;
-    std::string oldXdg_;
-    bool hadXdg_ = false;
+    testsupport::TempDir dir_;
+    testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.path().c_str()};
     std::mutex boxMutex_;
     std::vector<std::string> boxes_;
 };
@@ -168,7 +164,7 @@ TEST_F(Startup, AMissingPackIsReportedWithItsPath) {
 }
 
 TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
-    packtest::writeBytes(dir_.file("NoList.bin"),
+    testsupport::writeFile(dir_.file("NoList.bin"),
                          packtest::makePack({{"GAMENAME", text("BrisklaneTest")}, {"other", text("x")}}));
     // A list that fails (here the canvas says so; in the game a missing or
     // damaged list, told by name) closes the game with a non-zero status.
@@ -216,12 +212,11 @@ TEST_F(Startup, DisplayFlagOverridesTheSavedChoiceForOneRunWithoutSavingIt) {
 }
 
 TEST_F(Startup, AWindowThatCannotOpenIsReportedWithTheReason) {
-    const char* old = getenv("SDL_VIDEODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "no-such-video", 1);
-    const int result = gameMain(dir_.file("Tiny.bin").c_str());
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    int result = -1;
+    {
+        testsupport::ScopedEnv video("SDL_VIDEODRIVER", "no-such-video");
+        result = gameMain(dir_.file("Tiny.bin").c_str());
+    }
     EXPECT_EQ(result, 1);
     std::lock_guard<std::mutex> lock(boxMutex_);
     ASSERT_EQ(boxes_.size(), 1u);
@@ -282,7 +277,7 @@ TEST(LoadingScreen, BarWidthAndFullScreenChoice) {
     EXPECT_EQ(MyFrame::barWidth(10, 10), 260);
     EXPECT_EQ(MyFrame::barWidth(1, 3), 86);
 
-    packtest::TempDir dir;
+    testsupport::TempDir dir;
     lang::ScopedRef<User> user(new User(dir.file("s.sqlite3")));
     user->open("Depth");
     struct Row {

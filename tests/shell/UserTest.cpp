@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
+#include "TempStore.h"
+
 namespace fs = std::filesystem;
 using lang::String;
 
@@ -17,19 +20,6 @@ namespace {
 
 class UserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brisklane-user-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        file_ = (dir_ / "settings.sqlite3").string();
-        user_ = new User(file_);
-    }
-    void TearDown() override {
-        user_->release();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     std::vector<std::string> subkeys(User* user) {
         lang::StringArray array;
         user->listSubkeys(&array);
@@ -43,9 +33,10 @@ protected:
         return names;
     }
 
-    fs::path dir_;
-    std::string file_;
-    User* user_ = nullptr;
+    testsupport::TempStore store_{testsupport::TempStore::OWN_FILE, "brisklane-user"};
+    const fs::path dir_ = store_.dir().path();
+    const std::string file_ = store_.file();
+    User* const user_ = store_.user();
 };
 
 TEST_F(UserTest, HasItsClassName) {
@@ -181,19 +172,12 @@ TEST_F(UserTest, FontNameInAnOpenedKeyBecomesTheDefaultFace) {
 }
 
 TEST_F(UserTest, DefaultStoreLivesUnderXdgDataHome) {
-    const char* old = getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
     {
+        testsupport::ScopedEnv data("XDG_DATA_HOME", dir_.c_str());
         User* user = new User();
         user->open("Brisklane\\");
         user->setInt("NORMALEXIT", 1);
         user->release();
-    }
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
     }
     EXPECT_TRUE(fs::exists(dir_ / "brisklane" / "settings.sqlite3"));
     User* user = new User((dir_ / "brisklane" / "settings.sqlite3").string());

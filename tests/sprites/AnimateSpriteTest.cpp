@@ -13,10 +13,10 @@ namespace {
 
 // A 4 x 2 grid of 3 x 2 frames; frame k is filled with 0xFF0000k0 | k.
 Image* gridImage() {
-    Image* img = solid(12, 4, 0);
+    Image* img = solidPicture(12, 4, 0);
     for (int k = 0; k < 8; ++k)
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) px(img, (k % 4) * 3 + x, (k / 4) * 2 + y) = 0xFF000000u | (k * 0x10u) | k;
+            for (int x = 0; x < 3; ++x) pixelAt(img, (k % 4) * 3 + x, (k / 4) * 2 + y) = 0xFF000000u | (k * 0x10u) | k;
     return img;
 }
 
@@ -82,7 +82,7 @@ TEST_F(Anim, PaintsTheCurrentFrameOnly) {
 }
 
 TEST_F(Anim, ContainsOpaqueTestsTheCurrentFrame) {
-    px(img, 3, 0) = 0;  // frame 1, its top-left pixel
+    pixelAt(img, 3, 0) = 0;  // frame 1, its top-left pixel
     s->setLocation(0, 0);
     s->setFrame(1);
     EXPECT_FALSE(s->containsOpaque(0, 0));
@@ -338,10 +338,9 @@ TEST_F(Anim, InitFromNumbers) {
     };
     for (const Case& c : cases) {
         Images images{img};
-        lang::IntArray n(static_cast<int>(c.numbers.size()));
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) n[static_cast<int>(i)] = c.numbers[i];
+        lang::ScopedRef<lang::IntArray> n(intArray(c.numbers));
         AnimateSprite a;
-        a.init(&images.array, &n);
+        a.init(&images.array, n.get());
         EXPECT_EQ(a.getX(), 5);
         EXPECT_EQ(a.getY(), 6);
         const bool grid = c.numbers.size() >= 4;
@@ -375,7 +374,7 @@ TEST_F(Anim, CloneKeepsClassGridAndAnimation) {
 }
 
 TEST_F(Anim, SetImageKeepsTheGrid) {
-    Image* other = solid(24, 8, 0xFFFFFFFFu);
+    Image* other = solidPicture(24, 8, 0xFFFFFFFFu);
     s->setImage(other);
     EXPECT_EQ(s->getFrameCount(), 8);
     EXPECT_EQ(s->getWidth(), 6);

@@ -16,9 +16,9 @@ namespace {
 // A 10 x 10 button at (20, 20) on a three-frame strip: frame 0 normal,
 // frame 1 disabled, frame 2 hover and pressed; starts in state `start`.
 ButtonSprite* makeButton(int start = 1, int disabledFrame = 1) {
-    Image* strip = solid(30, 10, 0xFF3060C0u);
+    Image* strip = solidPicture(30, 10, 0xFF3060C0u);
     Images imgs{strip};
-    lang::IntArray* nums = numbers({20, 20, 3, 1, 2, 0, disabledFrame, start});
+    lang::IntArray* nums = intArray({20, 20, 3, 1, 2, 0, disabledFrame, start});
     auto* b = new ButtonSprite();
     b->init(&imgs.array, nums);
     nums->release();
@@ -129,9 +129,9 @@ TEST(ButtonSpriteTest, InitShowsTheFrameOfEachState) {
 
     // Without a start state the button is disabled; a disabled frame of -1
     // hides it until it is enabled.
-    Image* strip = solid(30, 10, 0xFF000000u);
+    Image* strip = solidPicture(30, 10, 0xFF000000u);
     Images imgs{strip};
-    lang::IntArray* nums = numbers({0, 0, 3, 1, 2, 0, -1});
+    lang::IntArray* nums = intArray({0, 0, 3, 1, 2, 0, -1});
     auto* hidden = new ButtonSprite();
     hidden->init(&imgs.array, nums);
     EXPECT_EQ(hidden->getState(), 0);
@@ -146,12 +146,12 @@ TEST(ButtonSpriteTest, InitShowsTheFrameOfEachState) {
 
 TEST(ButtonSpriteTest, PixelAndRectangleHitTests) {
     // Left half of every frame transparent.
-    Image* strip = solid(30, 10, 0xFFFFFFFFu);
+    Image* strip = solidPicture(30, 10, 0xFFFFFFFFu);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 30; ++x)
-            if (x % 10 < 5) px(strip, x, y) = 0;
+            if (x % 10 < 5) pixelAt(strip, x, y) = 0;
     Images imgs{strip};
-    lang::IntArray* nums = numbers({20, 20, 3, 1, 2, 0, 1, 1});
+    lang::IntArray* nums = intArray({20, 20, 3, 1, 2, 0, 1, 1});
     auto* b = new ButtonSprite();
     b->init(&imgs.array, nums);
     EXPECT_TRUE(b->hitRect(21, 25));
@@ -170,9 +170,7 @@ TEST(ButtonSpriteTest, PixelAndRectangleHitTests) {
 
 TEST(ButtonSpriteTest, RectButtonIsAnInvisibleHotSpot) {
     auto* r = new RectButtonSprite();
-    lang::IntArray* nums = numbers({10, 20, 30, 40, 1});
-    r->init(nullptr, nums);
-    nums->release();
+    testsupport::initSprite(r, nullptr, {10, 20, 30, 40, 1});
     EXPECT_EQ(r->getBounds(), lang::Rectangle(10, 20, 30, 40));
     EXPECT_TRUE(r->hitRect(39, 59));
     EXPECT_FALSE(r->hitRect(40, 20));
@@ -190,22 +188,18 @@ TEST(ButtonSpriteTest, RectButtonIsAnInvisibleHotSpot) {
 
     // Without a start state it is disabled, as every button.
     auto* off = new RectButtonSprite();
-    lang::IntArray* four = numbers({0, 0, 5, 5});
-    off->init(nullptr, four);
-    four->release();
+    testsupport::initSprite(off, nullptr, {0, 0, 5, 5});
     EXPECT_FALSE(off->hitRect(1, 1));
     off->release();
 }
 
 TEST(ButtonSpriteTest, LayoutPreviewHasABlankSurfaceOfItsSize) {
     auto* p = new LayoutPreview();
-    lang::IntArray* nums = numbers({5, 6, 40, 30, 0, 0, 0, 1});
-    p->init(nullptr, nums);
-    nums->release();
+    testsupport::initSprite(p, nullptr, {5, 6, 40, 30, 0, 0, 0, 1});
     ASSERT_NE(p->getImage(), nullptr);
     EXPECT_EQ(p->getImage()->getWidth(), 40);
     EXPECT_EQ(p->getImage()->getHeight(), 30);
-    EXPECT_EQ(px(p->getImage(), 3, 3), 0u);
+    EXPECT_EQ(pixelAt(p->getImage(), 3, 3), 0u);
     EXPECT_EQ(p->getBounds(), lang::Rectangle(5, 6, 40, 30));
     EXPECT_TRUE(p->hitRect(10, 10));
     p->unloadImage();  // nameless: the surface stays

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "Packs.h"
+#include "TempDir.h"
 #include "lang/Class.h"
 #include "media/AudioClip.h"
 #include "media/Image.h"
@@ -27,21 +29,13 @@ using lang::String;
 
 namespace {
 
-std::vector<std::uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::writeFile;
 
 std::vector<std::uint8_t> fixture(const char* name) {
-    return fileBytes(std::string(BRISKLANE_TEST_DATA) + "/images/" + name);
+    return testsupport::readFile(std::string(BRISKLANE_TEST_DATA) + "/images/" + name);
 }
 
 std::vector<std::uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
-
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 struct CountingOwner : LoaderOwner {
     void addLoadedStep() override { ++steps; }
@@ -60,18 +54,12 @@ struct CountingOwner : LoaderOwner {
 class DataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/brisklane-loader-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        base_ = (dir_ / "game").string();
         fs::create_directory(base_);
         writeFile(fs::path(base_) / "loose.png", fixture("greyalpha.png"));  // 17 x 13
         writeFile(dir_ / "outside.png", fixture("greyalpha.png"));
     }
     void TearDown() override {
         ResourceFile::releaseAll();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // Registers a pack with the pictures "pic" (29 x 37) and "mask" and the
@@ -79,13 +67,8 @@ protected:
     void pack(const std::vector<std::pair<std::string, std::string>>& lists) {
         std::vector<pack::Item> items{{"pic", fixture("grey.png")}, {"mask", fixture("mask-white.png")}};
         for (const auto& [name, body] : lists) items.push_back({name, text(body)});
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(pack::write(items, bytes, error)) << error;
-        const fs::path path = dir_ / "test.bin";
-        writeFile(path, bytes);
         ResourceFile::releaseAll();
-        ResourceFile::addResourceFile(String(path.string().c_str()));
+        ASSERT_FALSE(testsupport::registerPack(tmp_, "test.bin", items).empty());
     }
 
     DataLoader* loader(User* user = nullptr) {
@@ -103,8 +86,9 @@ protected:
         return out;
     }
 
-    fs::path dir_;
-    std::string base_;
+    testsupport::TempDir tmp_{"brisklane-loader"};
+    const fs::path dir_ = tmp_.path();
+    const std::string base_ = (dir_ / "game").string();
     CountingOwner owner_;
     std::vector<std::pair<std::string, std::string>> messages_;
 };
@@ -364,12 +348,8 @@ TEST_F(DataLoaderTest, ReplaceableImagesComeFromTheSettings) {
     // "+bgpic" is a picture of its own in the pack.
     std::vector<pack::Item> items{{"pic", fixture("grey.png")}, {"bgpic", fixture("grey.png")},
                                   {"list", text("<images> a @bgpic b @pic c @nothing")}};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(pack::write(items, bytes, error));
-    writeFile(dir_ / "test.bin", bytes);
     ResourceFile::releaseAll();
-    ResourceFile::addResourceFile(String((dir_ / "test.bin").string().c_str()));
+    ASSERT_FALSE(testsupport::registerPack(tmp_, "test.bin", items).empty());
 
     User* user = new User((dir_ / "settings.sqlite3").string());
     user->open(String("Brisklane"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SpriteTestUtil.h"
+#include "Events.h"
 #include "lang/Hashtable.h"
 #include "lang/Vector.h"
 #include "sprites/Event.h"
@@ -51,23 +52,17 @@ public:
 template <class D = DialogSprite>
 D* makeDialog(int x, int y, int w, int h, bool modal, bool visible = true, bool draggable = false) {
     auto* d = new D();
-    lang::IntArray* nums = numbers({x, y, w, h, modal ? 1 : 0, visible ? 1 : 0, draggable ? 1 : 0});
-    d->init(nullptr, nums);
-    nums->release();
+    testsupport::initSprite(d, nullptr, {x, y, w, h, modal ? 1 : 0, visible ? 1 : 0, draggable ? 1 : 0});
     return d;
 }
 
 RectButtonSprite* makeButton(int x, int y, int w, int h) {
     auto* b = new RectButtonSprite();
-    lang::IntArray* nums = numbers({x, y, w, h, 1});
-    b->init(nullptr, nums);
-    nums->release();
+    testsupport::initSprite(b, nullptr, {x, y, w, h, 1});
     return b;
 }
 
-struct Ev : Event {
-    Ev(int id, int x, int y, int key = 0) : Event(id, x, y, 0, key, 1, 0, nullptr, nullptr) {}
-};
+using Ev = testsupport::TestEvent;
 
 struct CursorLog : RouterHost {
     void setCursorByName(const String& name) override { names.emplace_back(name.c_str()); }
@@ -80,7 +75,6 @@ struct Scene {
         router.setSprites(list, names);
     }
     ~Scene() {
-        if (receiver) receiver->release();
         list->release();
         names->release();
     }
@@ -93,39 +87,25 @@ struct Scene {
         s->release();
         return s;
     }
-    void reset() {
-        if (receiver) receiver->release();
-        receiver = nullptr;
-        command = String();
-    }
-    bool press(int x, int y) {
-        reset();
-        Ev e(Event::MOUSE_DOWN, x, y);
-        return router.routePress(&e, receiver, command);
-    }
-    bool release(int x, int y) {
-        reset();
-        Ev e(Event::MOUSE_UP, x, y);
-        return router.routeRelease(&e, receiver, command);
-    }
-    bool move(int x, int y) {
-        reset();
-        Ev e(Event::MOUSE_MOVE, x, y);
-        return router.routeMove(&e, receiver, command);
-    }
-    bool key(int k) {
-        reset();
-        Ev e(Event::KEY_DOWN, 0, 0, k);
-        return router.routeKey(&e, receiver, command);
-    }
-    std::string cmd() const { return command.c_str(); }
+    bool press(int x, int y) { return route(Event::MOUSE_DOWN, x, y, 0); }
+    bool release(int x, int y) { return route(Event::MOUSE_UP, x, y, 0); }
+    bool move(int x, int y) { return route(Event::MOUSE_MOVE, x, y, 0); }
+    bool key(int k) { return route(Event::KEY_DOWN, 0, 0, k); }
+    std::string cmd() const { return last.command; }
 
     lang::Vector* list;
     lang::Hashtable* names;
     CursorLog cursors;
     SpriteRouter router;
-    lang::Object* receiver = nullptr;
-    String command;
+    testsupport::Routed last;
+    lang::Object* receiver = nullptr;  // the last event's, held by `last`
+
+private:
+    bool route(int id, int x, int y, int k) {
+        last = testsupport::route(router, id, x, y, k);
+        receiver = last.receiver.get();
+        return last.produced;
+    }
 };
 
 }  // namespace
@@ -372,9 +352,7 @@ TEST(DialogRoutingTest, NameTableFollowsAddAndRemove) {
 
 TEST(DialogRoutingTest, ContainerFadesInAndOutWithinSevenTicks) {
     auto* c = new FancyContainer();
-    lang::IntArray* nums = numbers({10, 10, 20, 20});
-    c->init(nullptr, nums);
-    nums->release();
+    testsupport::initSprite(c, nullptr, {10, 10, 20, 20});
     Rectangle area;
     c->open();
     EXPECT_EQ(c->getAlpha(), 0);
@@ -410,10 +388,8 @@ TEST(DialogRoutingTest, ContainerFadesInAndOutWithinSevenTicks) {
 
 TEST(DialogRoutingTest, ContainerPaintsChildrenRelativeAndThroughItsFadePicture) {
     auto* c = new FancyContainer();
-    lang::IntArray* nums = numbers({10, 10, 20, 20});
-    c->init(nullptr, nums);
-    nums->release();
-    Image* red = solid(30, 30, 0xFFFF0000u);
+    testsupport::initSprite(c, nullptr, {10, 10, 20, 20});
+    Image* red = solidPicture(30, 30, 0xFFFF0000u);
     auto* child = new Sprite();
     child->setImage(red);
     child->setLocation(2, 2);

@@ -63,23 +63,23 @@ bool writePng(const std::string& path, Image* img) {
 
 // A round, soft-edged dot in a colour: the picture of most effects here.
 Image* dot(int size, std::uint32_t rgb) {
-    Image* img = solid(size, size, 0);
+    Image* img = solidPicture(size, size, 0);
     const double r = size / 2.0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
             const int a = d >= 1 ? 0 : static_cast<int>(255 * (1 - d * d));
-            px(img, x, y) = (static_cast<std::uint32_t>(a) << 24) | rgb;
+            pixelAt(img, x, y) = (static_cast<std::uint32_t>(a) << 24) | rgb;
         }
     return img;
 }
 
 // A striped card, to see scaling, turning and wiping.
 Image* card(int w, int h) {
-    Image* img = solid(w, h, 0);
+    Image* img = solidPicture(w, h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px(img, x, y) = ((x / 6 + y / 6) % 2) ? 0xFFE8C050u : 0xFF3050A0u;
+            pixelAt(img, x, y) = ((x / 6 + y / 6) % 2) ? 0xFFE8C050u : 0xFF3050A0u;
     return img;
 }
 
@@ -98,7 +98,7 @@ Shots strip(const char* name, Sprite& s, const std::vector<int>& shots) {
     std::vector<std::uint32_t> before;
     const std::string dir = std::string(BRISKLANE_BUILD_DIR) + "/sprite-frames";
     std::filesystem::create_directories(dir);
-    Image* out = solid(kW * static_cast<int>(shots.size()), kH, 0xFF000000u);
+    Image* out = solidPicture(kW * static_cast<int>(shots.size()), kH, 0xFF000000u);
     out->setHasAlpha(false);
     int tick = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
@@ -106,7 +106,7 @@ Shots strip(const char* name, Sprite& s, const std::vector<int>& shots) {
             Rectangle area;
             s.update(++tick, area, nullptr);
         }
-        Image* frame = solid(kW, kH, kBackground);
+        Image* frame = solidPicture(kW, kH, kBackground);
         frame->setHasAlpha(false);
         GraphicsI* g = new GraphicsI(frame);
         s.paint(g);
@@ -195,19 +195,15 @@ TEST(EffectFrames, EveryEffectDrawsAndTheAnimatedOnesMove) {
     }
     {
         RectSprite plain, chequer;
-        lang::IntArray* n = numbers({20, 20, 120, 80, static_cast<int>(0x80FF4040u)});
-        plain.init(nullptr, n);
-        n->release();
+        testsupport::initSprite(&plain, nullptr, {20, 20, 120, 80, static_cast<int>(0x80FF4040u)});
         EXPECT_EQ(strip("rect-alpha", plain, {1}).mostDrawn, 120 * 80) << "the rectangle covers its bounds";
-        lang::IntArray* m = numbers({20, 20, 120, 80, static_cast<int>(0xFF40FF40u), 1, 1});
-        chequer.init(nullptr, m);
-        m->release();
+        testsupport::initSprite(&chequer, nullptr, {20, 20, 120, 80, static_cast<int>(0xFF40FF40u), 1, 1});
         EXPECT_GT(strip("rect-chequer", chequer, {1}).mostDrawn, 0);
     }
     {
         TiledSprite t;
         Images images{spark};
-        lang::IntArray* n = numbers({10, 10, 140, 100, 3, 3, 10, 10});
+        lang::IntArray* n = intArray({10, 10, 140, 100, 3, 3, 10, 10});
         t.init(&images.array, n);
         n->release();
         EXPECT_GT(strip("tiled", t, {1}).mostDrawn, 0);
@@ -215,7 +211,7 @@ TEST(EffectFrames, EveryEffectDrawsAndTheAnimatedOnesMove) {
     {
         BonusSpark b;
         Images images{spark, blue};
-        lang::IntArray* n = numbers({58, 80});
+        lang::IntArray* n = intArray({58, 80});
         b.init(&images.array, n);
         n->release();
         expectAnimated("bonus-spark", b, {10, 20, 40});
@@ -233,7 +229,7 @@ TEST(EffectFrames, EveryEffectDrawsAndTheAnimatedOnesMove) {
         expectAnimated("poo-spark", p, {6, 14, 24, 40});
     }
     {
-        Image* drop = solid(1, 6, 0xC0A0C0FFu);
+        Image* drop = solidPicture(1, 6, 0xC0A0C0FFu);
         RainSprite r;
         r.setImage(drop);
         expectAnimated("rain", r, {1, 2, 3});

@@ -43,7 +43,7 @@ struct Seeded : ::testing::Test {
 
 struct Magnify : Seeded {
     Magnify() {
-        src = solid(40, 20, 0xFFFFFFFFu);
+        src = solidPicture(40, 20, 0xFFFFFFFFu);
         m.setSource(src);
         m.setLocation(100, 100);
     }
@@ -145,7 +145,7 @@ TEST_F(Magnify, FollowsAnotherSprite) {
 
 TEST_F(Magnify, InitFromNumbers) {
     Images images{src};
-    lang::IntArray* n = numbers({50, 60, 1, 1, 50, 64, 90});
+    lang::IntArray* n = intArray({50, 60, 1, 1, 50, 64, 90});
     MagnifySprite s;
     s.init(&images.array, n);
     EXPECT_EQ(s.getX(), 50);
@@ -158,7 +158,7 @@ TEST_F(Magnify, InitFromNumbers) {
 // ---------------------------------------------------------------- SparkleSprite
 
 TEST_F(Seeded, SparkleLightsCirclesAndHides) {
-    Image* img = solid(8, 2, 0xFFFFFFFFu);
+    Image* img = solidPicture(8, 2, 0xFFFFFFFFu);
     SparkleSprite s;
     s.setImageGrid(img, 4, 1);
     s.setVisible(false);
@@ -184,7 +184,7 @@ TEST_F(Seeded, SparkleLightsCirclesAndHides) {
 }
 
 TEST_F(Seeded, SparkleWithoutDelayStillLightsUp) {
-    Image* img = solid(2, 2, 0xFFFFFFFFu);
+    Image* img = solidPicture(2, 2, 0xFFFFFFFFu);
     SparkleSprite s;
     s.setImage(img);
     s.launch(10, 10, 0, true, 0, 0);
@@ -206,7 +206,7 @@ TEST_F(Seeded, UnlaunchedSparkleStaysPut) {
 // ---------------------------------------------------------------- MeltSprite
 
 TEST_F(Seeded, MeltCutsPiecesAndFallsApart) {
-    Image* img = solid(20, 20, 0xFF00FF00u);
+    Image* img = solidPicture(20, 20, 0xFF00FF00u);
     MeltSprite s;
     Sprite at;
     at.setLocation(50, 60);
@@ -234,7 +234,7 @@ TEST_F(Seeded, MeltPieceSizeAndLimit) {
         {100, 100, 2, 5, 400}, {100, 100, 10, 10, 100}, {1, 1001, 1, 2, 500}, {3, 3, 0, 1, 9},
     };
     for (const Case& c : cases) {
-        Image* img = solid(c.w, c.h, 0xFFFFFFFFu);
+        Image* img = solidPicture(c.w, c.h, 0xFFFFFFFFu);
         MeltSprite s;
         s.start(img, nullptr, 0, 0, c.minPiece);
         EXPECT_EQ(s.getPieceSize(), c.size) << c.w << "x" << c.h;
@@ -244,7 +244,7 @@ TEST_F(Seeded, MeltPieceSizeAndLimit) {
     MeltSprite none;
     none.start(nullptr, nullptr, 0, 0, 4);
     EXPECT_FALSE(none.isVisible());
-    Image* img = solid(10, 10, 0xFFFFFFFFu);
+    Image* img = solidPicture(10, 10, 0xFFFFFFFFu);
     const Rectangle part(5, 5, 100, 100);
     MeltSprite partial;
     partial.start(img, nullptr, 0, 0, 5, &part);
@@ -255,10 +255,10 @@ TEST_F(Seeded, MeltPieceSizeAndLimit) {
 // ---------------------------------------------------------------- FaderSprite
 
 TEST(Fader, RevealsLeftToRightThenWipesOutAndHides) {
-    Image* img = solid(30, 2, 0xFFFF0000u);
+    Image* img = solidPicture(30, 2, 0xFFFF0000u);
     FaderSprite f;
     Images images{img};
-    lang::IntArray* n = numbers({0, 0});
+    lang::IntArray* n = intArray({0, 0});
     f.init(&images.array, n);
     n->release();
     EXPECT_EQ(f.getProgress(), -1);
@@ -295,7 +295,7 @@ TEST(Fader, RevealsLeftToRightThenWipesOutAndHides) {
 }
 
 TEST(Fader, RevealWithoutRepeatStaysShown) {
-    Image* img = solid(10, 1, 0xFFFFFFFFu);
+    Image* img = solidPicture(10, 1, 0xFFFFFFFFu);
     FaderSprite f;
     f.setSource(img);
     f.start(4, true, -1, false);
@@ -310,9 +310,7 @@ TEST(Fader, RevealWithoutRepeatStaysShown) {
 
 TEST(Rect, AlphaFillAndChequer) {
     RectSprite r;
-    lang::IntArray* n = numbers({2, 3, 4, 2, static_cast<int>(0x80FFFFFFu)});
-    r.init(nullptr, n);
-    n->release();
+    testsupport::initSprite(&r, nullptr, {2, 3, 4, 2, static_cast<int>(0x80FFFFFFu)});
     EXPECT_EQ(r.getBounds(), Rectangle(2, 3, 4, 2));
     step(r, 0);
     Canvas c(10, 10);
@@ -326,9 +324,7 @@ TEST(Rect, AlphaFillAndChequer) {
     EXPECT_EQ(blank.at(2, 3), 0xFF000000u) << "the sprite's alpha scales the fill";
 
     RectSprite q;
-    lang::IntArray* m = numbers({1, 1, 4, 3, static_cast<int>(0xFF00FF00u), 1, 1});
-    q.init(nullptr, m);
-    m->release();
+    testsupport::initSprite(&q, nullptr, {1, 1, 4, 3, static_cast<int>(0xFF00FF00u), 1, 1});
     step(q, 0);
     Canvas d(10, 10);
     q.paint(d.g);
@@ -343,11 +339,11 @@ TEST(Rect, AlphaFillAndChequer) {
 }
 
 TEST(Tiled, RepeatsTheImageWithOffsetAndFillsWithoutOne) {
-    Image* tile = solid(3, 2, 0xFF0000FFu);
-    px(tile, 0, 0) = 0xFFFF0000u;
+    Image* tile = solidPicture(3, 2, 0xFF0000FFu);
+    pixelAt(tile, 0, 0) = 0xFFFF0000u;
     TiledSprite t;
     Images images{tile};
-    lang::IntArray* n = numbers({1, 1, 7, 5, 1, 0});
+    lang::IntArray* n = intArray({1, 1, 7, 5, 1, 0});
     t.init(&images.array, n);
     n->release();
     EXPECT_EQ(t.getBounds(), Rectangle(1, 1, 7, 5));
@@ -365,9 +361,7 @@ TEST(Tiled, RepeatsTheImageWithOffsetAndFillsWithoutOne) {
     tile->release();
 
     TiledSprite plain;
-    lang::IntArray* m = numbers({10, 20, 30, 0, 0, 2, 2});
-    plain.init(nullptr, m);
-    m->release();
+    testsupport::initSprite(&plain, nullptr, {10, 20, 30, 0, 0, 2, 2});
     step(plain, 0);
     Canvas d(4, 4);
     plain.paint(d.g);
@@ -378,7 +372,7 @@ TEST(Tiled, RepeatsTheImageWithOffsetAndFillsWithoutOne) {
 // ---------------------------------------------------------------- particles
 
 TEST_F(Seeded, ParticleSpraysHideAfterTheirLifetime) {
-    Image* img = solid(4, 4, 0xFFFFFFFFu);
+    Image* img = solidPicture(4, 4, 0xFFFFFFFFu);
     PeeSpark pee;
     pee.setImage(img);
     pee.setLocation(400, 300);
@@ -398,7 +392,7 @@ TEST_F(Seeded, ParticleSpraysHideAfterTheirLifetime) {
 }
 
 TEST_F(Seeded, PooParticlesDropStraightFromTheirFifthEvenTick) {
-    Image* img = solid(2, 2, 0xFFFFFFFFu);
+    Image* img = solidPicture(2, 2, 0xFFFFFFFFu);
     PooSpark poo;
     poo.setImage(img);
     poo.setLocation(100, 100);
@@ -415,10 +409,10 @@ TEST_F(Seeded, PooParticlesDropStraightFromTheirFifthEvenTick) {
 }
 
 TEST_F(Seeded, BonusSparksDieOutWhenDisabled) {
-    Image* a = solid(4, 4, 0xFFFFFFFFu);
-    Image* b = solid(4, 4, 0xFFFF0000u);
+    Image* a = solidPicture(4, 4, 0xFFFFFFFFu);
+    Image* b = solidPicture(4, 4, 0xFFFF0000u);
     Images images{a, b};
-    lang::IntArray* n = numbers({10, 10});
+    lang::IntArray* n = intArray({10, 10});
     BonusSpark s;
     s.init(&images.array, n);
     n->release();
@@ -438,7 +432,7 @@ TEST_F(Seeded, BonusSparksDieOutWhenDisabled) {
 }
 
 TEST_F(Seeded, ParticlesArePaintedWithTheirAlpha) {
-    Image* img = solid(1, 1, 0xFFFFFFFFu);
+    Image* img = solidPicture(1, 1, 0xFFFFFFFFu);
     PeeSpark pee;
     pee.setImage(img);
     pee.setLocation(5, 5);
@@ -452,7 +446,7 @@ TEST_F(Seeded, ParticlesArePaintedWithTheirAlpha) {
 // ---------------------------------------------------------------- rain
 
 TEST_F(Seeded, RainAndSnowFall) {
-    Image* img = solid(2, 6, 0xFFFFFFFFu);
+    Image* img = solidPicture(2, 6, 0xFFFFFFFFu);
     for (bool snow : {false, true}) {
         RainSprite r;
         r.setImage(img);
@@ -489,7 +483,7 @@ TEST_F(Seeded, RainAndSnowFall) {
 // ---------------------------------------------------------------- message
 
 TEST(Message, RisesSwaysFadesAndHides) {
-    Image* img = solid(10, 4, 0xFFFFFFFFu);
+    Image* img = solidPicture(10, 4, 0xFFFFFFFFu);
     MessageSprite m;
     m.setImage(img);
     m.setSway(4);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FontTestUtil.h"
+#include "Packs.h"
 #include "SpriteTestUtil.h"
 #include "lang/Class.h"
 #include "media/PackFormat.h"
@@ -330,7 +331,7 @@ TEST_F(NewFontSpriteTest, CreatedByNameAndInitialisedFromAList) {
     ASSERT_TRUE(o->isInstanceOf("NewFontSprite"));
     auto* s = static_cast<NewFontSprite*>(o.get());
     Images images({sheet, metrics});
-    ScopedRef<lang::IntArray> nums(numbers({30, 40, 2, int(0x80FF0040u), 3, 30, 1}));
+    ScopedRef<lang::IntArray> nums(intArray({30, 40, 2, int(0x80FF0040u), 3, 30, 1}));
     s->init(&images.array, nums.get());
     EXPECT_EQ(s->getX(), 30);
     EXPECT_EQ(s->getY(), 40);
@@ -357,29 +358,12 @@ TEST_F(NewFontSpriteTest, CreatedByNameAndInitialisedFromAList) {
 class NamedTextPack {
 public:
     NamedTextPack(const std::string& key, const std::string& text) {
-        char tmpl[] = "/tmp/brisklane-fonts-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::vector<pack::Item> items(1);
-        items[0].name = key;
-        items[0].data.assign(text.begin(), text.end());
-        items[0].data.push_back(0);
-        std::vector<std::uint8_t> bytes;
-        std::string err;
-        pack::write(items, bytes, err);
-        const std::string path = dir_ + "/texts.bin";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        ResourceFile::addResourceFile(path.c_str());
+        testsupport::registerPack(dir_, "texts.bin", testsupport::textItems({{key, text}}));
     }
-    ~NamedTextPack() {
-        ResourceFile::releaseAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~NamedTextPack() { ResourceFile::releaseAll(); }
 
 private:
-    std::string dir_;
+    testsupport::TempDir dir_{"brisklane-fonts"};
 };
 
 TEST_F(NewFontSpriteTest, ShowsTheTextNamedAfterItselfUntilATextIsSet) {

@@ -29,10 +29,10 @@ constexpr int kCell = 4, kStripHeight = 3;
 
 // A strip of `cells` cells, each filled with 0xFF0000nn where nn = cell + 1.
 Image* strip(int cells) {
-    Image* img = solid(cells * kCell, kStripHeight, 0);
+    Image* img = solidPicture(cells * kCell, kStripHeight, 0);
     for (int c = 0; c < cells; ++c)
         for (int y = 0; y < kStripHeight; ++y)
-            for (int x = 0; x < kCell; ++x) px(img, c * kCell + x, y) = 0xFF000000u | std::uint32_t(c + 1);
+            for (int x = 0; x < kCell; ++x) pixelAt(img, c * kCell + x, y) = 0xFF000000u | std::uint32_t(c + 1);
     return img;
 }
 
@@ -256,7 +256,7 @@ TEST_F(NumberSpriteTest, CreatedByNameAndInitialisedFromAList) {
     auto* n = static_cast<NumberSprite*>(o.get());
     ScopedRef<Image> img(strip(15));
     Images images({img.get()});
-    ScopedRef<lang::IntArray> nums(numbers({100, 20, 2, 1525, NumberSprite::MONEY, -1, 4}));
+    ScopedRef<lang::IntArray> nums(intArray({100, 20, 2, 1525, NumberSprite::MONEY, -1, 4}));
     n->init(&images.array, nums.get());
     EXPECT_EQ(n->getX(), 100);
     EXPECT_EQ(n->getY(), 20);
@@ -276,7 +276,7 @@ TEST_F(NumberSpriteTest, CreatedByNameAndInitialisedFromAList) {
 
     // A list without an image or with a damaged one draws nothing.
     ScopedRef<NumberSprite> bare(new NumberSprite());
-    ScopedRef<lang::IntArray> xy(numbers({1, 2}));
+    ScopedRef<lang::IntArray> xy(intArray({1, 2}));
     bare->init(nullptr, xy.get());
     Canvas c(8, 8);
     Rectangle area;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Packs.h"
 #include "SpriteTestUtil.h"
 #include "media/PackFormat.h"
 #include "media/ResourceFile.h"
@@ -34,11 +35,6 @@ const FontInfo kFonts[] = {
     {"fontTitleLarge", 36}, {"fontTitle", 26}, {"fontBody", 19}, {"fontBodyBold", 19}, {"fontSmall", 15},
 };
 
-std::vector<std::uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RealFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,28 +42,18 @@ protected:
             BRISKLANE_REQUIRE_BUILT(fs::exists(kRoot / f.sheet) && fs::exists(kRoot / (std::string(f.sheet) + "Metrics")),
                                     "generated fonts not built in " << kRoot);
         // One pack with every font, as the game reads them.
-        char tmpl[] = "/tmp/brisklane-realfont-XXXXXX";
-        dir_ = mkdtemp(tmpl);
         std::vector<pack::Item> items;
         for (const FontInfo& f : kFonts) {
             for (const std::string& name : {std::string(f.sheet), std::string(f.sheet) + "Metrics"})
-                items.push_back(pack::Item{name, readFile(kRoot / name)});
+                items.push_back(pack::Item{name, testsupport::readFile(kRoot / name)});
         }
-        std::vector<std::uint8_t> bytes;
-        std::string err;
-        ASSERT_TRUE(pack::write(items, bytes, err)) << err;
-        const fs::path packPath = fs::path(dir_) / "fonts.bin";
-        std::ofstream(packPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::streamsize(bytes.size()));
-        ResourceFile::addResourceFile(packPath.c_str());
+        ASSERT_FALSE(testsupport::registerPack(dir_, "fonts.bin", items).empty());
         registered_ = true;
     }
     void TearDown() override {
         if (registered_) ResourceFile::releaseAll();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
-    std::string dir_;
+    testsupport::TempDir dir_{"brisklane-realfont"};
     bool registered_ = false;
 };
 
@@ -80,7 +66,7 @@ TEST_F(RealFontTest, MetricsSurviveThePackAndPointIntoTheirSheets) {
         ASSERT_TRUE(sheet->getPixels());
         ASSERT_TRUE(metrics->getPixels());
         // Word for word the same as the file decoded on its own.
-        const std::vector<std::uint8_t> file = readFile(kRoot / metricsName);
+        const std::vector<std::uint8_t> file = testsupport::readFile(kRoot / metricsName);
         ScopedRef<Image> direct(new Image(file.data(), int(file.size())));
         ASSERT_EQ(direct->getWidth() * direct->getHeight(), metrics->getWidth() * metrics->getHeight());
         ASSERT_GE(metrics->getWidth() * metrics->getHeight(), 6 * 224);

@@ -26,7 +26,7 @@ Rectangle tickArea(Sprite& s, int tick = 0, bool* changed = nullptr) {
 
 struct SpriteFixture : ::testing::Test {
     SpriteFixture() {
-        picture = solid(8, 6, 0xFFFF0000u);
+        picture = solidPicture(8, 6, 0xFFFF0000u);
         sprite = new Sprite();
         sprite->setImage(picture);
         sprite->setLocation(10, 20);
@@ -154,7 +154,7 @@ TEST_F(SpriteFixture, PaintHonoursBothClipsAndLeavesTheGraphicsClipAlone) {
 
 TEST_F(SpriteFixture, PaintModulatesAndRestoresTheHelper) {
     Canvas c;
-    Image* white = solid(4, 4, 0xFFFFFFFFu);
+    Image* white = solidPicture(4, 4, 0xFFFFFFFFu);
     sprite->setImage(white);
     white->release();
     sprite->setColour(128, 64, 128, 0);
@@ -181,7 +181,7 @@ TEST_F(SpriteFixture, PaintModulatesAndRestoresTheHelper) {
 
 TEST_F(SpriteFixture, SourceAlphaBlends) {
     Canvas c;
-    Image* half = solid(2, 2, 0x80FFFFFFu);
+    Image* half = solidPicture(2, 2, 0x80FFFFFFu);
     sprite->setImage(half);
     half->release();
     sprite->paint(c.g);
@@ -207,7 +207,7 @@ TEST_F(SpriteFixture, TagAndImageChangesRepaint) {
     EXPECT_EQ(sprite->getTag(), 7);
     EXPECT_TRUE(sprite->isDirty());
     tickArea(*sprite);
-    Image* big = solid(20, 2, 0xFF00FF00u);
+    Image* big = solidPicture(20, 2, 0xFF00FF00u);
     sprite->setImage(big);
     EXPECT_EQ(sprite->getWidth(), 20);
     EXPECT_EQ(sprite->getHeight(), 2);
@@ -222,10 +222,10 @@ TEST_F(SpriteFixture, TagAndImageChangesRepaint) {
 // and one faint pixel (alpha 10) at column 7, row 1.
 struct ShapeFixture : ::testing::Test {
     ShapeFixture() {
-        img = solid(8, 5, 0x00000000u);
+        img = solidPicture(8, 5, 0x00000000u);
         for (int y = 1; y <= 3; ++y)
-            for (int x = 2; x <= 5; ++x) px(img, x, y) = 0xFF123456u;
-        px(img, 7, 1) = 0x0AFFFFFFu;
+            for (int x = 2; x <= 5; ++x) pixelAt(img, x, y) = 0xFF123456u;
+        pixelAt(img, 7, 1) = 0x0AFFFFFFu;
         s.setImage(img);
         s.setLocation(100, 50);
     }
@@ -272,7 +272,7 @@ TEST_F(ShapeFixture, EdgeScanWalksFromEachSide) {
 }
 
 TEST(SpriteImages, UnloadKeepsNamelessPicturesAndReloadRestores) {
-    Image* img = solid(2, 2, 0xFFFFFFFFu);
+    Image* img = solidPicture(2, 2, 0xFFFFFFFFu);
     Sprite s;
     s.setImage(img);
     s.unloadImage();
@@ -301,11 +301,11 @@ TEST(SpriteImages, UnloadAndReloadANamedPicture) {
 }
 
 TEST(SpriteInit, ImageMaskAndPosition) {
-    Image* colour = solid(4, 4, 0xFF00FF00u);
-    Image* mask = solid(2, 2, 0xFF000000u);
-    px(mask, 1, 0) = 0xFFFFFFFFu;  // white: transparent
+    Image* colour = solidPicture(4, 4, 0xFF00FF00u);
+    Image* mask = solidPicture(2, 2, 0xFF000000u);
+    pixelAt(mask, 1, 0) = 0xFFFFFFFFu;  // white: transparent
     Images images{colour, mask};
-    lang::IntArray* n = numbers({7, 9});
+    lang::IntArray* n = intArray({7, 9});
     Sprite s;
     s.init(&images.array, n);
     EXPECT_EQ(s.getX(), 7);
@@ -323,7 +323,7 @@ TEST(SpriteInit, ImageMaskAndPosition) {
 }
 
 TEST(SpriteClone, CopiesLookButNotPlace) {
-    Image* img = solid(3, 3, 0xFFFFFFFFu);
+    Image* img = solidPicture(3, 3, 0xFFFFFFFFu);
     Sprite s;
     s.setImage(img);
     s.setLocation(40, 50);

@@ -1,4 +1,5 @@
-// Small pictures and a recording listener for the sprite tests.
+// Image lists and a recording listener for the sprite tests, with the shared
+// pictures and int arrays.
 #ifndef BRISKLANE_TESTS_SPRITES_SPRITETESTUTIL_H
 #define BRISKLANE_TESTS_SPRITES_SPRITETESTUTIL_H
 
@@ -7,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "lang/IntArray.h"
+#include "IntArrays.h"
+#include "Pictures.h"
+#include "SpriteInit.h"
 #include "lang/ObjectArray.h"
 #include "lang/Rectangle.h"
-#include "media/Graphics.h"
 #include "media/Image.h"
 #include "sprites/CommandListener.h"
 
@@ -22,37 +24,10 @@ inline void PrintTo(const Rectangle& r, std::ostream* os) {
 
 namespace spritetest {
 
-// A w x h picture filled with one word; alpha flag set.
-inline Image* solid(int w, int h, std::uint32_t argb) {
-    Image* img = new Image(w, h, 0);
-    for (int i = 0; i < w * h; ++i) img->pixelData()[i] = argb;
-    img->setHasAlpha(true);
-    return img;
-}
-
-inline std::uint32_t& px(Image* img, int x, int y) { return img->pixelData()[y * img->getWidth() + x]; }
-
-// An opaque black canvas with a GraphicsI on it.
-struct Canvas {
-    explicit Canvas(int w = 64, int h = 64) : image(solid(w, h, 0xFF000000u)), g(new GraphicsI(image)) {
-        image->setHasAlpha(false);
-    }
-    ~Canvas() {
-        g->release();
-        image->release();
-    }
-    std::uint32_t at(int x, int y) const { return image->pixelData()[y * image->getWidth() + x]; }
-    Image* image;
-    GraphicsI* g;
-};
-
-// numbers for init()
-inline lang::IntArray* numbers(std::initializer_list<int> values) {
-    lang::IntArray* a = new lang::IntArray(static_cast<int>(values.size()));
-    int i = 0;
-    for (int v : values) (*a)[i++] = v;
-    return a;
-}
+using testsupport::intArray;
+using testsupport::pixelAt;
+using testsupport::solidPicture;
+using Canvas = testsupport::DrawTarget;
 
 // An image list that holds one reference per slot (released with it).
 struct Images {

@@ -155,7 +155,7 @@ TEST_F(TextSpriteTest, CreatedByNameWithTheDefaultFace) {
     ASSERT_NE(cls, nullptr);
     ScopedRef<lang::Object> o(cls->newInstance());
     auto* s = static_cast<TextSprite*>(o.get());
-    ScopedRef<lang::IntArray> nums(numbers({700, 590, 2}));
+    ScopedRef<lang::IntArray> nums(intArray({700, 590, 2}));
     s->init(nullptr, nums.get());
     EXPECT_EQ(s->getX(), 700);
     EXPECT_EQ(s->getAlignment(), 2);

@@ -25,7 +25,7 @@ protected:
     void playClip(AudioClip* clip) override { played.emplace_back(clip ? clip->getName().c_str() : "?"); }
     Image* loadImage(const String& name) override {
         images.emplace_back(name.c_str());
-        return solid(130, 100, 0xFFFFFFFFu);
+        return solidPicture(130, 100, 0xFFFFFFFFu);
     }
 };
 
@@ -47,27 +47,25 @@ protected:
                   {"IDS_METACAPTURE2", "capture two"},
                   {"IDS_METACAPTURE3", "capture three"}});
         lc = new RecordingScreen();
-        lang::IntArray* n = numbers({0, 0, 800, 600, 1, 1, 0});
-        lc->init(nullptr, n);
-        n->release();
-        add("CompleteCommish", make<AnimateSprite>({504, 203}, solid(296, 230, 0xFFFFFFFFu)));
-        add("CompleteBubble", make<AnimateSprite>({158, 217}, solid(346, 160, 0xFFFFFFFFu)));
-        add("CompleteText", make<AnimateSprite>({0, 0}, solid(340, 150, 0xFFFFFFFFu)));
-        add("CompleteThief", make<Sprite>({0, 0}, solid(340, 150, 0xFFFFFFFFu)));
+        testsupport::initSprite(lc, nullptr, {0, 0, 800, 600, 1, 1, 0});
+        add("CompleteCommish", make<AnimateSprite>({504, 203}, solidPicture(296, 230, 0xFFFFFFFFu)));
+        add("CompleteBubble", make<AnimateSprite>({158, 217}, solidPicture(346, 160, 0xFFFFFFFFu)));
+        add("CompleteText", make<AnimateSprite>({0, 0}, solidPicture(340, 150, 0xFFFFFFFFu)));
+        add("CompleteThief", make<Sprite>({0, 0}, solidPicture(340, 150, 0xFFFFFFFFu)));
         const char* stats[] = {"Recovered", "BigChains", "LongestWord", "Crystals"};
         for (int i = 0; i < 4; ++i) add(stats[i], make<NewFontSprite>({400, 260 + 40 * i, 1}));
         add("BestWord", make<Sprite>({0, 0}));
-        add("Bubble", make<AnimateSprite>({20, 20, 1, 1, -1}, solid(346, 160, 0xFFFFFFFFu)));
+        add("Bubble", make<AnimateSprite>({20, 20, 1, 1, -1}, solidPicture(346, 160, 0xFFFFFFFFu)));
         add("CommishText", make<NewFontSprite>({193, 60, 1}));
-        add("Commish", make<MagnifySprite>({700, 115, 1, 1, 100, 128, 0}, solid(200, 230, 0xFFFFFFFFu)));
-        add("ClueTray", make<Sprite>({53, 300}, solid(694, 132, 0xFFFFFFFFu)));
-        add("Clue", make<AnimateSprite>({384, 115, 1, 1, -1}, solid(130, 100, 0xFFFFFFFFu)));
+        add("Commish", make<MagnifySprite>({700, 115, 1, 1, 100, 128, 0}, solidPicture(200, 230, 0xFFFFFFFFu)));
+        add("ClueTray", make<Sprite>({53, 300}, solidPicture(694, 132, 0xFFFFFFFFu)));
+        add("Clue", make<AnimateSprite>({384, 115, 1, 1, -1}, solidPicture(130, 100, 0xFFFFFFFFu)));
         add("ClueText", make<NewFontSprite>({431, 215, 1}));
-        add("ComicStrip2", make<AnimateSprite>({80, 90, 1, 1, -1}, solid(64, 42, 0xFFFFFFFFu)));
-        add("ContinueLevel", make<ButtonSprite>({310, 530, 1, 1, 0, 0, 0, 0}, solid(180, 46, 0xFFFFFFFFu)));
-        add("LevelSparks", make<AnimateSprite>({0, 0, 6, 1, 0}, solid(144, 24, 0xFFFFFFFFu)));
+        add("ComicStrip2", make<AnimateSprite>({80, 90, 1, 1, -1}, solidPicture(64, 42, 0xFFFFFFFFu)));
+        add("ContinueLevel", make<ButtonSprite>({310, 530, 1, 1, 0, 0, 0, 0}, solidPicture(180, 46, 0xFFFFFFFFu)));
+        add("LevelSparks", make<AnimateSprite>({0, 0, 6, 1, 0}, solidPicture(144, 24, 0xFFFFFFFFu)));
         for (int i = 1; i <= 3; ++i)
-            add(String("SmallDiamond") + i, make<AnimateSprite>({0, 0, 8, 1, -1}, solid(144, 18, 0xFFFFFFFFu)));
+            add(String("SmallDiamond") + i, make<AnimateSprite>({0, 0, 8, 1, -1}, solidPicture(144, 18, 0xFFFFFFFFu)));
         lc->setStore(user);
         lc->setProfileName("Tess");
         score = make<NumberSprite>({600, 10});

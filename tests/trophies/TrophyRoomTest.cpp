@@ -25,9 +25,10 @@ protected:
         room = make<TrophyRoom>({80, 60, 640, 480, 1, 0, 0});
         // Trophies n at (70 n - 60, 40), ranks r at (60 r, 200), all 40 x 40.
         for (int n = 1; n <= 9; ++n)
-            addChild(String("Trophy") + n, make<Sprite>({70 * n - 60, 40}, solid(40, 40, 0xFFFFFFFFu)));
+            addChild(String("Trophy") + n, make<Sprite>({70 * n - 60, 40}, solidPicture(40, 40, 0xFFFFFFFFu)));
         for (int r = 0; r < 10; ++r)
-            addChild(String("RankSmall") + (r + 1), make<Sprite>({60 * r + 10, 200}, solid(40, 40, 0xFFFFFFFFu)));
+            addChild(String("RankSmall") + (r + 1),
+                     make<Sprite>({60 * r + 10, 200}, solidPicture(40, 40, 0xFFFFFFFFu)));
         addChild("BestScore", make<NewFontSprite>({100, 400}));
         addChild("BestWord", make<NewFontSprite>({500, 400}));
         addChild("TrophyName", make<NewFontSprite>({320, 360, 1}));

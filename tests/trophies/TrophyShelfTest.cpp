@@ -75,7 +75,7 @@ protected:
         shelf->setProfile("Tess");
         shelf->setImageLoader([this](const String& name) {
             loaded.emplace_back(name.c_str());
-            return solid(popupSize, popupSize, popupPixel);
+            return solidPicture(popupSize, popupSize, popupPixel);
         });
     }
     void TearDown() override {
@@ -83,7 +83,7 @@ protected:
         canvas->release();
         StoreFixture::TearDown();
     }
-    static Image* pic(int w, int h) { return solid(w, h, 0xFF808080u); }
+    static Image* pic(int w, int h) { return solidPicture(w, h, 0xFF808080u); }
     Sprite* sprite(const char* name) { return canvas->findSprite(name); }
     bool shown(const char* name) { return sprite(name) && sprite(name)->isVisible(); }
     int scoreShown() { return static_cast<NumberSprite*>(sprite("Score"))->getValue(); }
@@ -237,7 +237,7 @@ TEST_F(Shelf, SparklesStayInsideAPicturesShape) {
     // Only the left half is opaque: every sparkle starts left of the centre.
     popupSize = 160;
     shelf->setImageLoader([](const String&) {
-        Image* img = solid(160, 160, 0x00000000u);
+        Image* img = solidPicture(160, 160, 0x00000000u);
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 80; ++x) img->pixelData()[y * 160 + x] = 0xFFFFFFFFu;
         return img;

@@ -6,12 +6,16 @@
 #include "game/board/ChainRules.h"
 #include "game/board/JewelSprite.h"
 #include "game/board/TileSprite.h"
+#include "game/canvas/CanvasSprites.h"
+#include "game/canvas/EffectLayer.h"
 #include "game/canvas/Screens.h"
+#include "game/flow/Race.h"
 #include "game/trophies/TrophyShelf.h"
 #include "lang/Random.h"
 #include "media/AudioClip.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "shell/GameCanvas2.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/MagnifySprite.h"
@@ -22,36 +26,38 @@
 using lang::String;
 using namespace board;
 
-SkeletonCanvas::Host::Host(SkeletonCanvas& canvas) : BoardView(canvas.board_), canvas_(canvas) {}
+CanvasHost::CanvasHost(Board& board, CanvasSprites& sprites, EffectLayer& effects, flow::Race& race,
+                       lang::Random& random, Game& game)
+    : BoardView(board), sprites_(sprites), effects_(effects), race_(race), random_(random), game_(game) {}
 
-SkeletonCanvas::Host::~Host() { prepareLevel(); }
+CanvasHost::~CanvasHost() { prepareLevel(); }
 
 // ---------------------------------------------------------------- cells
 
-void SkeletonCanvas::Host::buildBoard() {
+void CanvasHost::buildBoard() {
     BoardArt art;
-    art.gameTile = canvas_.anim("gameTile");
-    art.goldTransition = canvas_.anim("GoldTransition");
-    art.doubleTile = canvas_.anim("DoubleTileAnimation");
-    art.tripleTile = canvas_.anim("TripleTileAnimation");
-    art.iceSheen = canvas_.anim("IceSheen");
-    art.letter = canvas_.anim("letter");
-    art.rainbowGlow = canvas_.anim("RainbowGlow");
-    art.arrows = canvas_.anim("Arrows");
+    art.gameTile = sprites_.anim("gameTile");
+    art.goldTransition = sprites_.anim("GoldTransition");
+    art.doubleTile = sprites_.anim("DoubleTileAnimation");
+    art.tripleTile = sprites_.anim("TripleTileAnimation");
+    art.iceSheen = sprites_.anim("IceSheen");
+    art.letter = sprites_.anim("letter");
+    art.rainbowGlow = sprites_.anim("RainbowGlow");
+    art.arrows = sprites_.anim("Arrows");
     lang::ScopedRef<Image> arrows(new Image(String("+iArrows")));
     lang::ScopedRef<Image> fail(new Image(String("+iArrowsFail")));
     art.arrowImage = arrows.get();
     art.arrowFailImage = fail.get();
-    art.rollOver = canvas_.sprite("RollOver");
-    art.findAnimation = [this](const String& name) { return canvas_.anim(name.c_str()); };
+    art.rollOver = sprites_.sprite("RollOver");
+    art.findAnimation = [this](const String& name) { return sprites_.anim(name.c_str()); };
     build(art);
 
     // Each layer goes just above its template, in cell order.
     auto insertAfter = [this](const char* templ, auto get) {
-        Sprite* t = canvas_.sprite(templ);
-        int depth = t ? canvas_.depthOf(t) + 1 : -1;
+        Sprite* t = sprites_.sprite(templ);
+        int depth = t ? sprites_.canvas().depthOf(t) + 1 : -1;
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
-            canvas_.addSprite(String(), get(cell), depth);
+            sprites_.canvas().addSprite(String(), get(cell), depth);
             if (depth >= 0) ++depth;
         }
     };
@@ -60,7 +66,7 @@ void SkeletonCanvas::Host::buildBoard() {
     insertAfter("Arrows", [this](int c) -> Sprite* { return arrowSprite(c); });
 }
 
-void SkeletonCanvas::Host::hideBoard() {
+void CanvasHost::hideBoard() {
     if (!isBuilt()) return;
     for (int cell = 0; cell < CELL_COUNT; ++cell) {
         tileSprite(cell)->setVisible(false);
@@ -69,7 +75,7 @@ void SkeletonCanvas::Host::hideBoard() {
     }
 }
 
-void SkeletonCanvas::Host::prepareLevel() {
+void CanvasHost::prepareLevel() {
     for (MagnifySprite* m : reveals_) m->release();
     reveals_.clear();
     escapeCells_.clear();
@@ -77,18 +83,18 @@ void SkeletonCanvas::Host::prepareLevel() {
     fireBlasts_.clear();
 }
 
-bool SkeletonCanvas::Host::anyTileHidden() {
+bool CanvasHost::anyTileHidden() {
     if (!isBuilt()) return false;
     for (int cell = 0; cell < CELL_COUNT; ++cell)
         if (board_.tile(cell) != 0 && !tileSprite(cell)->isVisible()) return true;
     return false;
 }
 
-bool SkeletonCanvas::Host::chainValid() { return isChainValid(board_.chainString()); }
+bool CanvasHost::chainValid() { return isChainValid(board_.chainString()); }
 
-int SkeletonCanvas::Host::meterGain(int length) { return meterGainForLength(length); }
+int CanvasHost::meterGain(int length) { return meterGainForLength(length); }
 
-void SkeletonCanvas::Host::fadeBoard(int alpha, int ticks) {
+void CanvasHost::fadeBoard(int alpha, int ticks) {
     if (!isBuilt()) return;
     for (int cell = 0; cell < CELL_COUNT; ++cell) {
         tileSprite(cell)->fadeTo(alpha, ticks);
@@ -97,7 +103,7 @@ void SkeletonCanvas::Host::fadeBoard(int alpha, int ticks) {
     }
 }
 
-void SkeletonCanvas::Host::gatherEscape(lang::Random& random) {
+void CanvasHost::gatherEscape(lang::Random& random) {
     escapeCells_.clear();
     for (int cell = 0; cell < CELL_COUNT; ++cell)
         if (board_.tile(cell) != 0) escapeCells_.push_back(cell);
@@ -105,21 +111,22 @@ void SkeletonCanvas::Host::gatherEscape(lang::Random& random) {
     for (int i = 0; i < 8 * n; ++i) std::swap(escapeCells_[random.nextInt(n - 1)], escapeCells_[random.nextInt(n - 1)]);
 }
 
-void SkeletonCanvas::Host::escapeFlight(int n) {
-    Sprite* thief = canvas_.sprite("Thief");
+void CanvasHost::escapeFlight(int n) {
+    Sprite* thief = sprites_.sprite("Thief");
     if (!thief || !isBuilt()) return;
     for (int i = 0; i < n && !escapeCells_.empty(); ++i) {
         const int cell = escapeCells_.front();
         escapeCells_.erase(escapeCells_.begin());
-        for (AnimateSprite* s : {static_cast<AnimateSprite*>(tileSprite(cell)), static_cast<AnimateSprite*>(jewelSprite(cell))}) {
+        for (AnimateSprite* s :
+             {static_cast<AnimateSprite*>(tileSprite(cell)), static_cast<AnimateSprite*>(jewelSprite(cell))}) {
             s->moveTo(thief->getX(), thief->getY(), 7);
             s->fadeTo(0, 10);
         }
     }
 }
 
-Image* SkeletonCanvas::Host::tileSnapshot(int kind) {
-    AnimateSprite* strip = canvas_.anim("gameTile");
+Image* CanvasHost::tileSnapshot(int kind) {
+    AnimateSprite* strip = sprites_.anim("gameTile");
     Image* source = strip ? strip->getImage() : nullptr;
     const int w = strip ? strip->getWidth() : 0, h = strip ? strip->getHeight() : 0;
     if (!source || w <= 0 || h <= 0 || kind < 0 || kind >= strip->getFrameCount()) return nullptr;
@@ -132,7 +139,7 @@ Image* SkeletonCanvas::Host::tileSnapshot(int kind) {
     return img;
 }
 
-void SkeletonCanvas::Host::tileRevealStarted(int cell, int delay) {
+void CanvasHost::tileRevealStarted(int cell, int delay) {
     if (!isBuilt() || board_.tile(cell) == TILE_NONE) return;
     lang::ScopedRef<Image> img(tileSnapshot(board_.tile(cell)));
     if (!img.get()) return;
@@ -142,12 +149,12 @@ void SkeletonCanvas::Host::tileRevealStarted(int cell, int delay) {
     // After the delay it grows from a fifth to full size within 8 ticks.
     m->configure(REVEAL_START_SCALE, REVEAL_GROW_TICKS, true, 128, 128, false, delay, 0.0, 100, false);
     m->setVisible(true);
-    Sprite* pulse = canvas_.sprite("LightningPulse");
-    canvas_.addEffect(m, pulse ? canvas_.depthOf(pulse) : -1);
+    Sprite* pulse = sprites_.sprite("LightningPulse");
+    effects_.add(m, pulse ? sprites_.canvas().depthOf(pulse) : -1);
     reveals_.push_back(m);  // the reference of new
 }
 
-void SkeletonCanvas::Host::stepReveals() {
+void CanvasHost::stepReveals() {
     for (auto it = reveals_.begin(); it != reveals_.end();) {
         MagnifySprite* m = *it;
         const bool grown = m->getDelay() < 0 && m->getScale() >= 100;
@@ -155,8 +162,7 @@ void SkeletonCanvas::Host::stepReveals() {
             // Full size: the tile beneath has taken over; the picture fades away.
             m->fadeTo(0, REVEAL_FADE_TICKS);
         } else if (grown && m->getAlpha() == 0) {
-            canvas_.removeSprite(m);
-            canvas_.effects_.removeElement(m);
+            effects_.remove(m);
             m->release();
             it = reveals_.erase(it);
             continue;
@@ -165,15 +171,15 @@ void SkeletonCanvas::Host::stepReveals() {
     }
 }
 
-void SkeletonCanvas::Host::jewelsExchanged(int from, int to, int ticks) {
+void CanvasHost::jewelsExchanged(int from, int to, int ticks) {
     BoardView::jewelsExchanged(from, to, ticks);
     // Effects that follow a jewel go with it: the two sprites swapped contents.
     Sprite* a = jewelSprite(from);
     Sprite* b = jewelSprite(to);
     if (!a || !b) return;
     auto swapped = [&](Sprite* follow) { return follow == a ? b : follow == b ? a : follow; };
-    for (int i = 0; i < canvas_.effects_.size(); ++i) {
-        auto* e = static_cast<Sprite*>(canvas_.effects_.elementAt(i));
+    for (int i = 0; i < effects_.count(); ++i) {
+        Sprite* e = effects_.at(i);
         if (e->isInstanceOf("SparkleSprite")) {
             auto* s = static_cast<SparkleSprite*>(e);
             if (Sprite* f = s->getFollow(); f == a || f == b) s->setFollow(swapped(f));
@@ -184,7 +190,7 @@ void SkeletonCanvas::Host::jewelsExchanged(int from, int to, int ticks) {
     }
 }
 
-void SkeletonCanvas::Host::stepFireBlasts(int tick) {
+void CanvasHost::stepFireBlasts(int tick) {
     for (auto it = fireBlasts_.begin(); it != fireBlasts_.end();) {
         AnimateSprite* f = *it;
         if (tick % 2 == 0) {
@@ -200,16 +206,16 @@ void SkeletonCanvas::Host::stepFireBlasts(int tick) {
     }
 }
 
-int SkeletonCanvas::Host::centreX(int cell) const {
+int CanvasHost::centreX(int cell) const {
     return board_.geometry().cellX(cellRow(cell), cellCol(cell)) + board_.geometry().tileWidth / 2;
 }
 
-int SkeletonCanvas::Host::centreY(int cell) const {
+int CanvasHost::centreY(int cell) const {
     return board_.geometry().cellY(cellRow(cell), cellCol(cell)) + board_.geometry().tileHeight / 2;
 }
 
-AnimateSprite* SkeletonCanvas::Host::cloneOf(const char* name) {
-    AnimateSprite* t = canvas_.anim(name);
+AnimateSprite* CanvasHost::cloneOf(const char* name) {
+    AnimateSprite* t = sprites_.anim(name);
     if (!t) return nullptr;
     Sprite* c = t->clone();
     if (c->isInstanceOf("AnimateSprite")) return static_cast<AnimateSprite*>(c);
@@ -217,7 +223,7 @@ AnimateSprite* SkeletonCanvas::Host::cloneOf(const char* name) {
     return nullptr;
 }
 
-Image* SkeletonCanvas::Host::jewelSnapshot(int cell) {
+Image* CanvasHost::jewelSnapshot(int cell) {
     JewelSprite* j = jewelSprite(cell);
     if (!j || j->getWidth() <= 0 || j->getHeight() <= 0) return nullptr;
     auto* img = new Image(j->getWidth(), j->getHeight(), 1);
@@ -234,7 +240,7 @@ Image* SkeletonCanvas::Host::jewelSnapshot(int cell) {
     return img;
 }
 
-void SkeletonCanvas::Host::floatUp(const char* name, int cx, int cy, int ticks, int rise) {
+void CanvasHost::floatUp(const char* name, int cx, int cy, int ticks, int rise) {
     lang::ScopedRef<AnimateSprite> s(cloneOf(name));
     if (!s.get()) return;
     const int x = cx - s->getWidth() / 2, y = cy - s->getHeight() / 2;
@@ -244,56 +250,55 @@ void SkeletonCanvas::Host::floatUp(const char* name, int cx, int cy, int ticks, 
     s->setVisible(true);
     s->fadeTo(0, ticks);
     s->moveTo(x, y - rise, ticks);
-    canvas_.addEffect(s.get());
+    effects_.add(s.get());
 }
 
 // ---------------------------------------------------------------- services
 
-void SkeletonCanvas::Host::playSound(int index, double pitch) {
-    AudioClip* clip = canvas_.getSound(index);
-    if (!clip || !canvas_.isSoundOn()) return;
+void CanvasHost::playSound(int index, double pitch) {
+    AudioClip* clip = sprites_.canvas().getSound(index);
+    if (!clip || !sprites_.canvas().isSoundOn()) return;
     clip->setFrequencyFactor(static_cast<float>(pitch));
     clip->play();
 }
 
-int SkeletonCanvas::Host::profileInt(const char* key, int fallback) { return canvas_.profileInt(key, fallback); }
+int CanvasHost::profileInt(const char* key, int fallback) { return game_.profileInt(key, fallback); }
 
-void SkeletonCanvas::Host::setProfileInt(const char* key, int value) { canvas_.setProfileInt(key, value); }
+void CanvasHost::setProfileInt(const char* key, int value) { game_.setProfileInt(key, value); }
 
-void SkeletonCanvas::Host::setProfileString(const char* key, const String& value) {
-    canvas_.setProfileString(key, value);
+void CanvasHost::setProfileString(const char* key, const String& value) { game_.setProfileString(key, value); }
+
+void CanvasHost::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
+    game_.awardTrophy(number, key, letters, score, level);
 }
 
-void SkeletonCanvas::Host::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
-    screens::trophyAward(canvas_, number, key, letters, score, level);
+void CanvasHost::addScore(int points) { game_.addScore(points); }
+
+int CanvasHost::timeLeft() { return race_.timeLeft(); }
+
+bool CanvasHost::isLevelWon() { return race_.gameState() == flow::STATE_LEVEL_WON; }
+
+void CanvasHost::showTutorial(int step) { screens::tutorialShow(sprites_.dialog("Tutorial"), step); }
+
+bool CanvasHost::trophyPending() {
+    trophies::TrophyShelf* shelf = game_.trophyShelf();
+    return shelf && shelf->isPopupPending();
 }
 
-void SkeletonCanvas::Host::addScore(int points) { canvas_.score_ += points; }
-
-int SkeletonCanvas::Host::timeLeft() { return canvas_.race_.timeLeft(); }
-
-bool SkeletonCanvas::Host::isLevelWon() { return canvas_.gameState() == flow::STATE_LEVEL_WON; }
-
-void SkeletonCanvas::Host::showTutorial(int step) { screens::tutorialShow(canvas_.dialog("Tutorial"), step); }
-
-void SkeletonCanvas::Host::offerCrystalTip() {
-    screens::tutorialCrystalTip(canvas_.dialog("Tutorial"), canvas_.store(), canvas_.profileName_,
-                                screens::trophyPending(canvas_));
+void CanvasHost::offerCrystalTip() {
+    screens::tutorialCrystalTip(sprites_.dialog("Tutorial"), game_.store(), game_.profileName(), trophyPending());
 }
 
-void SkeletonCanvas::Host::chainScored(int score, const String& letters) {
-    if (trophies::TrophyShelf* shelf = canvas_.trophyShelf()) shelf->recordChain(score, letters);
+void CanvasHost::chainScored(int score, const String& letters) {
+    if (trophies::TrophyShelf* shelf = game_.trophyShelf()) shelf->recordChain(score, letters);
 }
 
-void SkeletonCanvas::Host::grantAllowances(int amount) {
-    canvas_.hints_ = std::min(canvas_.hints_ + amount, 99);
-    canvas_.shuffles_ = std::min(std::max(canvas_.shuffles_, 0) + amount, 99);
-}
+void CanvasHost::grantAllowances(int amount) { game_.grantAllowances(amount); }
 
-void SkeletonCanvas::Host::slowThiefBonus(int cell) {
-    canvas_.race_.slowThiefBonus();
-    AnimateSprite* clock = canvas_.anim("SlowThief");
-    Sprite* thief = canvas_.sprite("Thief");
+void CanvasHost::slowThiefBonus(int cell) {
+    race_.slowThiefBonus();
+    AnimateSprite* clock = sprites_.anim("SlowThief");
+    Sprite* thief = sprites_.sprite("Thief");
     if (!clock || !thief) return;
     if (clock->isVisible() && clock->getAlpha() == 128) return;
     clock->setFrame(0);
@@ -304,10 +309,11 @@ void SkeletonCanvas::Host::slowThiefBonus(int cell) {
     clock->setVisible(true);
 }
 
-// ---------------------------------------------------------------- chain feedback
+// ---------------------------------------------------------------- chain
+// feedback
 
-void SkeletonCanvas::Host::enterButton(bool enabled) {
-    Sprite* s = canvas_.sprite("enterButton");
+void CanvasHost::enterButton(bool enabled) {
+    Sprite* s = sprites_.sprite("enterButton");
     if (!s || !s->isInstanceOf("ButtonSprite")) return;
     auto* b = static_cast<ButtonSprite*>(s);
     if (enabled) {
@@ -317,23 +323,23 @@ void SkeletonCanvas::Host::enterButton(bool enabled) {
     }
 }
 
-void SkeletonCanvas::Host::meterPreview() { canvas_.showMeterPreview(); }
+void CanvasHost::meterPreview() { game_.meterPreview(); }
 
-void SkeletonCanvas::Host::meterGhostReset() {
-    Sprite* ghost = canvas_.sprite("TreasureMeterGhost");
-    Sprite* meter = canvas_.sprite("TreasureMeter");
+void CanvasHost::meterGhostReset() {
+    Sprite* ghost = sprites_.sprite("TreasureMeterGhost");
+    Sprite* meter = sprites_.sprite("TreasureMeter");
     if (ghost && meter) ghost->setLocation(meter->getX(), meter->getY());
 }
 
-void SkeletonCanvas::Host::chainAccepted() {
+void CanvasHost::chainAccepted() {
     // The ghost lights up and settles back to its faint look.
-    if (AnimateSprite* ghost = canvas_.anim("TreasureMeterGhost")) {
+    if (AnimateSprite* ghost = sprites_.anim("TreasureMeterGhost")) {
         ghost->setColour(100, 128, 128, 128);
         ghost->fadeTo(30, 15);
     }
 }
 
-void SkeletonCanvas::Host::diamondGlow(int cell, int arrowFrame) {
+void CanvasHost::diamondGlow(int cell, int arrowFrame) {
     static const int offsets[6][2] = {{8, -18}, {32, -7}, {32, 22}, {8, 32}, {-16, 22}, {-16, -7}};
     lang::ScopedRef<AnimateSprite> g(cloneOf("DiamondGlow"));
     AnimateSprite* arrow = arrowSprite(cell);
@@ -345,37 +351,34 @@ void SkeletonCanvas::Host::diamondGlow(int cell, int arrowFrame) {
     g->setFrameDelay(2, 0);
     g->setStep(1, false);
     g->setColour(55, 128, 128, 128);
-    g->setListener(&canvas_, String("ShowFalse"));
+    g->setListener(&sprites_.canvas(), String("ShowFalse"));
     g->setVisible(true);
-    canvas_.addEffect(g.get());
+    effects_.add(g.get());
 }
 
-void SkeletonCanvas::Host::meterFullPreview() {
-    canvas_.sparkleTimer_ = canvas_.random_.nextInt(20) + 50;
-    Sprite* base = canvas_.sprite("TrophySparks");
-    Sprite* meter = canvas_.sprite("TreasureMeter");
-    Sprite* score = canvas_.sprite("Score");
+void CanvasHost::meterFullPreview() {
+    game_.sparklesIn(random_.nextInt(20) + 50);
+    Sprite* base = sprites_.sprite("TrophySparks");
+    Sprite* meter = sprites_.sprite("TreasureMeter");
+    Sprite* score = sprites_.sprite("Score");
     if (!base || !meter || !base->isInstanceOf("SparkleSprite")) return;
     const int room = flow::METER_EMPTY - meter->getY();
     if (room <= 0) return;
     for (int i = 0; i < 35; ++i) {
         lang::ScopedRef<Sprite> c(base->clone());
         auto* s = static_cast<SparkleSprite*>(c.get());
-        s->launch(25 + canvas_.random_.nextInt(meter->getWidth()), meter->getY() + canvas_.random_.nextInt(room), 40,
-                  true, 0.0, 0.0);
+        s->launch(25 + random_.nextInt(meter->getWidth()), meter->getY() + random_.nextInt(room), 40, true, 0.0, 0.0);
         s->setVisible(true);
-        canvas_.addEffect(s, score ? canvas_.depthOf(score) : -1);
+        effects_.add(s, score ? sprites_.canvas().depthOf(score) : -1);
     }
 }
 
-void SkeletonCanvas::Host::crystalBonus(int cell) { floatUp("DiamondBonus", centreX(cell), centreY(cell), 40, 100); }
+void CanvasHost::crystalBonus(int cell) { floatUp("DiamondBonus", centreX(cell), centreY(cell), 40, 100); }
 
-void SkeletonCanvas::Host::colourJoin(int lastCell) {
-    floatUp("ColoredGodRays", centreX(lastCell), centreY(lastCell), 40, 100);
-}
+void CanvasHost::colourJoin(int lastCell) { floatUp("ColoredGodRays", centreX(lastCell), centreY(lastCell), 40, 100); }
 
-void SkeletonCanvas::Host::longChain(int lastCell, int n) {
-    Sprite* ns = canvas_.sprite("LengthNumber");
+void CanvasHost::longChain(int lastCell, int n) {
+    Sprite* ns = sprites_.sprite("LengthNumber");
     if (!ns || !ns->isInstanceOf("NumberSprite")) return;
     auto* number = static_cast<NumberSprite*>(ns);
     number->setValue(n);
@@ -399,32 +402,32 @@ void SkeletonCanvas::Host::longChain(int lastCell, int n) {
         m->configure(100, n + 20, true, 128, 0, false, 0, 0.0, end, false);
         m->moveTo(b.x + b.width / 2, b.y + b.height / 2 - 150, 20);
         m->setVisible(true);
-        canvas_.addEffect(m.get());
+        effects_.add(m.get());
     }
     number->setLocation(-500, -500);
 }
 
-void SkeletonCanvas::Host::jewelShattered(int cell) {
+void CanvasHost::jewelShattered(int cell) {
     lang::ScopedRef<Image> img(jewelSnapshot(cell));
     if (!img.get()) return;
     lang::ScopedRef<MagnifySprite> m(new MagnifySprite());
     m->setSource(img.get());
     m->setLocation(centreX(cell), centreY(cell));
-    m->configure(130, 50, false, 128, 128, true, 0, canvas_.random_.nextInt(25) * 0.01, 0, false);
+    m->configure(130, 50, false, 128, 128, true, 0, random_.nextInt(25) * 0.01, 0, false);
     m->setVisible(true);
-    canvas_.addEffect(m.get());
+    effects_.add(m.get());
 }
 
-void SkeletonCanvas::Host::tileThawed(int cell) {
-    AnimateSprite* block = canvas_.anim("FrozenBlock");
+void CanvasHost::tileThawed(int cell) {
+    AnimateSprite* block = sprites_.anim("FrozenBlock");
     if (!block || !block->getImage()) return;
     lang::ScopedRef<MeltSprite> melt(new MeltSprite());
     melt->setLocation(tileSprite(cell)->getX(), tileSprite(cell)->getY());
-    melt->start(block->getImage(), nullptr, 0.0, 0.1, 4 + canvas_.random_.nextInt(2));
-    canvas_.addEffect(melt.get());
+    melt->start(block->getImage(), nullptr, 0.0, 0.1, 4 + random_.nextInt(2));
+    effects_.add(melt.get());
 }
 
-void SkeletonCanvas::Host::crystalMade(int cell, int timer) {
+void CanvasHost::crystalMade(int cell, int timer) {
     (void)timer;
     lang::ScopedRef<Image> img(jewelSnapshot(cell));
     if (img.get()) {
@@ -434,11 +437,11 @@ void SkeletonCanvas::Host::crystalMade(int cell, int timer) {
         m->setFollow(jewelSprite(cell));
         m->configure(300, 25, true, 128, 0, false, 0, 0.0, 100, false);
         m->setVisible(true);
-        Sprite* letter = canvas_.sprite("letter");
-        canvas_.addEffect(m.get(), letter ? canvas_.depthOf(letter) : -1);
+        Sprite* letter = sprites_.sprite("letter");
+        effects_.add(m.get(), letter ? sprites_.canvas().depthOf(letter) : -1);
     }
-    if (screens::trophyPending(canvas_)) return;
-    Sprite* base = canvas_.sprite("TrophySparks");
+    if (trophyPending()) return;
+    Sprite* base = sprites_.sprite("TrophySparks");
     if (!base || !base->isInstanceOf("SparkleSprite")) return;
     double angle = 0;
     for (int ring = 1; ring <= 10; ++ring)
@@ -449,19 +452,19 @@ void SkeletonCanvas::Host::crystalMade(int cell, int timer) {
             s->setAngle(angle);
             s->setFollow(jewelSprite(cell));
             angle += 0.05 * M_PI;
-            canvas_.addEffect(s);
+            effects_.add(s);
         }
 }
 
-void SkeletonCanvas::Host::fireBlast(int cell) {
-    AnimateSprite* templ = canvas_.anim("FireBlast");
+void CanvasHost::fireBlast(int cell) {
+    AnimateSprite* templ = sprites_.anim("FireBlast");
     lang::ScopedRef<AnimateSprite> f(cloneOf("FireBlast"));
     if (!f.get() || !templ) return;
     f->setLocation(tileSprite(cell)->getX() - 56, tileSprite(cell)->getY() - 56);
     f->setFrame(0);
     f->setColour(128, 128, 128, 128);
     f->setVisible(true);
-    canvas_.addEffect(f.get(), canvas_.depthOf(templ));
+    effects_.add(f.get(), sprites_.canvas().depthOf(templ));
     f->addRef();
     fireBlasts_.push_back(f.get());
 }

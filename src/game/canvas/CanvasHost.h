@@ -1,21 +1,62 @@
 // The board's host on the game canvas: the cell sprites (through BoardView),
 // the services the board asks for, and the effects of chains, crystals,
-// thaws and fire blasts.
+// thaws and fire blasts. It reaches the canvas's sprites by name, the effect
+// layer, the race and the random numbers it is given; the rest of the game
+// through its Game interface.
 #ifndef BRISKLANE_GAME_CANVAS_CANVASHOST_H
 #define BRISKLANE_GAME_CANVAS_CANVASHOST_H
 
 #include <vector>
 
 #include "game/board/BoardView.h"
-#include "game/canvas/SkeletonCanvas.h"
+#include "lang/String.h"
 
+namespace flow {
+class Race;
+}
+namespace lang {
+class Random;
+}
+namespace trophies {
+class TrophyShelf;
+}
+
+class AnimateSprite;
+class CanvasSprites;
+class EffectLayer;
 class Image;
 class MagnifySprite;
+class User;
 
-class SkeletonCanvas::Host : public board::BoardView {
+class CanvasHost : public board::BoardView {
 public:
-    explicit Host(SkeletonCanvas& canvas);
-    ~Host() override;
+    // What the board's play changes in the rest of the game.
+    class Game {
+    public:
+        // The current profile's values (the fallback, or nothing, without one).
+        virtual int profileInt(const char* key, int fallback) = 0;
+        virtual void setProfileInt(const char* key, int value) = 0;
+        virtual void setProfileString(const char* key, const lang::String& value) = 0;
+        virtual User* store() const = 0;
+        virtual const lang::String& profileName() const = 0;
+        virtual void addScore(int points) = 0;
+        // Hints and shuffles both grow by amount (99 at most).
+        virtual void grantAllowances(int amount) = 0;
+        // Null until the resources are loaded.
+        virtual trophies::TrophyShelf* trophyShelf() const = 0;
+        virtual void awardTrophy(int number, const char* key, const lang::String& letters, int score, int level) = 0;
+        // The ghost meter follows the chain being built.
+        virtual void meterPreview() = 0;
+        // The meter's next sparkle burst comes within ticks.
+        virtual void sparklesIn(int ticks) = 0;
+
+    protected:
+        ~Game() = default;
+    };
+
+    CanvasHost(board::Board& board, CanvasSprites& sprites, EffectLayer& effects, flow::Race& race,
+               lang::Random& random, Game& game);
+    ~CanvasHost() override;
 
     // Makes the cell sprites from the loaded templates and puts them into the
     // canvas's drawing order (tiles above "gameTile", jewels above
@@ -35,7 +76,8 @@ public:
     // fly into the thief's bag.
     void gatherEscape(lang::Random& random);
     void escapeFlight(int n);
-    // Fire-blast animations advance on even ticks and hide after their last frame.
+    // Fire-blast animations advance on even ticks and hide after their last
+    // frame.
     void stepFireBlasts(int tick);
 
     // --- services ---
@@ -90,7 +132,14 @@ private:
     // and gliding `rise` pixels up within ticks; on top of every sprite.
     void floatUp(const char* name, int cx, int cy, int ticks, int rise);
 
-    SkeletonCanvas& canvas_;
+    // A trophy pop-up is up or waiting.
+    bool trophyPending();
+
+    CanvasSprites& sprites_;
+    EffectLayer& effects_;
+    flow::Race& race_;
+    lang::Random& random_;
+    Game& game_;
     std::vector<int> escapeCells_;
     std::vector<AnimateSprite*> fireBlasts_;
     std::vector<MagnifySprite*> reveals_;  // references held

@@ -7,11 +7,10 @@
 #include "game/detective/CaseRules.h"
 #include "game/detective/MetaSprite.h"
 #include "game/dialogs/DialogParts.h"
-#include "game/dialogs/ExitDlgSprite.h"
-#include "game/dialogs/GameOverDialog.h"
 #include "game/dialogs/InstructDialog.h"
 #include "game/dialogs/TopTenSprite.h"
 #include "game/dialogs/TutorialSprite.h"
+#include "game/flow/SavedProgress.h"
 #include "game/menu/ChoosePlayer.h"
 #include "game/menu/MenuClasses.h"
 #include "game/menu/MenuSprite.h"
@@ -19,11 +18,10 @@
 #include "game/trophies/LevelComplete.h"
 #include "game/trophies/TrophyClasses.h"
 #include "game/trophies/TrophyRoom.h"
-#include "game/trophies/TrophyShelf.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
-#include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/TextSpriteClasses.h"
 
@@ -53,63 +51,15 @@ LevelComplete* levelComplete(DialogSprite* d) {
     return d && d->isInstanceOf("LevelComplete") ? static_cast<LevelComplete*>(d) : nullptr;
 }
 
-// The shelf, following the canvas's level and score.
-trophies::TrophyShelf* shelf(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    if (s) {
-        s->setScore(canvas.score());
-        s->setLevel(canvas.level(), canvas.race().isVault());
-    }
-    return s;
-}
-
 }  // namespace
 
 void attach(SkeletonCanvas& canvas, User* store, AudioClip* music) {
-    auto dialog = [&](const char* name) -> DialogSprite* {
+    // The named screens; each takes what it uses.
+    for (const char* name : {"LevelComplete", "MainMenu", "ChoosePlayer", "Options", "MetaDialog", "Tutorial",
+                             "Instructions", "ExitDialog", "GameOver", "TopTen", "TrophyRoom"}) {
         Sprite* s = canvas.findSprite(String(name));
-        return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
-    };
-    if (LevelComplete* lc = levelComplete(dialog("LevelComplete"))) {
-        lc->setCanvas(&canvas);
-        lc->setStore(store);
-        Sprite* score = canvas.findSprite(String("Score"));
-        lc->setScoreDisplay(score && score->isInstanceOf("NumberSprite") ? static_cast<NumberSprite*>(score) : nullptr);
-    }
-    if (MenuSprite* m = as<MenuSprite>(dialog("MainMenu"), "MenuSprite")) {
-        m->setCanvas(&canvas);
-        m->setStore(store);
-    }
-    if (ChoosePlayer* c = as<ChoosePlayer>(dialog("ChoosePlayer"), "ChoosePlayer")) {
-        c->setCanvas(&canvas);
-        c->setStore(store);
-    }
-    if (OptionsSprite* o = as<OptionsSprite>(dialog("Options"), "OptionsSprite")) {
-        o->setCanvas(&canvas);
-        o->setStore(store);
-        o->setClip(music);
-        o->setSample(canvas.getSound(0));
-        o->setFrame(canvas.getFrame());
-        o->refresh();
-    }
-    if (MetaSprite* m = as<MetaSprite>(dialog("MetaDialog"), "MetaSprite")) {
-        m->setCanvas(&canvas);
-        m->setStore(store);
-    }
-    for (const char* name : {"Tutorial", "Instructions", "ExitDialog", "GameOver"}) {
-        DialogSprite* d = dialog(name);
-        if (d && d->isInstanceOf("TutorialSprite")) static_cast<TutorialSprite*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("InstructDialog")) static_cast<InstructDialog*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("ExitDlgSprite")) static_cast<ExitDlgSprite*>(d)->setCanvas(&canvas);
-        if (d && d->isInstanceOf("GameOverDialog")) static_cast<GameOverDialog*>(d)->setCanvas(&canvas);
-    }
-    if (TopTenSprite* t = as<TopTenSprite>(dialog("TopTen"), "TopTenSprite")) {
-        t->setCanvas(&canvas);
-        t->setStore(store);
-    }
-    if (DialogSprite* room = dialog("TrophyRoom"); room && room->isInstanceOf("TrophyRoom")) {
-        static_cast<TrophyRoom*>(room)->setCanvas(&canvas);
-        static_cast<TrophyRoom*>(room)->setStore(store);
+        if (!s || !s->isInstanceOf("DialogSprite")) continue;
+        if (auto* screen = dynamic_cast<CanvasScreen*>(s)) screen->attach(&canvas, store, music);
     }
 }
 
@@ -257,69 +207,6 @@ void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y) {
 
 void trophyRoomOpen(DialogSprite* room, const String& profile) {
     if (room && room->isInstanceOf("TrophyRoom")) static_cast<TrophyRoom*>(room)->show(profile);
-}
-
-void trophiesLevelStart(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->resetPopup();
-}
-
-void trophiesHide(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) {
-        s->hidePopupSprites();
-        s->setRankImageVisible(false);
-    }
-}
-
-void trophiesTick(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->popupCountdownStep();
-}
-
-void trophiesShowNext(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->showNextTrophy();
-}
-
-void trophiesUpdateScore(SkeletonCanvas& canvas, int, bool) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->updateScoreDisplay();
-}
-
-void trophiesRefreshRank(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->refreshRankImage();
-}
-
-void trophiesShowRankImage(SkeletonCanvas& canvas, bool on) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->setRankImageVisible(on);
-}
-
-bool trophyPopupImageVisible(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->isPopupVisible();
-}
-
-bool trophyPending(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->isPopupPending();
-}
-
-bool trophyPressClosesPopup(SkeletonCanvas& canvas) {
-    trophies::TrophyShelf* s = canvas.trophyShelf();
-    return s && s->pressClosesPopup();
-}
-
-void trophyClose(SkeletonCanvas& canvas) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->closePopup();
-}
-
-void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel) {
-    trophies::TrophyShelf* s = shelf(canvas);
-    if (!s) return;
-    s->awardLevelTrophies(timeLeft, timeTotal, lastChainScore);
-    s->showNextTrophy();
-    s->raiseBestScore();
-    if (lastLevel) s->recordCompletedGame(lastChainScore);
-}
-
-void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const String& letters, int score, int level) {
-    if (trophies::TrophyShelf* s = shelf(canvas)) s->awardTrophy(number, key, letters, score, level);
 }
 
 namespace {

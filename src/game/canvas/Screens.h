@@ -1,6 +1,7 @@
 // What the game canvas asks of its screens, in one place: each call finds
 // the screen's own class behind the named dialog and does nothing when the
-// dialog is missing or of another class.
+// dialog is missing or of another class. The screens attach themselves
+// (CanvasScreen).
 #ifndef BRISKLANE_GAME_CANVAS_SCREENS_H
 #define BRISKLANE_GAME_CANVAS_SCREENS_H
 
@@ -71,25 +72,8 @@ int levelCompleteFinalScoreFor(DialogSprite* complete, const lang::String& longe
 int levelCompleteTimeLeft(DialogSprite* complete, int fallback);
 void levelCompleteTakeDiamond(DialogSprite* complete, int x, int y);
 
-// Trophies and ranks.
+// Trophy room.
 void trophyRoomOpen(DialogSprite* room, const lang::String& profile);
-void trophiesLevelStart(SkeletonCanvas& canvas);
-void trophiesHide(SkeletonCanvas& canvas);
-void trophiesTick(SkeletonCanvas& canvas);
-void trophiesShowNext(SkeletonCanvas& canvas);
-void trophiesUpdateScore(SkeletonCanvas& canvas, int score, bool vault);
-void trophiesRefreshRank(SkeletonCanvas& canvas);
-void trophiesShowRankImage(SkeletonCanvas& canvas, bool on);
-bool trophyPopupImageVisible(SkeletonCanvas& canvas);
-bool trophyPending(SkeletonCanvas& canvas);
-// A press while the pop-up is up: closes it once its countdown allows;
-// true when the press belongs to the pop-up.
-bool trophyPressClosesPopup(SkeletonCanvas& canvas);
-void trophyClose(SkeletonCanvas& canvas);
-// The level-won bookkeeping of trophies and best values.
-void trophyLevelWon(SkeletonCanvas& canvas, int timeLeft, int timeTotal, int lastChainScore, bool lastLevel);
-void trophyAward(SkeletonCanvas& canvas, int number, const char* key, const lang::String& letters, int score,
-                 int level);
 
 // Keys and pads: what a screen offers the focus beside its buttons.
 struct FocusTarget {

@@ -1,7 +1,9 @@
 #include "game/canvas/SkeletonCanvas.h"
 
-#include "game/canvas/CanvasHost.h"
+#include <algorithm>
+
 #include "game/canvas/Screens.h"
+#include "game/canvas/TrophyPopupHost.h"
 #include "game/flow/LevelPlan.h"
 #include "game/flow/SavedProgress.h"
 #include "game/menu/MenuSprite.h"
@@ -14,14 +16,12 @@
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/NumberSprite.h"
-#include "sprites/RectSprite.h"
 
 using lang::String;
 
 namespace {
 
 constexpr const char* MENU_MUSIC = "+musicMenu";
-constexpr const char* DETECTIVE_MUSIC = "+musicFinger";
 constexpr int SOUND_SHUFFLE = 3;
 constexpr int SOUND_MENU_POINTER = 11;
 constexpr int PLAY_DIM_ALPHA = 80;
@@ -29,30 +29,19 @@ constexpr int MENU_DIM_ALPHA = 108;
 
 }  // namespace
 
-// What the trophy pop-ups do to the rest of the game.
-class SkeletonCanvas::TrophyHost : public trophies::TrophyShelf::Host {
-public:
-    explicit TrophyHost(SkeletonCanvas& canvas) : canvas_(canvas) {}
-    void popupOpening(bool promotion) override {
-        (void)promotion;
-        canvas_.show("Tutorial", false);
-        screens::menuAmbient(canvas_.dialog("MainMenu"), false);
-    }
-    void trophyPopupShown() override { canvas_.board_.endChain(false); }
-    void popupClosed() override { screens::menuAmbient(canvas_.dialog("MainMenu"), true); }
-    bool effectAdded(Sprite* sparkle) override {
-        canvas_.effects_.addElement(sparkle);
-        return true;
-    }
-
-private:
-    SkeletonCanvas& canvas_;
-};
-
 SkeletonCanvas::SkeletonCanvas()
-    : board_(random_), host_(new Host(*this)), raceBoard_(board_), race_(raceBoard_, this) {
+    : board_(random_),
+      sprites_(*this),
+      effects_(*this),
+      host_(board_, sprites_, effects_, race_, random_, *this),
+      raceBoard_(board_),
+      race_(raceBoard_, this),
+      flow_(sprites_, effects_, board_, host_, race_, random_, *this),
+      dump_(*this, board_),
+      keys_(*this, sprites_, board_, dump_),
+      notice_(sprites_) {
     registerGameClasses();
-    board_.setHost(host_.get());
+    board_.setHost(&host_);
     race_.setGameState(flow::STATE_STARTUP);
 }
 
@@ -63,28 +52,11 @@ SkeletonCanvas::~SkeletonCanvas() {
         music_ = nullptr;
     }
     saveSettings();
-    effects_.removeAllElements();
-    smallDiamonds_.removeAllElements();
+    effects_.releaseAll();
     trophies_.reset();
 }
 
 // ---------------------------------------------------------------- sprites
-
-Sprite* SkeletonCanvas::sprite(const char* name) { return findSprite(String(name)); }
-
-AnimateSprite* SkeletonCanvas::anim(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isInstanceOf("AnimateSprite") ? static_cast<AnimateSprite*>(s) : nullptr;
-}
-
-DialogSprite* SkeletonCanvas::dialog(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isInstanceOf("DialogSprite") ? static_cast<DialogSprite*>(s) : nullptr;
-}
-
-void SkeletonCanvas::show(const char* name, bool on) {
-    if (Sprite* s = sprite(name)) s->setVisible(on);
-}
 
 void SkeletonCanvas::showDim() {
     Sprite* dim = sprite("Dim");
@@ -95,43 +67,6 @@ void SkeletonCanvas::showDim() {
     dim->setVisible(true);
 }
 
-bool SkeletonCanvas::visible(const char* name) {
-    Sprite* s = sprite(name);
-    return s && s->isVisible();
-}
-
-void SkeletonCanvas::setButton(const char* name, bool enabled) {
-    Sprite* s = sprite(name);
-    if (s && s->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(s)->setEnabled(enabled);
-}
-
-void SkeletonCanvas::fadeSprite(Sprite* s, int alpha, int ticks) {
-    if (!s) return;
-    if (s->isInstanceOf("AnimateSprite")) {
-        static_cast<AnimateSprite*>(s)->fadeTo(alpha, ticks);
-        return;
-    }
-    for (auto it = plainFades_.begin(); it != plainFades_.end(); ++it)
-        if (it->sprite == s) {
-            plainFades_.erase(it);
-            break;
-        }
-    if (ticks <= 0) {
-        s->setColour(alpha, s->getRed(), s->getGreen(), s->getBlue());
-        return;
-    }
-    plainFades_.push_back({s, s->getAlpha(), alpha, ticks, 0});
-}
-
-void SkeletonCanvas::stepPlainFades() {
-    for (auto it = plainFades_.begin(); it != plainFades_.end();) {
-        ++it->done;
-        const int a = it->from + (it->to - it->from) * it->done / it->ticks;
-        it->sprite->setColour(a, it->sprite->getRed(), it->sprite->getGreen(), it->sprite->getBlue());
-        it = it->done >= it->ticks ? plainFades_.erase(it) : it + 1;
-    }
-}
-
 // ---------------------------------------------------------------- music
 
 void SkeletonCanvas::loadMusic(const char* name) {
@@ -139,6 +74,10 @@ void SkeletonCanvas::loadMusic(const char* name) {
     musicName_ = String(name);
     music_->load(musicName_, AudioClip::KIND_STREAM);
     music_->setVolume(musicVolume_);
+}
+
+void SkeletonCanvas::stopMusic() {
+    if (music_) music_->stop();
 }
 
 void SkeletonCanvas::resumeMusic() {
@@ -168,10 +107,6 @@ void SkeletonCanvas::selectRootKey() {
     if (store()) store()->open(String(User::GAME_KEY));
 }
 
-void SkeletonCanvas::selectProfileKey() {
-    if (store()) store()->open(String(User::GAME_KEY) + profileName_);
-}
-
 int SkeletonCanvas::profileInt(const char* key, int fallback) {
     if (!store() || profileName_.length() == 0) return fallback;
     SavedProgress p(store());
@@ -185,17 +120,14 @@ void SkeletonCanvas::setProfileInt(const char* key, int value) {
     if (p.setProfile(profileName_)) p.writeInt(key, value, true);
 }
 
-String SkeletonCanvas::profileString(const char* key, const String& fallback) {
-    if (!store() || profileName_.length() == 0) return fallback;
-    SavedProgress p(store());
-    if (!p.setProfile(profileName_)) return fallback;
-    return p.readString(key, fallback, true);
-}
-
 void SkeletonCanvas::setProfileString(const char* key, const String& value) {
     if (!store() || profileName_.length() == 0) return;
     SavedProgress p(store());
     if (p.setProfile(profileName_)) p.writeString(key, value, true);
+}
+
+void SkeletonCanvas::awardTrophy(int number, const char* key, const String& letters, int score, int level) {
+    if (trophies::TrophyShelf* s = flow_.trophies()) s->awardTrophy(number, key, letters, score, level);
 }
 
 void SkeletonCanvas::saveSettings() {
@@ -297,13 +229,13 @@ void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
     }
     board_.loadLevelTables();
 
-    trophyHost_.reset(new TrophyHost(*this));
+    trophyHost_.reset(new TrophyPopupHost(sprites_, board_, effects_));
     trophies_.reset(new trophies::TrophyShelf(this, store()));
     trophies_->setHost(trophyHost_.get());
     trophies_->setProfile(profileName_);
     screens::attach(*this, store(), music_);
     if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(0);
-    host_->buildBoard();
+    host_.buildBoard();
     show("LightningGlow", false);
     show("Lightning", false);
     if (Sprite* dim = sprite("Dim")) dim->setColour(80, 128, 128, 128);
@@ -342,9 +274,12 @@ void SkeletonCanvas::hideGameScreens() {
                              "TreasureMeterGhost", "TreasureBack", "TreasurePulse", "Vault", "vault_door", "sidebar",
                              "level_tab", "WantedPoster", "enterButton", "LengthNumber"})
         show(name, false);
-    host_->hideBoard();
-    clearEffects();
-    screens::trophiesHide(*this);
+    host_.hideBoard();
+    effects_.clear();
+    if (trophies::TrophyShelf* s = flow_.trophies()) {
+        s->hidePopupSprites();
+        s->setRankImageVisible(false);
+    }
 }
 
 void SkeletonCanvas::setGameState(int state) {
@@ -352,9 +287,9 @@ void SkeletonCanvas::setGameState(int state) {
     race_.setGameState(state);
 }
 
-void SkeletonCanvas::levelLost() {
-    show("RollOver", false);
-    board_.endChain(false);
+void SkeletonCanvas::setupLevel(int level, bool retry) {
+    lang::Synchronized guard(this, true);
+    flow_.setupLevel(level, retry);
 }
 
 // Entry actions of the states the race does not own.
@@ -364,14 +299,14 @@ void SkeletonCanvas::stateEntered(int state, int previous) {
             resumeMusic();
             show("Dim", false);
             setButton("Quit", true);
-            setButton("Shuffle", shuffles_ > 0);
+            setButton("Shuffle", flow_.shuffles() > 0);
             break;
         case flow::STATE_PAUSED:
             if (music_) music_->pause();
             break;
         case flow::STATE_MENU: {
             hideGameScreens();
-            shuffles_ = -1;
+            flow_.menuEntered();
             if (profileName_.length() == 0) {
                 String name = chooserSelectedName();
                 if (name.length() > 0) {
@@ -451,201 +386,227 @@ void SkeletonCanvas::tick() {
         lang::Synchronized guard(this, true);
         if (resourcesReady_) {
             const long long frame = getTickCount();
-            const bool frozen = visible("GameOver") || visible("MainMenu") || visible("Tutorial") ||
-                                screens::trophyPopupImageVisible(*this);
+            const bool frozen =
+                visible("GameOver") || visible("MainMenu") || visible("Tutorial") || popupShowing();
             race_.updateRace(frame, frozen);
             // The screensaver waits only while the player races the thief.
             keepScreenAwake(gameState() == flow::STATE_PLAYING && !frozen);
-            if (!frozen) followThief();
-            updateAmbientEffects();
+            if (!frozen) flow_.followThief();
+            flow_.ambientFrame();
             handlePause();
-            showStoreNotice();
-            screens::trophiesTick(*this);
-            switch (gameState()) {
-                case flow::STATE_PLAYING:
-                    if (!visible("ExitDialog") && !visible("MetaDialog")) playingFrame();
-                    break;
-                case flow::STATE_LEVEL_WON:
-                    if (!screens::trophyPending(*this) && !visible("TrophyRoom")) levelWonFrame();
-                    break;
-                case flow::STATE_LEVEL_LOST:
-                    race_.escapeFrame();
-                    break;
-                default:
-                    break;
-            }
-            stepPlainFades();
+            notice_.step(store(), gameState());
+            if (trophies::TrophyShelf* s = flow_.trophies()) s->popupCountdownStep();
+            flow_.stateFrame();
+            effects_.stepFades();
             if (music_) music_->tick(static_cast<int>(frame));
-            updateBoardCursor();
-            updateFocusRing();
+            keys_.updateBoardCursor();
+            keys_.updateFocusRing();
             screens::instructionsShowPad(dialog("Instructions"), padCount_ > 0);
-            writeStateDump();
+            dump_.tickDone();
         }
     }
     GameCanvas2::tick();
-}
-
-// The trail grows behind the thief once the race runs.
-void SkeletonCanvas::followThief() {
-    const int state = gameState();
-    if ((state != flow::STATE_PLAYING && state != flow::STATE_PAUSED) || race_.introCountdown() > 0) return;
-    Sprite* feet = sprite("FootPrints");
-    Sprite* thief = sprite("Thief");
-    if (!feet || !thief) return;
-    lang::Rectangle clip(flow::THIEF_START_X, feet->getY(), thief->getX() - flow::THIEF_START_X + 10, feet->getHeight());
-    feet->setClip(&clip);
 }
 
 // ---------------------------------------------------------------- commands
 
 void SkeletonCanvas::handleCommand(lang::Object* subject, const String& name) {
     lang::Synchronized guard(this, true);
-    auto is = [&](const char* c) { return name.equalsIgnoreCase(String(c)); };
-
-    if (is("bMenuExit")) {
-        setCursorByName(String("waitCursor"));
-        requestClose();
-        return;
+    for (const Command& c : commands()) {
+        const String key(c.name);
+        if (!(c.exactCase ? name.equals(key) : name.equalsIgnoreCase(key))) continue;
+        if (c.run(*this, subject, name)) return;
+        break;
     }
-    if (is("TrophyClose")) {
-        screens::trophyClose(*this);
-        return;
-    }
-    if (name.equals(String("ShowFalse"))) {
-        if (subject && subject->isInstanceOf("Sprite")) {
-            static_cast<Sprite*>(subject)->setVisible(false);
-            if (subject->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(subject)->setCommand(String());
-        }
-        return;
-    }
-    if (is("CloseTutorial")) {
-        if (screens::tutorialStep(dialog("Tutorial")) == 0 && level_ == 0) {
-            board_.revealBoard();
-            board_.endChain(false);
-        }
-        return;
-    }
-    if (is("ibuttonwyndcraft1")) {
-        const String address = store() ? SavedProgress(store()).getVisitUrl() : String();
-        if (address.length() == 0) return;
-        leaveFullScreen();
-        openWebPage(address);
-        return;
-    }
-    if (is("MetaMenu")) {
-        setGameState(flow::STATE_MENU);
-        screens::detectiveSaveAndClose(dialog("MetaDialog"));
-        show("LevelComplete", false);
-        show("MainMenu", true);
-        return;
-    }
-    if (is("PlayerDeleted")) {
-        leaveDeletedProfile();
-        return;
-    }
-    if (is("ChangeProfile") || is("bUser")) {
-        showDim();
-        screens::chooserList(dialog("ChoosePlayer"), profileName_);
-        show("ChoosePlayer", true);
-        return;
-    }
-    if (is("MetaRaid")) {
-        // The level-complete bonus was added when the case opened.
-        show("LevelComplete", false);
-        setupLevel(level_ + 1, false);
-        return;
-    }
-    if (is("ContinueLevel")) {
-        continueLevel();
-        return;
-    }
-    if (is("bbacktomainmenu")) return;
-    if (is("CloseTrophy")) {
-        show("TrophyRoom", false);
-        show("Dim", false);
-        return;
-    }
-    if (is("bMenuTrophy") || is("ibMenuScores1")) {
-        updateBestScore();
-        screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
-        showDim();
-        show("TrophyRoom", true);
-        return;
-    }
-    if (is("Shuffle") && gameState() == flow::STATE_PLAYING && race_.introCountdown() <= 30) {
-        const int step = screens::tutorialStep(dialog("Tutorial"));
-        if (visible("Tutorial") && (step == 0 || step == 25)) return;
-        if (board_.isSettling()) return;
-        if (level_ == 0 && host_->anyTileHidden()) return;
-        GameCanvas2::playSound(SOUND_SHUFFLE);
-        race_.spendTime(flow::SHUFFLE_COST);
-        show("Tutorial", false);
-        setButton("Shuffle", true);
-        board_.shuffleBoard();
-        return;
-    }
-    if (is("CancelChoose")) {
-        cancelChoose(subject, name);
-        return;
-    }
-    if (is("bChangeProfile") || is("bEnterNewName")) {
-        makeCurrentProfile(chooserSelectedName());
-        level_ = 0;
-        if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
-        return;
-    }
-    if (is("bMenuInstructions")) {
-        showDim();
-        show("Instructions", true);
-        return;
-    }
-    if (is("bMenuOptions")) {
-        showDim();
-        screens::optionsOpen(dialog("Options"), gameState() != flow::STATE_MENU, profileName_);
-        show("Options", true);
-        return;
-    }
-    if (is("bStart1")) {
-        startLevelFromMenu();
-        return;
-    }
-    if (is("EndGame") || is("OverMenu")) {
-        setGameState(flow::STATE_MENU);
-        return;
-    }
-    if (is("retry")) {
-        hints_ = std::max(hints_, 5);
-        score_ = profileInt(saved::BEST_SCORE, 0);
-        setupLevel(level_, true);
-        return;
-    }
-    if (is("Quit")) {
-        if (gameState() != flow::STATE_PLAYING) return;
-        setButton("Quit", false);
-        setButton("Shuffle", false);
-        setGameState(flow::STATE_PAUSED);
-        showDim();
-        screens::menuAmbient(dialog("MainMenu"), false);
-        screens::openExitDialog(dialog("ExitDialog"));
-        updateBestScore();
-        return;
-    }
-    if (is("crossCursor")) {
-        setCursorByName(String("crossCursor"));
-        return;
-    }
-    if (is("CLOSED")) {
-        closedDialog();
-        return;
-    }
-    if (is("handCursor") && subject == sprite("MainMenu")) GameCanvas2::playSound(SOUND_MENU_POINTER);
     GameCanvas2::handleCommand(subject, name);
 }
 
-void SkeletonCanvas::updateBestScore() {
-    if (!store() || profileName_.length() == 0) return;
-    SavedProgress p(store());
-    if (p.setProfile(profileName_)) p.raiseBestScore(score_, level_);
+// Every name is matched ignoring case but "ShowFalse"; no two names match
+// the same command. A handler that returns false leaves the command to the
+// shell's handling.
+const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
+    using C = SkeletonCanvas;
+    using O = lang::Object*;
+    using S = const String&;
+    static const std::vector<Command> table = {
+        {"bMenuExit", false,
+         [](C& c, O, S) {
+             c.setCursorByName(String("waitCursor"));
+             c.requestClose();
+             return true;
+         }},
+        {"TrophyClose", false,
+         [](C& c, O, S) {
+             if (trophies::TrophyShelf* s = c.flow_.trophies()) s->closePopup();
+             return true;
+         }},
+        {"ShowFalse", true,
+         [](C&, O subject, S) {
+             if (subject && subject->isInstanceOf("Sprite")) {
+                 static_cast<Sprite*>(subject)->setVisible(false);
+                 if (subject->isInstanceOf("AnimateSprite"))
+                     static_cast<AnimateSprite*>(subject)->setCommand(String());
+             }
+             return true;
+         }},
+        {"CloseTutorial", false,
+         [](C& c, O, S) {
+             if (screens::tutorialStep(c.dialog("Tutorial")) == 0 && c.flow_.level() == 0) {
+                 c.board_.revealBoard();
+                 c.board_.endChain(false);
+             }
+             return true;
+         }},
+        {"ibuttonwyndcraft1", false,
+         [](C& c, O, S) {
+             const String address = c.store() ? SavedProgress(c.store()).getVisitUrl() : String();
+             if (address.length() == 0) return true;
+             c.leaveFullScreen();
+             c.openWebPage(address);
+             return true;
+         }},
+        {"MetaMenu", false,
+         [](C& c, O, S) {
+             c.setGameState(flow::STATE_MENU);
+             screens::detectiveSaveAndClose(c.dialog("MetaDialog"));
+             c.show("LevelComplete", false);
+             c.show("MainMenu", true);
+             return true;
+         }},
+        {"PlayerDeleted", false,
+         [](C& c, O, S) {
+             c.leaveDeletedProfile();
+             return true;
+         }},
+        {"ChangeProfile", false, [](C& c, O, S) { return c.openChooser(); }},
+        {"bUser", false, [](C& c, O, S) { return c.openChooser(); }},
+        {"MetaRaid", false,
+         [](C& c, O, S) {
+             c.flow_.raid();
+             return true;
+         }},
+        {"ContinueLevel", false,
+         [](C& c, O, S) {
+             c.flow_.continueLevel();
+             return true;
+         }},
+        {"bbacktomainmenu", false, [](C&, O, S) { return true; }},
+        {"CloseTrophy", false,
+         [](C& c, O, S) {
+             c.show("TrophyRoom", false);
+             c.show("Dim", false);
+             return true;
+         }},
+        {"bMenuTrophy", false, [](C& c, O, S) { return c.openTrophyRoom(); }},
+        {"ibMenuScores1", false, [](C& c, O, S) { return c.openTrophyRoom(); }},
+        {"Shuffle", false, [](C& c, O, S) { return c.shuffleCommand(); }},
+        {"CancelChoose", false,
+         [](C& c, O subject, S name) {
+             c.cancelChoose(subject, name);
+             return true;
+         }},
+        {"bChangeProfile", false, [](C& c, O, S) { return c.chooseProfile(); }},
+        {"bEnterNewName", false, [](C& c, O, S) { return c.chooseProfile(); }},
+        {"bMenuInstructions", false,
+         [](C& c, O, S) {
+             c.showDim();
+             c.show("Instructions", true);
+             return true;
+         }},
+        {"bMenuOptions", false,
+         [](C& c, O, S) {
+             c.showDim();
+             screens::optionsOpen(c.dialog("Options"), c.gameState() != flow::STATE_MENU, c.profileName_);
+             c.show("Options", true);
+             return true;
+         }},
+        {"bStart1", false,
+         [](C& c, O, S) {
+             c.flow_.startFromMenu();
+             return true;
+         }},
+        {"EndGame", false, [](C& c, O, S) { return c.backToMenu(); }},
+        {"OverMenu", false, [](C& c, O, S) { return c.backToMenu(); }},
+        {"retry", false,
+         [](C& c, O, S) {
+             c.flow_.retry();
+             return true;
+         }},
+        {"Quit", false, [](C& c, O, S) { return c.quitCommand(); }},
+        {"crossCursor", false,
+         [](C& c, O, S) {
+             c.setCursorByName(String("crossCursor"));
+             return true;
+         }},
+        {"CLOSED", false,
+         [](C& c, O, S) {
+             c.closedDialog();
+             return true;
+         }},
+        // The menu's pointer sound; the shell still sets the cursor.
+        {"handCursor", false,
+         [](C& c, O subject, S) {
+             if (subject == c.sprite("MainMenu")) c.GameCanvas2::playSound(SOUND_MENU_POINTER);
+             return false;
+         }},
+    };
+    return table;
+}
+
+bool SkeletonCanvas::openChooser() {
+    showDim();
+    screens::chooserList(dialog("ChoosePlayer"), profileName_);
+    show("ChoosePlayer", true);
+    return true;
+}
+
+bool SkeletonCanvas::openTrophyRoom() {
+    flow_.updateBestScore();
+    screens::trophyRoomOpen(dialog("TrophyRoom"), profileName_);
+    showDim();
+    show("TrophyRoom", true);
+    return true;
+}
+
+// Taken only while a level plays and its intro is nearly over; otherwise the
+// shell's handling follows.
+bool SkeletonCanvas::shuffleCommand() {
+    if (gameState() != flow::STATE_PLAYING || race_.introCountdown() > 30) return false;
+    const int step = screens::tutorialStep(dialog("Tutorial"));
+    if (visible("Tutorial") && (step == 0 || step == 25)) return true;
+    if (board_.isSettling()) return true;
+    if (flow_.level() == 0 && host_.anyTileHidden()) return true;
+    GameCanvas2::playSound(SOUND_SHUFFLE);
+    race_.spendTime(flow::SHUFFLE_COST);
+    show("Tutorial", false);
+    setButton("Shuffle", true);
+    board_.shuffleBoard();
+    return true;
+}
+
+bool SkeletonCanvas::chooseProfile() {
+    makeCurrentProfile(chooserSelectedName());
+    flow_.profileChosen();
+    if (MenuSprite::isSnowName(profileName_)) screens::menuAddSnow(dialog("MainMenu"));
+    return true;
+}
+
+bool SkeletonCanvas::backToMenu() {
+    setGameState(flow::STATE_MENU);
+    return true;
+}
+
+// Pauses a level under the exit dialog.
+bool SkeletonCanvas::quitCommand() {
+    if (gameState() != flow::STATE_PLAYING) return true;
+    setButton("Quit", false);
+    setButton("Shuffle", false);
+    setGameState(flow::STATE_PAUSED);
+    showDim();
+    screens::menuAmbient(dialog("MainMenu"), false);
+    screens::openExitDialog(dialog("ExitDialog"));
+    flow_.updateBestScore();
+    return true;
 }
 
 void SkeletonCanvas::closedDialog() {
@@ -679,59 +640,6 @@ void SkeletonCanvas::cancelChoose(lang::Object* subject, const String& name) {
     }
 }
 
-void SkeletonCanvas::startLevelFromMenu() {
-    show("MainMenu", false);
-    vaultFlag_ = false;
-    selectProfileKey();
-    score_ = profileInt(saved::BEST_SCORE, 0);
-    int start = 0;
-    if (store() && profileName_.length() > 0) {
-        SavedProgress p(store());
-        p.setProfile(profileName_);
-        hints_ = p.getLastHints();
-        shuffles_ = p.getLastShuffles();
-        start = p.getLastCompletedLevel();
-        if (start == 0 && p.getCompletedGame() == 0) score_ = 0;
-    } else {
-        hints_ = shuffles_ = 5;
-        score_ = 0;
-    }
-    if (Sprite* s = sprite("Score"); s && s->isInstanceOf("NumberSprite")) static_cast<NumberSprite*>(s)->setValue(score_);
-    setupLevel(start, true);
-}
-
-void SkeletonCanvas::continueLevel() {
-    const int n = level_;
-    DialogSprite* meta = dialog("MetaDialog");
-    DialogSprite* capture = dialog("TopTen");
-    if ((n + 2) % 6 == 0 && meta && !meta->isVisible() && !screens::detectiveClosing(meta)) {
-        // The level's score is final now; stored, a case taken up after a
-        // restart goes on with it.
-        score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
-        updateBestScore();
-        show("LevelComplete", false);
-        show("TopTen", false);
-        loadMusic(DETECTIVE_MUSIC);
-        resumeMusic();
-        screens::detectivePrepare(meta, n, profileName_);
-        meta->setVisible(true);
-        vaultFlag_ = true;
-        return;
-    }
-    if ((n + 1) % 6 == 0 && capture && !capture->isVisible() && !screens::detectiveClosing(meta)) {
-        show("LevelComplete", false);
-        show("MetaDialog", false);
-        screens::capturePrepare(capture, n, profileName_);
-        capture->setVisible(true);
-        vaultFlag_ = false;
-        return;
-    }
-    show("LevelComplete", false);
-    show("TopTen", false);
-    score_ = screens::levelCompleteFinalScore(dialog("LevelComplete"), score_);
-    setupLevel(n + 1, false);
-}
-
 // ---------------------------------------------------------------- routing
 
 board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
@@ -743,16 +651,16 @@ board::PointerEvent SkeletonCanvas::pointerOf(Event* event) const {
     return p;
 }
 
-bool SkeletonCanvas::popupShowing() { return screens::trophyPopupImageVisible(*this); }
+bool SkeletonCanvas::popupShowing() {
+    trophies::TrophyShelf* s = trophyShelf();
+    return s && s->isPopupVisible();
+}
 
 bool SkeletonCanvas::routePress(Event* event, lang::Object*& receiver, String& command) {
     // A press while a pop-up is up belongs to the pop-up, also when it
     // closes it: the button beneath fires neither now nor on the release.
-    if (!synthetic_) {
-        // The mouse is in use: the key cursor and the focus ring wait for the next key.
-        cursorShown_ = false;
-        focusShown_ = false;
-    }
+    // The mouse is in use: the key cursor and the focus ring wait for the next key.
+    keys_.pointerUsed();
     const bool popup = popupShowing();
     pressTakenByPopup_ = popup;
     const bool produced = GameCanvas2::routePress(event, receiver, command);
@@ -768,10 +676,10 @@ void SkeletonCanvas::onBoardPress(Event* event) {
         const int step = screens::tutorialStep(tutorial);
         if (step >= 1 && step <= 13 && tutorial->contains(event->x, event->y)) screens::tutorialClose(tutorial);
     }
-    if (screens::trophyPressClosesPopup(*this)) return;
+    if (trophies::TrophyShelf* s = trophyShelf(); s && s->pressClosesPopup()) return;
     if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return;
     lang::Synchronized guard(this, true);
-    if (level_ == 0 && race_.introCountdown() > 10) return;
+    if (flow_.level() == 0 && race_.introCountdown() > 10) return;
     if (tutorial && tutorial->isVisible()) {
         const int step = screens::tutorialStep(tutorial);
         if (step == 0 || step == 25) return;
@@ -791,10 +699,7 @@ void SkeletonCanvas::onBoardPress(Event* event) {
 }
 
 bool SkeletonCanvas::routeMove(Event* event, lang::Object*& receiver, String& command) {
-    if (!synthetic_) {
-        cursorShown_ = false;
-        focusShown_ = false;
-    }
+    keys_.pointerUsed();
     const bool produced = GameCanvas2::routeMove(event, receiver, command);
     if (resourcesReady_ && !produced && gameState() == flow::STATE_PLAYING && !popupShowing()) {
         DialogSprite* tutorial = dialog("Tutorial");
@@ -814,4 +719,9 @@ bool SkeletonCanvas::routeRelease(Event* event, lang::Object*& receiver, String&
         board_.onBoardRelease(pointerOf(event));
     }
     return produced;
+}
+
+bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& command) {
+    const bool produced = GameCanvas2::routeKey(event, receiver, command);
+    return keys_.keyRouted(event, produced, resourcesReady_, receiver, command);
 }

@@ -1,5 +1,10 @@
 // The game itself: the one canvas that holds every screen, the board, the
-// thief race and the current player's progress.
+// thief race and the current player's progress. It coordinates the parts
+// that do the work: the level flow (LevelFlow), the board's host
+// (CanvasHost), the key navigation (KeyNavigator), the effects
+// (EffectLayer), the trophy pop-ups (TrophyPopupHost), the save notices
+// (StoreNotice) and the state dump for scripts (StateDump); the screens are
+// reached through Screens.h. Commands are looked up in a table.
 //
 // The render thread calls tick() every 40 ms; the input thread routes
 // presses, moves and releases through the dialogs and then to the board, and
@@ -18,22 +23,30 @@
 #include <vector>
 
 #include "game/board/Board.h"
+#include "game/canvas/CanvasHost.h"
+#include "game/canvas/CanvasSprites.h"
+#include "game/canvas/EffectLayer.h"
+#include "game/canvas/KeyNavigator.h"
+#include "game/canvas/LevelFlow.h"
+#include "game/canvas/StateDump.h"
+#include "game/canvas/StoreNotice.h"
 #include "game/flow/Race.h"
 #include "lang/Random.h"
 #include "lang/String.h"
-#include "lang/Vector.h"
 #include "shell/GameCanvas2.h"
 
 namespace trophies {
 class TrophyShelf;
 }
 
-class AnimateSprite;
 class AudioClip;
-class DialogSprite;
 class Sprite;
+class TrophyPopupHost;
 
-class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
+class SkeletonCanvas : public GameCanvas2,
+                       public flow::RaceListener,
+                       private CanvasHost::Game,
+                       private LevelFlow::Game {
     LANG_CLASS(SkeletonCanvas, GameCanvas2)
 
     SkeletonCanvas();
@@ -55,40 +68,41 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     void padsChanged(int count) override { padCount_ = count; }
 
     // --- game flow ---
-    void setGameState(int state);
+    void setGameState(int state) override;
     int gameState() const { return race_.gameState(); }
     int previousState() const { return race_.previousState(); }
     // Starts a level (or the detective screen before a vault level, or the
     // end of the game past the last level).
     void setupLevel(int level, bool retry);
-    // The ghost meter follows the chain being built.
-    void showMeterPreview();
 
     // --- keyboard and pad ---
     // The board cursor's cell (-1 none yet) and whether it shows; the mouse
     // hides it, the next key brings it back where it was.
-    int cursorCell() const { return cursorCell_; }
-    bool isCursorShown() const { return cursorShown_; }
+    int cursorCell() const { return keys_.cursorCell(); }
+    bool isCursorShown() const { return keys_.isCursorShown(); }
     // The focused target (a button, a clue card, a trophy, a row, a grid
     // key): the screen (dialog name) and the target's name; empty while
     // nothing has focus.
-    const lang::String& focusOwner() const { return focusOwner_; }
-    const lang::String& focusName() const { return focusName_; }
-    // The focus targets of the screen now taking keys, in focus order (the owner in
-    // `owner`); empty on the board.
-    std::vector<lang::String> focusOrder(lang::String& owner);
+    const lang::String& focusOwner() const { return keys_.focusOwner(); }
+    const lang::String& focusName() const { return keys_.focusName(); }
+    // The focus ring is drawn now.
+    bool isFocusRingShown() const { return keys_.isRingShown(); }
+    // The focus targets of the screen now taking keys, in focus order (the owner
+    // in `owner`); empty on the board.
+    std::vector<lang::String> focusOrder(lang::String& owner) { return keys_.focusOrder(owner); }
 
     // --- state for tests and tools ---
     board::Board& board() { return board_; }
     flow::Race& race() { return race_; }
+    const flow::Race& race() const { return race_; }
     lang::Random& random() { return random_; }
-    int level() const { return level_; }
-    int score() const { return score_; }
-    void setScore(int s) { score_ = s; }
-    int levelStartScore() const { return levelStartScore_; }
-    int hintAllowance() const { return hints_; }
-    int shuffleAllowance() const { return shuffles_; }
-    const lang::String& profileName() const { return profileName_; }
+    int level() const { return flow_.level(); }
+    int score() const { return flow_.score(); }
+    void setScore(int s) { flow_.setScore(s); }
+    int levelStartScore() const { return flow_.levelStartScore(); }
+    int hintAllowance() const { return flow_.hints(); }
+    int shuffleAllowance() const { return flow_.shuffles(); }
+    const lang::String& profileName() const override { return profileName_; }
     int fxVolume() const { return fxVolume_; }
     int musicVolume() const { return musicVolume_; }
     bool isFullScreenSetting() const { return fullScreen_; }
@@ -96,123 +110,105 @@ class SkeletonCanvas : public GameCanvas2, public flow::RaceListener {
     AudioClip* musicClip() const { return music_; }
     // Name of the music resource loaded last ("" none).
     const lang::String& musicName() const { return musicName_; }
-    const std::vector<int>& availableClues() const { return clues_; }
-    int effectCount() const { return effects_.size(); }
-    Sprite* effectAt(int i);
+    const std::vector<int>& availableClues() const { return flow_.availableClues(); }
+    int effectCount() const { return effects_.count(); }
+    Sprite* effectAt(int i) { return effects_.at(i); }
     // The trophy queue, pop-ups, score counter and rank picture (null until
     // the resources are loaded).
-    trophies::TrophyShelf* trophyShelf() const { return trophies_.get(); }
+    trophies::TrophyShelf* trophyShelf() const override { return trophies_.get(); }
     // Writes the settings of teardown now (volumes, full screen, normal exit).
     void saveSettings();
 
     // --- RaceListener ---
-    void levelWon() override;
-    void levelLost() override;
+    void levelWon() override { flow_.levelWon(); }
+    void levelLost() override { flow_.levelLost(); }
     void stateEntered(int state, int previous) override;
     void switchMusic(const char* name) override;
     void playSound(int index) override { GameCanvas2::playSound(index); }
-    void meterDropIn() override;
-    void introTutorial() override;
-    void thiefMoved(int x) override;
-    void alarm(int shakeFrames, int fadeFrames) override;
-    void treasurePulse() override;
-    void meterMoved(int y) override;
-    void diamondMeter() override;
-    void slowThiefStep(int frame) override;
-    void slowThiefDone() override;
-    void escapeStep(int countdown) override;
+    void meterDropIn() override { flow_.meterDropIn(); }
+    void introTutorial() override { flow_.introTutorial(); }
+    void thiefMoved(int x) override { flow_.thiefMoved(x); }
+    void alarm(int shakeFrames, int fadeFrames) override { flow_.alarm(shakeFrames, fadeFrames); }
+    void treasurePulse() override { flow_.treasurePulse(); }
+    void meterMoved(int y) override { flow_.meterMoved(y); }
+    void diamondMeter() override { flow_.diamondMeter(); }
+    void slowThiefStep(int frame) override { flow_.slowThiefStep(frame); }
+    void slowThiefDone() override { flow_.slowThiefDone(); }
+    void escapeStep(int countdown) override { flow_.escapeStep(countdown); }
 
 private:
-    class Host;
-    friend class Host;
-    class TrophyHost;
+    // --- CanvasHost::Game and LevelFlow::Game ---
+    User* store() const override { return getSettings(); }
+    int profileInt(const char* key, int fallback) override;
+    void setProfileInt(const char* key, int value) override;
+    void setProfileString(const char* key, const lang::String& value) override;
+    void addScore(int points) override { flow_.addScore(points); }
+    void grantAllowances(int amount) override { flow_.grantAllowances(amount); }
+    void awardTrophy(int number, const char* key, const lang::String& letters, int score, int level) override;
+    void meterPreview() override { flow_.showMeterPreview(); }
+    void sparklesIn(int ticks) override { flow_.sparklesIn(ticks); }
+    void loadMusic(const char* name) override;
+    void resumeMusic() override;
+    void playMusicFromStart() override;
+    void stopMusic() override;
 
-    // Sprites by name (borrowed; null when the list lacks them).
-    Sprite* sprite(const char* name);
-    AnimateSprite* anim(const char* name);
-    DialogSprite* dialog(const char* name);
-    void show(const char* name, bool visible);
+    // Sprites by name.
+    DialogSprite* dialog(const char* name) { return sprites_.dialog(name); }
+    Sprite* sprite(const char* name) { return sprites_.sprite(name); }
+    void show(const char* name, bool visible) { sprites_.show(name, visible); }
+    bool visible(const char* name) { return sprites_.visible(name); }
+    void setButton(const char* name, bool enabled) { sprites_.setButton(name, enabled); }
     // "Dim" behind a modal panel: darker over the menu than over the board.
     void showDim();
-    bool visible(const char* name);
-    void setButton(const char* name, bool enabled);
-    // A fade for any sprite: animated sprites fade themselves, plain ones
-    // are stepped by the canvas.
-    void fadeSprite(Sprite* s, int alpha, int ticks);
-    void stepPlainFades();
 
     // Music.
-    void loadMusic(const char* name);
-    void resumeMusic();
-    void playMusicFromStart();
     void applyVolumes();
 
     // Settings and profile.
-    User* store() const { return getSettings(); }
     void selectRootKey();
-    void selectProfileKey();
-    int profileInt(const char* key, int fallback);
-    void setProfileInt(const char* key, int value);
-    lang::String profileString(const char* key, const lang::String& fallback);
-    void setProfileString(const char* key, const lang::String& value);
     void makeCurrentProfile(const lang::String& name);
     void leaveDeletedProfile();
     lang::String chooserSelectedName();
 
-    // Screens.
-    void hideGameScreens();
-    void startLevelFromMenu();
-    void continueLevel();
+    // Commands: one line each in a table, looked up by name in order.
+    struct Command {
+        const char* name;
+        bool exactCase;  // "ShowFalse" alone; the others match ignoring case
+        // False: not taken here, the shell's handling follows.
+        bool (*run)(SkeletonCanvas& canvas, lang::Object* subject, const lang::String& name);
+    };
+    static const std::vector<Command>& commands();
+    bool openChooser();
+    bool openTrophyRoom();
+    bool shuffleCommand();
+    bool chooseProfile();
+    bool backToMenu();
+    bool quitCommand();
     void cancelChoose(lang::Object* subject, const lang::String& name);
     void closedDialog();
-    void openExitDialog();
-    void updateBestScore();
-    void rebuildAvailableClues();
-    void prepareDetective(int level);
 
-    // Tick pieces.
-    void updateAmbientEffects();
-    void playingFrame();
-    void levelWonFrame();
-    void storeEarnedProgress();
-    void updateScoreDisplay();
-    void addEffect(Sprite* s, int depth = -1);
-    void clearEffects();
-    void cloneSparkleBurst(int x, int y, int count);
-    void meterSparkles();
+    // Screens and states.
+    void hideGameScreens();
     void handlePause();
-    void writeStateDump();
-    // Tells the player, in the notice dialog, what the settings store could
-    // not do (each problem once), outside play.
-    void showStoreNotice();
-    void followThief();
-
-    // Keyboard and pad: one navigation key (Nav number), from a pad or not.
-    // Returns a command for handleCommand ("" none).
-    lang::String navigate(int nav, bool fromPad, uint32_t when);
-    lang::String navigateBoard(int nav, uint32_t when);
-    lang::String navigateFocus(int nav, bool fromPad, uint32_t when);
-    // A press and release at (x, y) through the routing a mouse click takes.
-    void clickAt(int x, int y, uint32_t when, int dragX = 0);
-    // The dialog taking keys now (null: the board or nothing).
-    DialogSprite* keyDialog();
-    void updateBoardCursor();
-    void updateFocusRing();
-    void hideBoardCursor();
+    bool popupShowing();
 
     // Board presses (the board's share of routePress).
     void onBoardPress(Event* event);
     board::PointerEvent pointerOf(Event* event) const;
-    bool popupShowing();
-    bool tutorialBlocksBoard();
 
-    // Model.
+    // Model and parts (in construction order).
     lang::Random random_;
     board::Board board_;
-    std::unique_ptr<Host> host_;
+    CanvasSprites sprites_;
+    EffectLayer effects_;
+    CanvasHost host_;
     flow::BoardOf<board::Board> raceBoard_;
     flow::Race race_;
-    std::unique_ptr<TrophyHost> trophyHost_;
+    LevelFlow flow_;
+    StateDump dump_;
+    KeyNavigator keys_;
+    StoreNotice notice_;
+    std::unique_ptr<TrophyPopupHost> trophyHost_;
     std::unique_ptr<trophies::TrophyShelf> trophies_;
 
     AudioClip* music_ = nullptr;
@@ -228,39 +224,8 @@ private:
     bool musicPausedInactive_ = false;
     // The last press went to a trophy pop-up; its release fires nothing.
     std::atomic<bool> pressTakenByPopup_{false};
-
-    int level_ = 0;
-    bool vaultFlag_ = false;
-    int score_ = 0;
-    int levelStartScore_ = 0;
-    int hints_ = 5;
-    int shuffles_ = -1;
-    int sparkleTimer_ = 70;
-    std::vector<int> clues_;
-    int wonClue_ = -1;  // the clue the level just won added (-1 none)
     bool resourcesReady_ = false;
-
-    lang::Vector effects_{16};
-    lang::Vector smallDiamonds_{16};
-    struct PlainFade {
-        Sprite* sprite;
-        int from;
-        int to;
-        int ticks;
-        int done;
-    };
-    std::vector<PlainFade> plainFades_;
-
-    int cursorCell_ = -1;
-    std::atomic<bool> cursorShown_{false};  // the mouse (input thread) hides it
-    bool synthetic_ = false;  // a click made by clickAt is under way
-    std::atomic<bool> focusShown_{false};
     std::atomic<int> padCount_{0};  // game controllers plugged in (main thread sets)
-    bool ringShown_ = false;  // the focus ring is drawn now
-    bool keyActed_ = false;   // the last key (not navigation) gave a command
-    std::atomic<bool> dumpSoon_{false};  // write the state file on the next tick
-    lang::String focusOwner_;
-    lang::String focusName_;
 };
 
 // Registers every class the game's resource lists create (screens, board

@@ -1,8 +1,5 @@
-// A plain-text picture of the game for scripted play (the end-to-end test):
-// with BRISKLANE_STATE_FILE set, every tenth tick the canvas writes its
-// state, the screens on show, the buttons a player can press (centres in
-// window pixels) and the cells of one chain the board offers now. In a web
-// page that asks for it, the same text goes to the page instead.
+#include "game/canvas/StateDump.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,33 +24,35 @@ void dumpButtons(std::string& out, const char* owner, lang::Hashtable* names, in
         if (!b->isVisible() || b->getState() == ButtonSprite::STATE_DISABLED) continue;
         const lang::Rectangle r = b->getBounds();
         out += "button " + std::string(owner) + "/" + static_cast<String*>(key)->c_str() + " " +
-               std::to_string(dx + r.x + r.width / 2) + " " + std::to_string(dy + r.y + r.height / 2) + "\n";
+            std::to_string(dx + r.x + r.width / 2) + " " + std::to_string(dy + r.y + r.height / 2) + "\n";
     }
 }
 
 }  // namespace
 
-void SkeletonCanvas::writeStateDump() {
+void StateDump::tickDone() {
     static const char* path = std::getenv("BRISKLANE_STATE_FILE");
     static const bool toPage = platform::pageWantsState();
     if ((!path || !*path) && !toPage) return;
-    // A key's effect is written at once, so a script steering the cursor need not wait.
-    if (getTickCount() % 10 != 0 && !dumpSoon_.exchange(false)) return;
-    std::string out = "state " + std::to_string(gameState()) + " level " + std::to_string(level_) + " score " +
-                      std::to_string(score_) + " time " + std::to_string(race_.timeLeft()) + " intro " +
-                      std::to_string(race_.introCountdown()) + " profile " + profileName_.c_str() + "\n";
-    const FrameCounters fc = frameCounters();
+    const SkeletonCanvas& c = canvas_;
+    if (c.getTickCount() % 10 != 0 && !soon_.exchange(false)) return;
+    const int state = c.gameState();
+    const lang::String& profile = c.profileName();
+    std::string out = "state " + std::to_string(state) + " level " + std::to_string(c.level()) + " score " +
+        std::to_string(c.score()) + " time " + std::to_string(c.race().timeLeft()) + " intro " +
+        std::to_string(c.race().introCountdown()) + " profile " + profile.c_str() + "\n";
+    const GameCanvas::FrameCounters fc = c.frameCounters();
     out += "frames ticks " + std::to_string(fc.ticks) + " drawn " + std::to_string(fc.drawn) + " busy_us " +
-           std::to_string(fc.busyMicros) + " longest_us " + std::to_string(fc.longestMicros) + "\n";
-    if (store() && profileName_.length() > 0) {
-        SavedProgress p(store());
-        if (p.setProfile(profileName_))
+        std::to_string(fc.busyMicros) + " longest_us " + std::to_string(fc.longestMicros) + "\n";
+    if (c.getSettings() && profile.length() > 0) {
+        SavedProgress p(c.getSettings());
+        if (p.setProfile(profile))
             out += "saved best " + std::to_string(p.getBestScore()) + " last " +
-                   std::to_string(p.getLastCompletedLevel()) + " clues " + std::to_string(p.getPastClues().size()) +
-                   " guilty " + std::to_string(p.getSavedGuilty()) + "\n";
+                std::to_string(p.getLastCompletedLevel()) + " clues " + std::to_string(p.getPastClues().size()) +
+                " guilty " + std::to_string(p.getSavedGuilty()) + "\n";
     }
-    dumpButtons(out, "", getNameTable(), 0, 0);
-    lang::Vector* list = getSpriteList();
+    dumpButtons(out, "", c.getNameTable(), 0, 0);
+    lang::Vector* list = c.getSpriteList();
     for (int i = 0; i < list->size(); ++i) {
         lang::Object* o = list->elementAt(i);
         if (!o->isInstanceOf("DialogSprite")) continue;
@@ -62,23 +61,24 @@ void SkeletonCanvas::writeStateDump() {
         out += "screen " + std::string(d->getName().c_str()) + "\n";
         dumpButtons(out, d->getName().c_str(), d->getNameTable(), d->getX(), d->getY());
     }
-    if (ringShown_ && focusName_.length() > 0)
-        out += "focus " + std::string(focusOwner_.c_str()) + "/" + focusName_.c_str() + "\n";
-    if (cursorShown_ && cursorCell_ >= 0 && gameState() == flow::STATE_PLAYING) {
+    if (c.isFocusRingShown() && c.focusName().length() > 0)
+        out += "focus " + std::string(c.focusOwner().c_str()) + "/" + c.focusName().c_str() + "\n";
+    const int cursor = c.cursorCell();
+    if (c.isCursorShown() && cursor >= 0 && state == flow::STATE_PLAYING) {
         const board::BoardGeometry& g = board_.geometry();
-        const int r = board::cellRow(cursorCell_), c = board::cellCol(cursorCell_);
-        out += "cursor " + std::to_string(g.cellX(r, c) + g.tileWidth / 2) + " " +
-               std::to_string(g.cellY(r, c) + g.tileHeight / 2) + " chain " + std::to_string(board_.chainLength()) +
-               "\n";
+        const int r = board::cellRow(cursor), col = board::cellCol(cursor);
+        out += "cursor " + std::to_string(g.cellX(r, col) + g.tileWidth / 2) + " " +
+            std::to_string(g.cellY(r, col) + g.tileHeight / 2) + " chain " + std::to_string(board_.chainLength()) +
+            "\n";
     }
-    if (gameState() == flow::STATE_PLAYING && !board_.isSettling() && board_.chainLength() == 0) {
+    if (state == flow::STATE_PLAYING && !board_.isSettling() && board_.chainLength() == 0) {
         for (int length : {5, 4, 3, 2}) {
             if (!board_.searchBoard(length)) continue;
             out += "chain";
             const board::BoardGeometry& g = board_.geometry();
             for (int cell : board_.foundChain())
                 out += " " + std::to_string(g.cellX(board::cellRow(cell), board::cellCol(cell)) + g.tileWidth / 2) +
-                       " " + std::to_string(g.cellY(board::cellRow(cell), board::cellCol(cell)) + g.tileHeight / 2);
+                    " " + std::to_string(g.cellY(board::cellRow(cell), board::cellCol(cell)) + g.tileHeight / 2);
             out += "\n";
             break;
         }

@@ -30,6 +30,7 @@
 #include "game/detective/CaseRules.h"
 #include "lang/Point.h"
 #include "lang/Random.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
 class AnimateSprite;
@@ -41,7 +42,7 @@ class MagnifySprite;
 class NewFontSprite;
 class User;
 
-class MetaSprite : public DialogSprite {
+class MetaSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(MetaSprite, DialogSprite)
 
     // Card looks (alpha, and 75 for the channels of the dim looks).
@@ -60,6 +61,10 @@ class MetaSprite : public DialogSprite {
     MetaSprite();
     ~MetaSprite() override;
 
+    void attach(GameCanvas2* canvas, User* store, AudioClip*) override {
+        setCanvas(canvas);
+        setStore(store);
+    }
     // --- wiring by the canvas ---
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     GameCanvas2* getCanvas() const { return canvas_; }

@@ -17,11 +17,14 @@
 
 #include <vector>
 
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
+class AudioClip;
 class GameCanvas2;
+class User;
 
-class InstructDialog : public DialogSprite {
+class InstructDialog : public DialogSprite, public CanvasScreen {
     LANG_CLASS(InstructDialog, DialogSprite)
 
     static constexpr int PAGE_FADE = 10;
@@ -40,6 +43,7 @@ class InstructDialog : public DialogSprite {
     // (2); anything else goes on to the canvas (1).
     int takeCommand(lang::String& out) override;
 
+    void attach(GameCanvas2* canvas, User*, AudioClip*) override { setCanvas(canvas); }
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
 
     // The version text; the pages counted; page 1 at full alpha and every

@@ -14,12 +14,14 @@
 
 #include <vector>
 
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
+class AudioClip;
 class GameCanvas2;
 class User;
 
-class TopTenSprite : public DialogSprite {
+class TopTenSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(TopTenSprite, DialogSprite)
 
     static constexpr int SLOTS = 10;
@@ -41,6 +43,10 @@ class TopTenSprite : public DialogSprite {
     // command goes to the canvas (1).
     int takeCommand(lang::String& out) override;
 
+    void attach(GameCanvas2* canvas, User* store, AudioClip*) override {
+        setCanvas(canvas);
+        setStore(store);
+    }
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     // The settings store (a reference is kept) and the current profile. With
     // no profile name the thieves are read from the store's current key.

@@ -20,12 +20,15 @@
 #ifndef BRISKLANE_GAME_DIALOGS_TUTORIALSPRITE_H
 #define BRISKLANE_GAME_DIALOGS_TUTORIALSPRITE_H
 
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
+class AudioClip;
 class GameCanvas2;
+class User;
 class SavedProgress;
 
-class TutorialSprite : public DialogSprite {
+class TutorialSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(TutorialSprite, DialogSprite)
 
     static constexpr int STEP_NONE = -1;
@@ -57,6 +60,7 @@ class TutorialSprite : public DialogSprite {
     // outside go on (0).
     int onPress(Event* event) override;
 
+    void attach(GameCanvas2* canvas, User*, AudioClip*) override { setCanvas(canvas); }
     // Borrowed; the canvas sets it in its resourcesLoaded.
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     GameCanvas2* getCanvas() const { return canvas_; }

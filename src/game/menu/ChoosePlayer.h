@@ -37,13 +37,15 @@
 
 #include <vector>
 
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
+class AudioClip;
 class GameCanvas2;
 class NewFontSprite;
 class User;
 
-class ChoosePlayer : public DialogSprite {
+class ChoosePlayer : public DialogSprite, public CanvasScreen {
     LANG_CLASS(ChoosePlayer, DialogSprite)
 
     static constexpr int MODE_NEW_NAME = 0;
@@ -70,6 +72,10 @@ class ChoosePlayer : public DialogSprite {
     // by the canvas run here (answer ROUTE_SWALLOWED); others: ROUTE_NONE.
     int handleCommand(const lang::String& command) override;
 
+    void attach(GameCanvas2* canvas, User* store, AudioClip*) override {
+        setCanvas(canvas);
+        setStore(store);
+    }
     // --- operations the canvas calls ---
     // Borrowed; its monitor guards the chooser's changes from the input thread.
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }

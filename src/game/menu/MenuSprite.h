@@ -19,6 +19,7 @@
 
 #include "lang/Random.h"
 #include "lang/Vector.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
 class AnimateSprite;
@@ -26,7 +27,7 @@ class AudioClip;
 class GameCanvas2;
 class User;
 
-class MenuSprite : public DialogSprite {
+class MenuSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(MenuSprite, DialogSprite)
 
     static constexpr int AMBIENT_COUNT = 7;
@@ -48,6 +49,10 @@ class MenuSprite : public DialogSprite {
     // Remembers the pointer (for the start sign); also true over "ProfileName".
     bool onMove(Event* event) override;
 
+    void attach(GameCanvas2* canvas, User* store, AudioClip*) override {
+        setCanvas(canvas);
+        setStore(store);
+    }
     // --- operations the canvas calls ---
     // Borrowed; used for "TrophySparks" and the sound switch.
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }

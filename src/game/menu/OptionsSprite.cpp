@@ -43,6 +43,15 @@ void OptionsSprite::resourcesLoaded(DataLoader* loader) {
     placeKnob(false, DEFAULT_MUSIC);
 }
 
+void OptionsSprite::attach(GameCanvas2* canvas, User* store, AudioClip* music) {
+    setCanvas(canvas);
+    setStore(store);
+    setClip(music);
+    setSample(canvas->getSound(0));
+    setFrame(canvas->getFrame());
+    refresh();
+}
+
 void OptionsSprite::setClip(AudioClip* music) {
     lang::Synchronized guard(canvas_, true);
     clips_.removeAllElements();

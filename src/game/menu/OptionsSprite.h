@@ -13,6 +13,7 @@
 #define BRISKLANE_GAME_MENU_OPTIONSSPRITE_H
 
 #include "lang/Vector.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
 class AudioClip;
@@ -20,7 +21,7 @@ class Frame;
 class GameCanvas2;
 class User;
 
-class OptionsSprite : public DialogSprite {
+class OptionsSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(OptionsSprite, DialogSprite)
 
     static constexpr int KNOB_TRAVEL = 255;
@@ -46,6 +47,9 @@ class OptionsSprite : public DialogSprite {
     int takeCommand(lang::String& out) override;
 
     // --- operations the canvas calls ---
+    // The canvas, the store, the music clip, the canvas's first sound as the
+    // sample and its window; then the knobs are read again.
+    void attach(GameCanvas2* canvas, User* store, AudioClip* music) override;
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     // Borrowed; the canvas's settings store.
     void setStore(User* store) { store_ = store; }

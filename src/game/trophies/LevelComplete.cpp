@@ -6,6 +6,7 @@
 #include "game/flow/SavedProgress.h"
 #include "media/AudioClip.h"
 #include "media/Image.h"
+#include "shell/GameCanvas2.h"
 #include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
@@ -93,6 +94,13 @@ LevelComplete::~LevelComplete() {
     if (score_) score_->release();
     if (statClip_) statClip_->release();
     if (trayClip_) trayClip_->release();
+}
+
+void LevelComplete::attach(GameCanvas2* canvas, User* store, AudioClip*) {
+    setCanvas(canvas);
+    setStore(store);
+    Sprite* score = canvas->findSprite(lang::String("Score"));
+    setScoreDisplay(score && score->isInstanceOf("NumberSprite") ? static_cast<NumberSprite*>(score) : nullptr);
 }
 
 void LevelComplete::setStore(User* store) {

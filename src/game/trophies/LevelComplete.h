@@ -16,6 +16,7 @@
 
 #include "lang/Random.h"
 #include "lang/String.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
 class AudioClip;
@@ -25,7 +26,7 @@ class NumberSprite;
 class SavedProgress;
 class User;
 
-class LevelComplete : public DialogSprite {
+class LevelComplete : public DialogSprite, public CanvasScreen {
     LANG_CLASS(LevelComplete, DialogSprite)
 
     // What the level-won frame hands over.
@@ -49,6 +50,8 @@ class LevelComplete : public DialogSprite {
     LevelComplete();
     ~LevelComplete() override;
 
+    // The canvas, the store and the canvas's "Score" counter.
+    void attach(GameCanvas2* canvas, User* store, AudioClip* music) override;
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     // The settings store (a reference is kept) and the player's name.
     void setStore(User* store);

@@ -12,18 +12,24 @@
 
 #include "game/trophies/Ranks.h"
 #include "lang/String.h"
+#include "sprites/CanvasScreen.h"
 #include "sprites/DialogSprite.h"
 
+class AudioClip;
 class GameCanvas2;
 class SavedProgress;
 class User;
 
-class TrophyRoom : public DialogSprite {
+class TrophyRoom : public DialogSprite, public CanvasScreen {
     LANG_CLASS(TrophyRoom, DialogSprite)
 
     TrophyRoom();
     ~TrophyRoom() override;
 
+    void attach(GameCanvas2* canvas, User* store, AudioClip*) override {
+        setCanvas(canvas);
+        setStore(store);
+    }
     void setCanvas(GameCanvas2* canvas) { canvas_ = canvas; }
     // The settings store (a reference is kept).
     void setStore(User* store);

@@ -1,20 +1,22 @@
-// Playing without a mouse: navigation keys (keyboard and pad) move the board
-// cursor or the focus between the buttons of the screen on top, and act by
-// pressing where the mouse would.
+#include "game/canvas/KeyNavigator.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "game/board/BoardCursor.h"
+#include "game/canvas/CanvasSprites.h"
 #include "game/canvas/Screens.h"
 #include "game/canvas/SkeletonCanvas.h"
+#include "game/canvas/StateDump.h"
 #include "game/flow/Race.h"
-#include "lang/Steer.h"
 #include "game/menu/ChoosePlayer.h"
+#include "game/trophies/TrophyShelf.h"
+#include "lang/Steer.h"
 #include "platform/Input.h"
-#include "sprites/Event.h"
 #include "sprites/AnimateSprite.h"
 #include "sprites/ButtonSprite.h"
 #include "sprites/DialogSprite.h"
+#include "sprites/Event.h"
 
 using lang::String;
 using platform::Nav;
@@ -40,8 +42,8 @@ const ScreenKeys kScreens[] = {
     {"ChoosePlayer",
      // The rows come last, so that the first confirm still takes the selected
      // profile; the letter grid (a pad typing a name) starts on its A.
-     {"KeyA", "bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2",
-      "Row3", "Row4", "Row5"},
+     {"KeyA", "bChangeProfile", "bEnterNewName", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2", "Row3",
+      "Row4", "Row5"},
      "CancelChoose",
      {}},
     {"ExitDialog", {"ExitClose", "bMenuOptions", "bMenuInstructions", "EndGame"}, "ExitClose", {}},
@@ -51,8 +53,7 @@ const ScreenKeys kScreens[] = {
     {"LevelComplete", {"ContinueLevel"}, "ContinueLevel", {}},
     {"TopTen", {"ContinueLevel"}, "ContinueLevel", {}},
     {"TrophyRoom",
-     {"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5", "Trophy6", "Trophy7", "Trophy8", "Trophy9",
-      "CloseTrophy"},
+     {"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5", "Trophy6", "Trophy7", "Trophy8", "Trophy9", "CloseTrophy"},
      "CloseTrophy",
      {}},
     {"Tutorial", {"CloseTutorial"}, "CloseTutorial", {}},
@@ -160,21 +161,35 @@ int indexOf(const std::vector<Target>& targets, const String& name) {
 
 lang::Point centre(const lang::Rectangle& r) { return lang::Point(r.x + r.width / 2, r.y + r.height / 2); }
 
-constexpr int kKnobStep = 32;   // pixels of knob travel per key (255 in all)
+constexpr int kKnobStep = 32;  // pixels of knob travel per key (255 in all)
 constexpr int kCursorMargin = 6;  // the cursor picture reaches this far beyond the cell
-constexpr int kRingCorner = 16;   // side of one focus ring corner
+constexpr int kRingCorner = 16;  // side of one focus ring corner
 
 }  // namespace
 
-bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& command) {
-    bool produced = GameCanvas2::routeKey(event, receiver, command);
+KeyNavigator::KeyNavigator(SkeletonCanvas& canvas, CanvasSprites& sprites, board::Board& board, StateDump& dump)
+    : canvas_(canvas), sprites_(sprites), board_(board), dump_(dump) {}
+
+void KeyNavigator::pointerUsed() {
+    if (synthetic_) return;
+    cursorShown_ = false;
+    focusShown_ = false;
+}
+
+bool KeyNavigator::popupShowing() {
+    trophies::TrophyShelf* s = canvas_.trophyShelf();
+    return s && s->isPopupVisible();
+}
+
+bool KeyNavigator::keyRouted(Event* event, bool produced, bool ready, lang::Object*& receiver, String& command) {
     if (!event) return produced;
-    // A screen that swallows every key (the level-complete screen) gives no command.
+    // A screen that swallows every key (the level-complete screen) gives no
+    // command.
     const bool gave = produced && command.length() > 0;
     const bool fromPad = (event->modifiers & Event::PAD_MASK) != 0;
     {
-        lang::Synchronized guard(this, true);
-        screens::chooserPadTyping(dialog("ChoosePlayer"), Event::isNavKey(event->key) && fromPad);
+        lang::Synchronized guard(&canvas_, true);
+        screens::chooserPadTyping(sprites_.dialog("ChoosePlayer"), Event::isNavKey(event->key) && fromPad);
     }
     if (!Event::isNavKey(event->key)) {
         // The navigation of a key comes right after the key itself: a key a
@@ -184,7 +199,7 @@ bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& com
     }
     const bool acted = keyActed_ && !fromPad;
     keyActed_ = false;
-    if (gave || acted || !resourcesReady_) return produced;
+    if (gave || acted || !ready) return produced;
     produced = false;
     const String cmd = navigate(event->key - Event::NAV_KEY, fromPad, event->when);
     if (cmd.length() == 0) return false;
@@ -196,15 +211,15 @@ bool SkeletonCanvas::routeKey(Event* event, lang::Object*& receiver, String& com
     return true;
 }
 
-DialogSprite* SkeletonCanvas::keyDialog() {
-    lang::Vector* list = getSpriteList();
+DialogSprite* KeyNavigator::keyDialog() {
+    lang::Vector* list = canvas_.getSpriteList();
     lang::Synchronized guard(list, true);
     for (int i = list->size() - 1; i >= 0; --i) {
         lang::Object* o = list->elementAt(i);
         if (!o || !o->isInstanceOf("DialogSprite")) continue;
         auto* d = static_cast<DialogSprite*>(o);
         if (!d->isOpen()) continue;
-        if (d->getName().equals(String("Tutorial")) && gameState() == flow::STATE_PLAYING) {
+        if (d->getName().equals(String("Tutorial")) && canvas_.gameState() == flow::STATE_PLAYING) {
             // Tips leave the board the keys; the steps that stop the board take them.
             const int step = screens::tutorialStep(d);
             if (step != 0 && step != 25) continue;
@@ -214,8 +229,8 @@ DialogSprite* SkeletonCanvas::keyDialog() {
     return nullptr;
 }
 
-std::vector<String> SkeletonCanvas::focusOrder(String& owner) {
-    lang::Synchronized guard(this, true);
+std::vector<String> KeyNavigator::focusOrder(String& owner) {
+    lang::Synchronized guard(&canvas_, true);
     DialogSprite* d = keyDialog();
     owner = d ? d->getName() : String();
     std::vector<String> order;
@@ -223,38 +238,40 @@ std::vector<String> SkeletonCanvas::focusOrder(String& owner) {
     return order;
 }
 
-String SkeletonCanvas::navigate(int navNumber, bool fromPad, uint32_t when) {
+String KeyNavigator::navigate(int navNumber, bool fromPad, uint32_t when) {
     if (navNumber <= 0 || navNumber >= platform::kNavCount) return String();
     const Nav nav = static_cast<Nav>(navNumber);
-    dumpSoon_ = true;
+    dump_.writeSoon();
     // A trophy pop-up closes on confirm or cancel, as a press anywhere closes it.
     if (popupShowing()) {
         if (nav == Nav::Confirm || nav == Nav::Cancel) {
-            if (ButtonSprite* close = buttonIn(getNameTable(), String("TrophyClose")); pressable(close)) {
+            if (ButtonSprite* close = buttonIn(canvas_.getNameTable(), String("TrophyClose")); pressable(close)) {
                 const lang::Rectangle r = close->getBounds();
                 clickAt(r.x + r.width / 2, r.y + r.height / 2, when);
             } else {
-                clickAt(getSize().width / 2, getSize().height / 2, when);
+                clickAt(canvas_.getSize().width / 2, canvas_.getSize().height / 2, when);
             }
         }
         return String();
     }
     bool dialogUp;
     {
-        lang::Synchronized guard(this, true);
+        lang::Synchronized guard(&canvas_, true);
         dialogUp = keyDialog() != nullptr;
     }
     if (dialogUp) return navigateFocus(navNumber, fromPad, when);
     return navigateBoard(navNumber, when);
 }
 
-String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
+String KeyNavigator::navigateBoard(int navNumber, uint32_t when) {
     const Nav nav = static_cast<Nav>(navNumber);
     int clickX = -1, clickY = -1;
     {
-        lang::Synchronized guard(this, true);
-        if (gameState() != flow::STATE_PLAYING || visible("MetaDialog")) return String();
-        const auto enabled = [&](const char* name) { return pressable(buttonIn(getNameTable(), String(name))); };
+        lang::Synchronized guard(&canvas_, true);
+        if (canvas_.gameState() != flow::STATE_PLAYING || sprites_.visible("MetaDialog")) return String();
+        const auto enabled = [&](const char* name) {
+            return pressable(buttonIn(canvas_.getNameTable(), String(name)));
+        };
         if (nav == Nav::Pause) return enabled("Quit") ? String("Quit") : String();
         if (nav == Nav::Shuffle) return enabled("Shuffle") ? String("Shuffle") : String();
         if (nav == Nav::Cancel) {
@@ -263,7 +280,7 @@ String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
                 return String();
             }
             // A tip over the board goes first, as a click on it closes it.
-            DialogSprite* tutorial = dialog("Tutorial");
+            DialogSprite* tutorial = sprites_.dialog("Tutorial");
             if (tutorial && tutorial->isVisible()) {
                 ButtonSprite* close = buttonIn(tutorial->getNameTable(), String("CloseTutorial"));
                 if (pressable(close)) {
@@ -279,7 +296,7 @@ String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
             }
         }
         if (nav == Nav::Collect) {
-            Sprite* hot = sprite("enterButtonRect");
+            Sprite* hot = sprites_.sprite("enterButtonRect");
             if (!enabled("enterButton") || !hot) return String();
             const lang::Rectangle r = hot->getBounds();
             clickX = r.x + r.width / 2;
@@ -307,15 +324,16 @@ String SkeletonCanvas::navigateBoard(int navNumber, uint32_t when) {
     return String();
 }
 
-String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when) {
+String KeyNavigator::navigateFocus(int navNumber, bool fromPad, uint32_t when) {
     const Nav nav = static_cast<Nav>(navNumber);
     int x = -1, y = -1, dragX = 0;
     {
-        lang::Synchronized guard(this, true);
+        lang::Synchronized guard(&canvas_, true);
         DialogSprite* d = keyDialog();
         if (!d) return String();
         const String owner = d->getName();
-        // While a name is typed, Return, Space and the letter keys belong to the name.
+        // While a name is typed, Return, Space and the letter keys belong to the
+        // name.
         if (!fromPad && d->isInstanceOf("ChoosePlayer") &&
             static_cast<ChoosePlayer*>(d)->getMode() != ChoosePlayer::MODE_LIST &&
             (nav == Nav::Confirm || nav == Nav::Shuffle || nav == Nav::Collect || nav == Nav::Pause))
@@ -344,7 +362,8 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
         int dx = 0, dy = 0;
         String press;
         if (wasShown && screens::focusKey(d, nav, focusName_, press)) {
-            // The screen's own key play (a carried card, a chosen row, a typed letter).
+            // The screen's own key play (a carried card, a chosen row, a typed
+            // letter).
             if (press.length() > 0) pressButton(press);
         } else if (platform::navDelta(nav, dx, dy)) {
             if (onKnob && (nav == Nav::Left || nav == Nav::Right) && wasShown) {
@@ -362,8 +381,8 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
             // A target that is no button is pressed at its centre; without a
             // target (a screen still playing in), a press anywhere skips ahead.
             if (!pressButton(focused)) {
-                const lang::Point c = index >= 0 ? centre(targets[index].bounds)
-                                                 : lang::Point(d->getWidth() / 2, d->getHeight() / 2);
+                const lang::Point c =
+                    index >= 0 ? centre(targets[index].bounds) : lang::Point(d->getWidth() / 2, d->getHeight() / 2);
                 x = d->getX() + c.x;
                 y = d->getY() + c.y;
             }
@@ -385,40 +404,38 @@ String SkeletonCanvas::navigateFocus(int navNumber, bool fromPad, uint32_t when)
     if (x >= 0) {
         clickAt(x, y, when, dragX);
         // The press may have opened or closed a panel: the focus follows at once.
-        lang::Synchronized guard(this, true);
+        lang::Synchronized guard(&canvas_, true);
         updateFocusRing();
     }
     return String();
 }
 
-void SkeletonCanvas::clickAt(int x, int y, uint32_t when, int dragX) {
+void KeyNavigator::clickAt(int x, int y, uint32_t when, int dragX) {
     synthetic_ = true;
+    SkeletonCanvas* canvas = &canvas_;
     auto run = [&](Event* e, bool (SkeletonCanvas::*route)(Event*, lang::Object*&, String&)) {
         lang::Object* receiver = nullptr;
         String command;
-        const bool routed = (this->*route)(e, receiver, command);
+        const bool routed = (canvas->*route)(e, receiver, command);
         lang::ScopedRef<lang::Object> hold(receiver);
-        if (routed) handleCommand(receiver, command);
+        if (routed) canvas->handleCommand(receiver, command);
     };
-    lang::ScopedRef<Event> down(new Event(Event::MOUSE_DOWN, x, y, 0, 0, 1, when, this, this));
+    lang::ScopedRef<Event> down(new Event(Event::MOUSE_DOWN, x, y, 0, 0, 1, when, canvas, canvas));
     run(down.get(), &SkeletonCanvas::routePress);
     if (dragX != 0) {
-        lang::ScopedRef<Event> drag(new Event(Event::MOUSE_DRAG, x + dragX, y, 0, 0, 0, when, this, this));
+        lang::ScopedRef<Event> drag(new Event(Event::MOUSE_DRAG, x + dragX, y, 0, 0, 0, when, canvas, canvas));
         run(drag.get(), &SkeletonCanvas::routeMove);
     }
-    lang::ScopedRef<Event> up(new Event(Event::MOUSE_UP, x + dragX, y, 0, 0, 0, when, this, this));
+    lang::ScopedRef<Event> up(new Event(Event::MOUSE_UP, x + dragX, y, 0, 0, 0, when, canvas, canvas));
     run(up.get(), &SkeletonCanvas::routeRelease);
     synthetic_ = false;
 }
 
-void SkeletonCanvas::hideBoardCursor() {
-    if (Sprite* s = sprite("BoardCursor")) s->setLocation(-900, -900);
-}
-
-void SkeletonCanvas::updateBoardCursor() {
-    Sprite* s = sprite("BoardCursor");
+void KeyNavigator::updateBoardCursor() {
+    Sprite* s = sprites_.sprite("BoardCursor");
     if (!s) return;
-    if (!cursorShown_ || gameState() != flow::STATE_PLAYING || keyDialog() || board_.level() != level_) {
+    if (!cursorShown_ || canvas_.gameState() != flow::STATE_PLAYING || keyDialog() ||
+        board_.level() != canvas_.level()) {
         if (s->getX() != -900) s->setLocation(-900, -900);
         return;
     }
@@ -434,7 +451,7 @@ void SkeletonCanvas::updateBoardCursor() {
     s->setVisible(true);
 }
 
-void SkeletonCanvas::updateFocusRing() {
+void KeyNavigator::updateFocusRing() {
     lang::Rectangle at(0, 0, 0, 0);
     bool show = false;
     if (focusShown_) {
@@ -443,7 +460,8 @@ void SkeletonCanvas::updateFocusRing() {
             const std::vector<Target> targets = targetsOf(d);
             int i = indexOf(targets, focusName_);
             if (i < 0 && !targets.empty()) {
-                // The focused target went (a panel opened or closed): the first one takes the focus.
+                // The focused target went (a panel opened or closed): the first one
+                // takes the focus.
                 i = 0;
                 focusName_ = targets[0].name;
             }
@@ -458,13 +476,14 @@ void SkeletonCanvas::updateFocusRing() {
     for (int k = 0; k < 4; ++k) {
         char name[16];
         std::snprintf(name, sizeof name, "FocusRing%d", k);
-        AnimateSprite* corner = anim(name);
+        AnimateSprite* corner = sprites_.anim(name);
         if (!corner) continue;
         if (!show) {
             if (corner->isVisible()) corner->setVisible(false);
             continue;
         }
-        // Corners 0..3: top left, top right, bottom left, bottom right, reaching a little outside.
+        // Corners 0..3: top left, top right, bottom left, bottom right, reaching a
+        // little outside.
         const int cx = (k & 1) ? at.x + at.width - kRingCorner + 4 : at.x - 4;
         const int cy = (k & 2) ? at.y + at.height - kRingCorner + 4 : at.y - 4;
         corner->setFrame(k);
