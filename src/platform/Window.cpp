@@ -423,15 +423,34 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     }
     // With no usable display SDL may fall back to a driver that shows nothing; a game nobody can
     // see would hold the player's store until killed. Those drivers serve only when asked for.
-    if (const char* chosen = SDL_GetCurrentVideoDriver(); chosen && isInvisibleDriver(chosen) &&
-                                                            !videoDriverRequested(chosen, std::getenv("SDL_VIDEODRIVER"))) {
-        if (error) {
-            *error = std::string("no display to show the game on (SDL fell back to its \"") + chosen +
-                     "\" video driver, which shows nothing); start the game on a desktop, or set SDL_VIDEODRIVER=" +
-                     chosen + " to run it unseen";
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string fallback = current ? current : "";
+    if (isInvisibleDriver(fallback) && !videoDriverRequested(fallback, std::getenv("SDL_VIDEODRIVER"))) {
+        // A display that is named but could not be used at once (a server still starting or
+        // very busy) gets two more tries with its own driver, which also tells why it fails.
+        const char* desktop = std::getenv("WAYLAND_DISPLAY") ? "wayland" : std::getenv("DISPLAY") ? "x11" : nullptr;
+        bool up = true;
+        std::string why;
+        for (int attempt = 1; desktop && attempt <= 2; ++attempt) {
+            if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Delay(250 * attempt);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop);
+            up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!up) why = std::string(" (") + desktop + ": " + SDL_GetError() + ")";
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            if (up) break;
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        if (!up || !desktop) {
+            if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (error) {
+                *error = std::string("no display to show the game on") + why + " (SDL fell back to its \"" + fallback +
+                         "\" video driver, which shows nothing); start the game on a desktop, or set "
+                         "SDL_VIDEODRIVER=" +
+                         fallback + " to run it unseen";
+            }
+            return nullptr;
+        }
+        std::fprintf(stderr, "the display could be used on a second try\n");
     }
     auto impl = std::make_unique<Impl>();
     impl->mainThread = std::this_thread::get_id();

@@ -1,7 +1,6 @@
 // The game canvas on the real data pack, without threads: the render
 // thread's tick and the input thread's commands are called directly.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sqlite3.h>
 
 #include <SDL.h>
@@ -44,6 +43,7 @@
 #include "sprites/NumberSprite.h"
 #include "sprites/Sprite.h"
 #include "Events.h"
+#include "Pictures.h"
 #include "Requires.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -1651,35 +1651,9 @@ TEST_F(PadPlay, TheKeyListShowsThePadOnlyWhileOneIsPluggedIn) {
 // Writes the canvas as the next frame shows it to a PNG file.
 void writeFrame(PadCanvas* canvas, const std::filesystem::path& file) {
     lang::ScopedRef<Image> shot(canvas->snapshot());
-    Image* img = shot.get();
-    ASSERT_GT(img->getWidth(), 0);
+    ASSERT_GT(shot->getWidth(), 0);
     std::filesystem::create_directories(file.parent_path());
-    FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        FAIL() << "cannot write " << file;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, img->getWidth(), img->getHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(img->getWidth()) * 3);
-    for (int y = 0; y < img->getHeight(); ++y) {
-        for (int x = 0; x < img->getWidth(); ++x) {
-            const std::uint32_t p = img->pixelData()[y * img->getWidth() + x];
-            row[x * 3] = static_cast<png_byte>(p >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_TRUE(testsupport::writePng(file.string(), shot.get())) << "cannot write " << file;
 }
 
 // A new player named from a pad: the letter grid types, deletes and makes

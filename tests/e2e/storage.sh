@@ -21,7 +21,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failed=0
 mounts=
 log() { echo "$*"; }
-fail() { log "FAILED: $*"; [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; exit 1; }
+fail() {
+    log "FAILED: $*"
+    # What the game said and showed last, to tell a slow start from a hung or ended one.
+    [ -f "$out/game.log" ] && { echo "--- game.log:"; tail -n 40 "$out/game.log"; }
+    [ -n "${state:-}" ] && [ -f "$state" ] && { echo "--- state file:"; head -n 20 "$state"; }
+    echo "--- display $DISPLAY: $(xdotool getdisplaygeometry 2>&1), $(xdotool search --name . 2>/dev/null | wc -l) windows"
+    [ -n "${pid:-}" ] && { ps -o pid,stat,etime,cmd -p "$pid" 2>/dev/null || true; kill -KILL "$pid" 2>/dev/null; }
+    exit 1
+}
 cleanup() { for m in $mounts; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -169,6 +177,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$out/nodisplay" timeout 20 "$ga
 [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "without a display the game exited with $rc"
 grep -q "no display" "$out/nodisplay.log" || fail "without a display the game did not say why"
 log "no display: exit $rc with a reason"
+# A display that is named but cannot be used: tried again, then refused with its driver's reason.
+rc=0
+env -u WAYLAND_DISPLAY DISPLAY=:987 XDG_DATA_HOME="$out/nodisplay" timeout 20 "$game" > "$out/baddisplay.log" 2>&1 || rc=$?
+[ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "with an unusable display the game exited with $rc"
+grep -q "no display to show the game on (x11: " "$out/baddisplay.log" || fail "with an unusable display the game did not say why: $(cat "$out/baddisplay.log")"
+log "unusable display: exit $rc with the driver's reason"
 [ ! -e "$out/nodisplay/brisklane/settings.sqlite3" ] || fail "the store was opened without a display"
 
 # 7. A damaged level file in the pack: a message names it on screen, and the

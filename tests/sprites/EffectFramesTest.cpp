@@ -2,7 +2,6 @@
 // the animated ones must change from shot to shot. The frames also go into
 // PNG strips under <build>/sprite-frames/ for a person to look at.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,36 +29,6 @@ using namespace spritetest;
 namespace {
 
 constexpr int kW = 160, kH = 120;
-
-bool writePng(const std::string& path, Image* img) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, img->getWidth(), img->getHeight(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(img->getWidth()) * 4);
-    for (int y = 0; y < img->getHeight(); ++y) {
-        for (int x = 0; x < img->getWidth(); ++x) {
-            const std::uint32_t p = img->pixelData()[y * img->getWidth() + x];
-            row[x * 4] = static_cast<png_byte>(p >> 16);
-            row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 4 + 2] = static_cast<png_byte>(p);
-            row[x * 4 + 3] = 255;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 // A round, soft-edged dot in a colour: the picture of most effects here.
 Image* dot(int size, std::uint32_t rgb) {
@@ -123,7 +92,7 @@ Shots strip(const char* name, Sprite& s, const std::vector<int>& shots) {
                     x == 0 ? 0xFF606060u : frame->pixelData()[y * kW + x];
         frame->release();
     }
-    EXPECT_TRUE(writePng(dir + "/" + name + ".png", out)) << name;
+    EXPECT_TRUE(testsupport::writePng(dir + "/" + name + ".png", out)) << name;
     out->release();
     return seen;
 }

@@ -3,6 +3,7 @@
 #define BRISKLANE_TESTS_SUPPORT_PICTURES_H
 
 #include <cstdint>
+#include <string>
 
 #include "media/Graphics.h"
 #include "media/Image.h"
@@ -29,6 +30,10 @@ struct DrawTarget {
     Image* image;
     GraphicsI* g;
 };
+
+// Writes the picture, opaque, as an RGB PNG file (for a person to look at);
+// false when the file cannot be written.
+bool writePng(const std::string& path, Image* img);
 
 }  // namespace testsupport
 
