@@ -29,15 +29,24 @@ Image::Image(int width, int height, int fill, bool inBitmap) {
     inBitmap_ = inBitmap;
 }
 
-Image* Image::deferred(const lang::String& name) {
+namespace {
+
+// The encoded colour picture of a name ("colour|mask") and its size, when it
+// is a PNG picture that can be read.
+bool readPngOf(const lang::String& name, std::vector<std::uint8_t>& bytes, int& width, int& height) {
     const char* text = name.c_str();
     const char* bar = std::strchr(text, '|');
     const std::string colour(text, bar ? std::size_t(bar - text) : std::strlen(text));
+    return !colour.empty() && readImageSource(colour.c_str(), bytes) &&
+           imagecodec::pngSize(bytes.data(), bytes.size(), width, height);
+}
+
+}  // namespace
+
+Image* Image::deferred(const lang::String& name) {
     std::vector<std::uint8_t> bytes;
     int width = 0, height = 0;
-    if (colour.empty() || !readImageSource(colour.c_str(), bytes) ||
-        !imagecodec::pngSize(bytes.data(), bytes.size(), width, height))
-        return new Image(name);
+    if (!readPngOf(name, bytes, width, height)) return new Image(name);
     auto* image = new Image();
     image->name_ = name;
     image->width_ = width;
@@ -45,6 +54,19 @@ Image* Image::deferred(const lang::String& name) {
     image->encoded_ = std::move(bytes);
     image->deferred_.store(true, std::memory_order_release);
     return image;
+}
+
+bool Image::redefer() {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (deferred_.load(std::memory_order_relaxed) || pixels_ || loadFailed_ || name_.length() == 0) return false;
+    std::vector<std::uint8_t> bytes;
+    int width = 0, height = 0;
+    if (!readPngOf(name_, bytes, width, height)) return false;
+    width_ = width;
+    height_ = height;
+    encoded_ = std::move(bytes);
+    deferred_.store(true, std::memory_order_release);
+    return true;
 }
 
 void Image::decodeDeferred() {

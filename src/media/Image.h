@@ -85,6 +85,11 @@ class Image : public lang::Object {
     // Decodes a deferred picture now; nothing otherwise. Any thread: a reader
     // on another thread waits for this picture or finds it done.
     void decodeDeferred();
+    // Makes a named PNG picture without pixels deferred again (its bytes are
+    // read now, decoded by decodeDeferred() or on first use). False, and
+    // nothing changed, when it has pixels, is already deferred, or is not a
+    // named PNG picture that can be read.
+    bool redefer();
 
     // --- masks ---
     // alpha = 255 - mask blue, mask tiled; sets hasAlpha when pixels exist.

@@ -53,12 +53,23 @@ bool DialogSprite::update(int tick, Rectangle& area, lang::Region* region) {
         releaseFadeImage();
         imagesLoaded = false;
     }
+    if (!isVisible() && prefetchedUntil >= 0 && tick > prefetchedUntil) {
+        unloadChildImages();  // prefetched but never opened
+        prefetchedUntil = -1;
+    }
     const bool changed = FancyContainer::update(tick, area, region);
     if (isVisible() && !imagesLoaded) {
-        reloadChildImages();
+        reloadChildImages();  // waits for or finishes what a prefetch started
         imagesLoaded = true;
+        prefetchedUntil = -1;
     }
     return changed;
+}
+
+void DialogSprite::prefetchImages(int tick, int keepTicks) {
+    if (isVisible() || imagesLoaded) return;
+    if (prefetchedUntil < 0) prefetchChildImages();
+    prefetchedUntil = tick + keepTicks;
 }
 
 void DialogSprite::resourcesLoaded(DataLoader* loader) {

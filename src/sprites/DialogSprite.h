@@ -82,6 +82,10 @@ class DialogSprite : public FancyContainer {
     void setDraggable(bool b) { draggable = b; }
     bool isDragging() const { return dragging; }
     bool areImagesLoaded() const { return imagesLoaded; }
+    // While hidden: starts decoding the children's images in the background,
+    // so that opening within `keepTicks` ticks of `tick` finds them decoded;
+    // update frees them again once that time has passed unopened.
+    void prefetchImages(int tick, int keepTicks);
 
 protected:
     // The child named `name` in the child list (borrowed), or null.
@@ -98,6 +102,7 @@ protected:
     int lastX = 0;
     int lastY = 0;
     bool imagesLoaded = true;
+    int prefetchedUntil = -1;  // tick up to which prefetched images are kept; -1: none
     lang::Hashtable* names = nullptr;
 };
 

@@ -192,6 +192,18 @@ void FancyContainer::reloadChildImages() {
     }
 }
 
+void FancyContainer::prefetchChildImages() {
+    lang::Synchronized guard(children, true);
+    for (int i = 0; i < children->size(); ++i) {
+        Sprite* child = children->getAs<Sprite>(i);
+        if (!child) continue;
+        if (child->isInstanceOf("FancyContainer"))
+            static_cast<FancyContainer*>(child)->prefetchChildImages();
+        else
+            child->prefetchImage();
+    }
+}
+
 void FancyContainer::unloadChildImages() {
     lang::Synchronized guard(children, true);
     for (int i = 0; i < children->size(); ++i) {

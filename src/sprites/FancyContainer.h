@@ -40,6 +40,8 @@ class FancyContainer : public Sprite {
     // Images of the children (and of nested containers' children).
     virtual void reloadChildImages();
     virtual void unloadChildImages();
+    // Starts decoding the children's images in the background (prefetchImage).
+    void prefetchChildImages();
     // Placed just after `after`, or first when `after` is null or no child.
     virtual void insertChild(Sprite* child, Sprite* after);
     // Appended on top.

@@ -4,6 +4,7 @@
 #include "media/FancyHelper.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "media/PictureDecoder.h"
 
 using lang::Rectangle;
 
@@ -283,6 +284,8 @@ void Sprite::unloadImage() {
 void Sprite::reloadImage() {
     if (image && !image->hasPixels()) image->reload();
 }
+
+void Sprite::prefetchImage() { PictureDecoder::shared().prefetch(image); }
 
 void Sprite::addDirty(const Rectangle& r) {
     if (!dirty) dirtyRect = Rectangle();

@@ -55,6 +55,9 @@ class Sprite : public SpriteBase {
     // Frees the pixels of a named image (one that can reload them).
     void unloadImage() override;
     void reloadImage() override;
+    // Starts decoding a named image that has no pixels on the picture
+    // decoder's thread (PictureDecoder::prefetch).
+    void prefetchImage();
     void addDirty(const lang::Rectangle& rect) override;
     void repaint() override;
 

@@ -22,6 +22,7 @@
 #include "game/board/TileSprite.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
+#include "media/PictureDecoder.h"
 #include "game/canvas/SkeletonCanvas.h"
 #include "game/flow/SavedProgress.h"
 #include "game/trophies/LevelComplete.h"
@@ -30,6 +31,7 @@
 #include "game/detective/CaseRules.h"
 #include "game/detective/MetaSprite.h"
 #include "sprites/AnimateSprite.h"
+#include "sprites/ButtonSprite.h"
 #include "game/menu/ChoosePlayer.h"
 #include "media/AudioClip.h"
 #include "sprites/SparkleSprite.h"
@@ -659,6 +661,62 @@ TEST_F(CanvasFlow, VolumesFollowTheCurrentProfile) {
     EXPECT_EQ(profileValue("OTHER", saved::VOLUMEMUSIC, -1), 210);
     EXPECT_EQ(profileValue("TESTER", saved::VOLUMEFX, -1), 200);
     EXPECT_EQ(profileValue("TESTER", saved::VOLUMEMUSIC, -1), 40);
+}
+
+// The pointer resting on a menu button decodes the pictures of the screen it
+// opens in the background: the screen then opens on those pixels; a screen
+// left unopened frees them again after a while.
+TEST_F(CanvasFlow, PointingAtAMenuButtonDecodesItsScreenAhead) {
+    struct Case {
+        const char* button;
+        const char* screen;
+        const char* close;
+    };
+    const Case cases[] = {{"bMenuOptions", "Options", "bOptionsClose"},
+                          {"bMenuInstructions", "Instructions", "bInstructionsClose"},
+                          {"bMenuTrophy", "TrophyRoom", "CloseTrophy"}};
+    ticks(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* screen = static_cast<DialogSprite*>(canvas_->findSprite(lang::String(c.screen)));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_FALSE(screen->isVisible());
+        // A picture of the screen that can be freed (it has a name to reload from).
+        Image* picture = nullptr;
+        lang::ScopedRef<lang::Enumeration> all(screen->getNameTable()->elements());
+        while (lang::Object* o = all->nextElement()) {
+            Image* img = o->isInstanceOf("Sprite") ? static_cast<Sprite*>(o)->getImage() : nullptr;
+            if (img && img->name().length() > 0) picture = img;
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->pixelsToRead(), nullptr) << "a hidden screen keeps no pixels";
+        auto* button = static_cast<ButtonSprite*>(canvas_->findSprite(lang::String(c.button)));
+        ASSERT_NE(button, nullptr);
+        auto point = [&] {
+            button->setState(ButtonSprite::STATE_HOVER);
+            ticks(1);
+            PictureDecoder::shared().drain();
+        };
+
+        point();
+        ASSERT_NE(picture->pixelsToRead(), nullptr) << "not decoded while pointed at";
+        button->setState(ButtonSprite::STATE_NORMAL);
+        ticks(130);
+        EXPECT_EQ(picture->pixelsToRead(), nullptr) << "kept although never opened";
+
+        point();
+        const std::uint32_t* ahead = picture->pixelsToRead();
+        ASSERT_NE(ahead, nullptr);
+        command(c.button);
+        ticks(2);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_EQ(picture->pixelsToRead(), ahead) << "decoded again on opening";
+        button->setState(ButtonSprite::STATE_NORMAL);
+        ticks(10);
+        clickChild(c.screen, c.close);
+        ticks(20);
+        EXPECT_FALSE(screen->isVisible());
+    }
 }
 
 TEST_F(CanvasFlow, CancellingTheChooserAfterDeletingThePlayerTakesTheNextPlayersVolumes) {

@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "media/Image.h"
 #include "media/PackFormat.h"
+#include "media/PictureDecoder.h"
 #include "media/ResourceFile.h"
 
 using namespace imagetest;
@@ -379,4 +380,60 @@ TEST(DeferredImage, ADecoderAndAReaderOnTwoThreadsSeeOnePicture) {
             EXPECT_EQ(pixelsOf(p), pixelsOf(now.img));
         }
     }
+}
+
+// A picture that dropped its pixels is made deferred again and decoded on the
+// decoder's thread: the same pixels as before, decoded once. Only a named PNG
+// picture without pixels is taken.
+TEST(PictureDecoder, PrefetchesAPictureThatDroppedItsPixels) {
+    PictureDecoder decoder;
+    const std::string masked = imagePath("rgb.png") + "|" + imagePath("mask-tile.png");
+    for (const std::string& name : {imagePath("palette.png"), masked}) {
+        SCOPED_TRACE(name);
+        ImageRef img(new Image(name.c_str()));
+        const auto expected = pixelsOf(img.img);
+        img->unload();
+        ASSERT_TRUE(decoder.prefetch(img.img));
+        EXPECT_FALSE(decoder.prefetch(img.img)) << "queued twice";
+        decoder.drain();
+        EXPECT_FALSE(img->isDeferred());
+        EXPECT_EQ(pixelsOf(img.img), expected);
+        EXPECT_TRUE(img->hasAlpha() || name != masked);
+    }
+    struct Refused {
+        const char* why;
+        Image* img;
+    };
+    ImageRef decoded(new Image(imagePath("rgb.png").c_str()));
+    ImageRef jpeg(new Image(imagePath("colour.jpg").c_str()));
+    jpeg->unload();
+    ImageRef missing(new Image(imagePath("no-such-picture.png").c_str()));
+    missing->unload();
+    ImageRef nameless(testsupport::solidPicture(4, 4, 0xFF102030u));
+    const Refused refused[] = {{"has its pixels", decoded.img},
+                               {"not a PNG picture", jpeg.img},
+                               {"cannot be read", missing.img},
+                               {"no name to reload from", nameless.img},
+                               {"no picture at all", nullptr}};
+    for (const Refused& r : refused) EXPECT_FALSE(decoder.prefetch(r.img)) << r.why;
+    ImageRef again(new Image(imagePath("rgb.png").c_str()));
+    EXPECT_NE(again->pixelsToRead(), nullptr) << "the JPEG stays loadable by name";
+    EXPECT_NE(jpeg->pixelsToRead(), nullptr);
+}
+
+// A picture is drawn (or unloaded) while the decoder works on it: the reader
+// waits or finds it done, and an unload leaves it loadable by name.
+TEST(PictureDecoder, ReadersAndUnloadsMeetThePrefetchSafely) {
+    PictureDecoder decoder;
+    const std::string name = imagePath("greyalpha.png");
+    ImageRef reference(new Image(name.c_str()));
+    const auto expected = pixelsOf(reference.img);
+    for (int round = 0; round < 50; ++round) {
+        ImageRef img(new Image(name.c_str()));
+        img->unload();
+        ASSERT_TRUE(decoder.prefetch(img.img));
+        if (round % 2) img->unload();
+        EXPECT_EQ(pixelsOf(img.img), expected);
+    }
+    decoder.drain();
 }

@@ -11,6 +11,7 @@
 #include "lang/Vector.h"
 #include "sprites/Event.h"
 #include "sprites/ButtonSprite.h"
+#include "media/PictureDecoder.h"
 #include "sprites/DialogSprite.h"
 #include "sprites/FancyContainer.h"
 #include "sprites/SpriteRouter.h"
@@ -442,4 +443,46 @@ TEST(DialogRoutingTest, HiddenDialogFreesItsChildrensImages) {
     EXPECT_TRUE(dlg->areImagesLoaded());
     EXPECT_TRUE(named->hasPixels());
     dlg->release();
+}
+
+// A hidden dialog about to be opened decodes its children's images in the
+// background: opened in time, it shows those very pixels (no second decode);
+// left unopened past the time it was given, it frees them again.
+TEST(DialogRoutingTest, PrefetchedImagesAreUsedWhenOpenedInTimeAndFreedOtherwise) {
+    const std::string path = std::string(BRISKLANE_TEST_DATA) + "/images/rgb.png";
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "opened" : "left unopened");
+        Image* named = new Image(path.c_str());
+        auto* child = new Sprite();
+        child->setImage(named);
+        named->release();
+        auto* dlg = makeDialog(0, 0, 100, 100, false, false);
+        dlg->addChild(String("pic"), child);
+        child->release();
+        Rectangle area;
+        dlg->update(10, area, nullptr);
+        ASSERT_FALSE(named->hasPixels());
+
+        dlg->prefetchImages(10, 5);
+        PictureDecoder::shared().drain();
+        EXPECT_FALSE(named->isDeferred());
+        const std::uint32_t* decoded = named->pixelsToRead();
+        ASSERT_NE(decoded, nullptr);
+        dlg->prefetchImages(12, 5);  // asked again: kept longer, not decoded again
+        dlg->update(15, area, nullptr);
+        EXPECT_EQ(named->pixelsToRead(), decoded) << "freed before its time";
+        if (opened) {
+            dlg->setVisible(true);
+            dlg->update(16, area, nullptr);
+            EXPECT_TRUE(dlg->areImagesLoaded());
+            EXPECT_EQ(named->pixelsToRead(), decoded) << "decoded again on opening";
+            dlg->update(100, area, nullptr);
+            EXPECT_EQ(named->pixelsToRead(), decoded) << "an open dialog's images were freed";
+        } else {
+            dlg->update(18, area, nullptr);
+            EXPECT_FALSE(named->hasPixels());
+            EXPECT_FALSE(dlg->areImagesLoaded());
+        }
+        dlg->release();
+    }
 }

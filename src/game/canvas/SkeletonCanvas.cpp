@@ -401,11 +401,36 @@ void SkeletonCanvas::tick() {
             if (music_) music_->tick(static_cast<int>(frame));
             keys_.updateBoardCursor();
             keys_.updateFocusRing();
+            prefetchScreens(static_cast<int>(frame));
             screens::instructionsShowPad(dialog("Instructions"), padCount_ > 0);
             dump_.tickDone();
         }
     }
     GameCanvas2::tick();
+}
+
+// The screens a menu button opens start decoding their pictures while the
+// pointer or the focus rests on the button, so that they open without
+// decoding in their first frame; unopened, they free them after 5 s.
+void SkeletonCanvas::prefetchScreens(int frame) {
+    struct Opener {
+        const char* button;
+        const char* screen;
+    };
+    static constexpr Opener kOpeners[] = {{"bMenuOptions", "Options"},
+                                          {"bMenuInstructions", "Instructions"},
+                                          {"bMenuTrophy", "TrophyRoom"},
+                                          {"ibMenuScores1", "TrophyRoom"}};
+    constexpr int kKeepTicks = 125;
+    for (const Opener& o : kOpeners) {
+        Sprite* s = sprite(o.button);
+        if (!s || !s->isVisible() || !s->isInstanceOf("ButtonSprite")) continue;
+        const int state = static_cast<ButtonSprite*>(s)->getState();
+        const bool pointed = state == ButtonSprite::STATE_HOVER || state == ButtonSprite::STATE_SELECTED_HOVER ||
+                             state == ButtonSprite::STATE_PRESSED || state == ButtonSprite::STATE_SELECTED_PRESSED;
+        if (!pointed && !(isFocusRingShown() && focusName().equals(lang::String(o.button)))) continue;
+        if (DialogSprite* d = dialog(o.screen)) d->prefetchImages(frame, kKeepTicks);
+    }
 }
 
 // ---------------------------------------------------------------- commands

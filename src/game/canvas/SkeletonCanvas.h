@@ -190,6 +190,7 @@ private:
     // Screens and states.
     void hideGameScreens();
     void handlePause();
+    void prefetchScreens(int frame);
     bool popupShowing();
 
     // Board presses (the board's share of routePress).
