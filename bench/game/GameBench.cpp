@@ -157,7 +157,8 @@ public:
     }
     // The pointer over a button, as the menu's move handling marks it.
     void pointAt(const char* name) {
-        Sprite* s = canvas_->findSprite(lang::String(name));
+        auto* menu = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("MainMenu")));
+        Sprite* s = menu ? menu->findChild(name) : nullptr;
         if (s && s->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(s)->setState(ButtonSprite::STATE_HOVER);
     }
     void hideTips() {

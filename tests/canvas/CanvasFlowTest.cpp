@@ -683,14 +683,17 @@ TEST_F(CanvasFlow, PointingAtAMenuButtonDecodesItsScreenAhead) {
         ASSERT_FALSE(screen->isVisible());
         // A picture of the screen that can be freed (it has a name to reload from).
         Image* picture = nullptr;
-        lang::ScopedRef<lang::Enumeration> all(screen->getNameTable()->elements());
-        while (lang::Object* o = all->nextElement()) {
+        lang::ScopedRef<lang::Enumeration> names(screen->getNameTable()->keys());
+        while (lang::Object* key = names->nextElement()) {
+            lang::Object* o = screen->getNameTable()->get(key);
             Image* img = o->isInstanceOf("Sprite") ? static_cast<Sprite*>(o)->getImage() : nullptr;
             if (img && img->name().length() > 0) picture = img;
         }
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->pixelsToRead(), nullptr) << "a hidden screen keeps no pixels";
-        auto* button = static_cast<ButtonSprite*>(canvas_->findSprite(lang::String(c.button)));
+        auto* menu = static_cast<DialogSprite*>(canvas_->findSprite(lang::String("MainMenu")));
+        ASSERT_NE(menu, nullptr);
+        auto* button = static_cast<ButtonSprite*>(menu->findChild(c.button));
         ASSERT_NE(button, nullptr);
         auto point = [&] {
             button->setState(ButtonSprite::STATE_HOVER);

@@ -416,9 +416,8 @@ TEST(PictureDecoder, PrefetchesAPictureThatDroppedItsPixels) {
                                {"no name to reload from", nameless.img},
                                {"no picture at all", nullptr}};
     for (const Refused& r : refused) EXPECT_FALSE(decoder.prefetch(r.img)) << r.why;
-    ImageRef again(new Image(imagePath("rgb.png").c_str()));
-    EXPECT_NE(again->pixelsToRead(), nullptr) << "the JPEG stays loadable by name";
-    EXPECT_NE(jpeg->pixelsToRead(), nullptr);
+    EXPECT_FALSE(jpeg->isDeferred());
+    EXPECT_NE(jpeg->getPixels(), nullptr) << "a refused picture still loads by name";
 }
 
 // A picture is drawn (or unloaded) while the decoder works on it: the reader

@@ -414,21 +414,28 @@ void SkeletonCanvas::tick() {
 // decoding in their first frame; unopened, they free them after 5 s.
 void SkeletonCanvas::prefetchScreens(int frame) {
     struct Opener {
+        const char* owner;
         const char* button;
         const char* screen;
     };
-    static constexpr Opener kOpeners[] = {{"bMenuOptions", "Options"},
-                                          {"bMenuInstructions", "Instructions"},
-                                          {"bMenuTrophy", "TrophyRoom"},
-                                          {"ibMenuScores1", "TrophyRoom"}};
+    static constexpr Opener kOpeners[] = {{"MainMenu", "bMenuOptions", "Options"},
+                                          {"MainMenu", "bMenuInstructions", "Instructions"},
+                                          {"MainMenu", "bMenuTrophy", "TrophyRoom"},
+                                          {"MainMenu", "ibMenuScores1", "TrophyRoom"},
+                                          {"ExitDialog", "bMenuOptions", "Options"},
+                                          {"ExitDialog", "bMenuInstructions", "Instructions"}};
     constexpr int kKeepTicks = 125;
     for (const Opener& o : kOpeners) {
-        Sprite* s = sprite(o.button);
+        DialogSprite* owner = dialog(o.owner);
+        if (!owner || !owner->isVisible()) continue;
+        Sprite* s = owner->findChild(o.button);
         if (!s || !s->isVisible() || !s->isInstanceOf("ButtonSprite")) continue;
         const int state = static_cast<ButtonSprite*>(s)->getState();
         const bool pointed = state == ButtonSprite::STATE_HOVER || state == ButtonSprite::STATE_SELECTED_HOVER ||
                              state == ButtonSprite::STATE_PRESSED || state == ButtonSprite::STATE_SELECTED_PRESSED;
-        if (!pointed && !(isFocusRingShown() && focusName().equals(lang::String(o.button)))) continue;
+        const bool focused =
+            isFocusRingShown() && focusOwner().equals(lang::String(o.owner)) && focusName().equals(lang::String(o.button));
+        if (!pointed && !focused) continue;
         if (DialogSprite* d = dialog(o.screen)) d->prefetchImages(frame, kKeepTicks);
     }
 }
