@@ -180,40 +180,34 @@ void FancyContainer::setColour(int alpha, int red, int green, int blue) {
         if (Sprite* child = children->getAs<Sprite>(i)) child->setColour(alpha, red, green, blue);
 }
 
-void FancyContainer::reloadChildImages() {
+namespace {
+
+// Each child sprite gets `leaf`, each child container `branch` (which walks
+// its own children), under the list's monitor.
+void forEachChildImage(lang::Vector* children, void (Sprite::*leaf)(), void (FancyContainer::*branch)()) {
     lang::Synchronized guard(children, true);
     for (int i = 0; i < children->size(); ++i) {
         Sprite* child = children->getAs<Sprite>(i);
         if (!child) continue;
         if (child->isInstanceOf("FancyContainer"))
-            static_cast<FancyContainer*>(child)->reloadChildImages();
+            (static_cast<FancyContainer*>(child)->*branch)();
         else
-            child->reloadImage();
+            (child->*leaf)();
     }
 }
 
-void FancyContainer::prefetchChildImages() {
-    lang::Synchronized guard(children, true);
-    for (int i = 0; i < children->size(); ++i) {
-        Sprite* child = children->getAs<Sprite>(i);
-        if (!child) continue;
-        if (child->isInstanceOf("FancyContainer"))
-            static_cast<FancyContainer*>(child)->prefetchChildImages();
-        else
-            child->prefetchImage();
-    }
+}  // namespace
+
+void FancyContainer::reloadChildImages() {
+    forEachChildImage(children, &Sprite::reloadImage, &FancyContainer::reloadChildImages);
 }
 
 void FancyContainer::unloadChildImages() {
-    lang::Synchronized guard(children, true);
-    for (int i = 0; i < children->size(); ++i) {
-        Sprite* child = children->getAs<Sprite>(i);
-        if (!child) continue;
-        if (child->isInstanceOf("FancyContainer"))
-            static_cast<FancyContainer*>(child)->unloadChildImages();
-        else
-            child->unloadImage();
-    }
+    forEachChildImage(children, &Sprite::unloadImage, &FancyContainer::unloadChildImages);
+}
+
+void FancyContainer::prefetchChildImages() {
+    forEachChildImage(children, &Sprite::prefetchImage, &FancyContainer::prefetchChildImages);
 }
 
 void FancyContainer::insertChild(Sprite* child, Sprite* after) {

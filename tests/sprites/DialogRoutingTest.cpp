@@ -422,17 +422,23 @@ TEST(DialogRoutingTest, ContainerPaintsChildrenRelativeAndThroughItsFadePicture)
     c->release();
 }
 
-TEST(DialogRoutingTest, HiddenDialogFreesItsChildrensImages) {
-    const std::string path = std::string(BRISKLANE_TEST_DATA) + "/images/grey.png";
-    Image* named = new Image(path.c_str());
-    ASSERT_TRUE(named->hasPixels());
+// A hidden 100 x 100 dialog whose one child shows the named picture of a test
+// file (borrowed through `named`; the dialog holds it).
+DialogSprite* dialogWithPicture(const char* file, Image*& named) {
+    named = new Image((std::string(BRISKLANE_TEST_DATA) + "/images/" + file).c_str());
     auto* child = new Sprite();
     child->setImage(named);
     named->release();
-
     auto* dlg = makeDialog(0, 0, 100, 100, false, false);
     dlg->addChild(String("pic"), child);
     child->release();
+    return dlg;
+}
+
+TEST(DialogRoutingTest, HiddenDialogFreesItsChildrensImages) {
+    Image* named = nullptr;
+    auto* dlg = dialogWithPicture("grey.png", named);
+    ASSERT_TRUE(named->hasPixels());
     Rectangle area;
     dlg->update(0, area, nullptr);
     EXPECT_FALSE(dlg->areImagesLoaded());
@@ -449,16 +455,10 @@ TEST(DialogRoutingTest, HiddenDialogFreesItsChildrensImages) {
 // background: opened in time, it shows those very pixels (no second decode);
 // left unopened past the time it was given, it frees them again.
 TEST(DialogRoutingTest, PrefetchedImagesAreUsedWhenOpenedInTimeAndFreedOtherwise) {
-    const std::string path = std::string(BRISKLANE_TEST_DATA) + "/images/rgb.png";
     for (const bool opened : {true, false}) {
         SCOPED_TRACE(opened ? "opened" : "left unopened");
-        Image* named = new Image(path.c_str());
-        auto* child = new Sprite();
-        child->setImage(named);
-        named->release();
-        auto* dlg = makeDialog(0, 0, 100, 100, false, false);
-        dlg->addChild(String("pic"), child);
-        child->release();
+        Image* named = nullptr;
+        auto* dlg = dialogWithPicture("rgb.png", named);
         Rectangle area;
         dlg->update(10, area, nullptr);
         ASSERT_FALSE(named->hasPixels());
