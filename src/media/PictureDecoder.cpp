@@ -1,5 +1,7 @@
 #include "media/PictureDecoder.h"
 
+#include <system_error>
+
 #include "media/Image.h"
 
 PictureDecoder& PictureDecoder::shared() {
@@ -19,11 +21,17 @@ PictureDecoder::~PictureDecoder() {
 
 bool PictureDecoder::prefetch(Image* image) {
     if (!image || !image->redefer()) return false;
-    image->addRef();
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return false;  // no thread to be had: the picture decodes when first used
+            }
+        }
+        image->addRef();
         queue_.push_back(image);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
     return true;
