@@ -21,7 +21,9 @@ trap 'rm -rf "$work"' EXIT
 
 # CMake writes one "file" line per entry.
 sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sort -u |
-    grep -E "^$root/(src|tools)/.*\.(c|cc|cpp)$" | grep -v "^$build/" >"$work/files" || true
+    awk -v root="$root/" -v build="$build/" '
+        index($0, build) != 1 && (index($0, root "src/") == 1 || index($0, root "tools/") == 1) && /\.(c|cc|cpp)$/
+    ' >"$work/files"
 count=$(wc -l <"$work/files")
 [ "$count" -gt 0 ] || { echo "tidy: no source of src/ or tools/ in $db" >&2; exit 2; }
 
@@ -29,23 +31,30 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "tidy: $count files, $jobs at a time"
 status=0
 # Each file in a process of its own, its report written whole when it ends.
-xargs -P "$jobs" -I{} sh -c '"$1" -p "$2" --quiet "$3" >"$4/$(echo "$3" | tr / _).out" 2>&1' _ \
+# Compiler warnings stay warnings (a -Werror build would make clang's own
+# warnings, which gcc does not give, fail here); the checks decide.
+xargs -P "$jobs" -I{} sh -c '"$1" -p "$2" --quiet --extra-arg=-Wno-error "$3" >"$4/$(echo "$3" | tr / _).out" 2>&1' _ \
     "$tidy" "$build" {} "$work" <"$work/files" || status=1
 
 # A header's findings come once from every file that includes it: keep the
-# first of each, named by its path in the source tree.
-sed -i "s|^$build/src/include/[^/]*/|$root/src/|" "$work"/*.out
-awk '
+# first of each, named by its path in the source tree rather than by the
+# build tree's include link to it.
+awk -v links="$build/src/include/" -v src="$root/src/" -v count="$work/found" '
     FNR == 1 { keep = 1 }
     /^[0-9]+ .*generated\.$/ { next }
+    index($0, links) == 1 { rest = substr($0, length(links) + 1); sub(/^[^\/]*\//, "", rest); $0 = src rest }
     /^[^ ].*:[0-9]+:[0-9]+: (warning|error): / { keep = !seen[$0]++; found += keep }
     keep { print }
-    END { print found + 0 > "/dev/stderr" }
-' "$work"/*.out >"$work/report" 2>"$work/found"
+    END { print found + 0 > count }
+' "$work"/*.out >"$work/report"
 found=$(cat "$work/found")
 cat "$work/report"
-if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+if [ "$found" -ne 0 ]; then
     echo "tidy: $found findings" >&2
+    exit 1
+fi
+if [ "$status" -ne 0 ]; then
+    echo "tidy: clang-tidy failed (see above)" >&2
     exit 1
 fi
 echo "tidy: no findings"
