@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs the whole test suite twice:
-# a normal build in build/ and an AddressSanitizer + UBSan build in build-asan/;
+# a normal build in build/ (checked by clang-tidy before its tests) and an
+# AddressSanitizer + UBSan build in build-asan/;
 # then the web build in build-web/ and its browser test.
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,6 +19,7 @@ werror=OFF
 
 cmake -S . -B build -G Ninja -DBRISKLANE_WERROR=$werror
 cmake --build build -j "$jobs"
+./scripts/tidy.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror

@@ -19,7 +19,7 @@ class Color : public Object {
                  static_cast<std::uint32_t>(blue)) {}
     // From a 0xAARRGGBB word as it is.
     constexpr explicit Color(std::uint32_t argb) noexcept : value_(argb) {}
-    constexpr Color(const Color& c) noexcept : Object(), value_(c.value_) {}
+    constexpr Color(const Color& c) noexcept : Object(c), value_(c.value_) {}
     Color& operator=(const Color& c) noexcept {
         value_ = c.value_;
         return *this;

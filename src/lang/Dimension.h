@@ -12,7 +12,7 @@ class Dimension : public Object {
 
     constexpr Dimension() noexcept {}
     constexpr Dimension(int width_, int height_) noexcept : width(width_), height(height_) {}
-    constexpr Dimension(const Dimension& d) noexcept : Object(), width(d.width), height(d.height) {}
+    constexpr Dimension(const Dimension& d) noexcept : Object(d), width(d.width), height(d.height) {}
     Dimension& operator=(const Dimension& d) noexcept {
         width = d.width;
         height = d.height;

@@ -12,7 +12,7 @@ class Point : public Object {
 
     constexpr Point() noexcept {}
     constexpr Point(int x_, int y_) noexcept : x(x_), y(y_) {}
-    constexpr Point(const Point& p) noexcept : Object(), x(p.x), y(p.y) {}
+    constexpr Point(const Point& p) noexcept : Object(p), x(p.x), y(p.y) {}
     Point& operator=(const Point& p) noexcept {
         x = p.x;
         y = p.y;

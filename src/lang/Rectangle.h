@@ -13,7 +13,7 @@ class Rectangle : public Object {
     constexpr Rectangle() noexcept {}
     constexpr Rectangle(int x_, int y_, int width_, int height_) noexcept
         : x(x_), y(y_), width(width_), height(height_) {}
-    constexpr Rectangle(const Rectangle& r) noexcept : Object(), x(r.x), y(r.y), width(r.width), height(r.height) {}
+    constexpr Rectangle(const Rectangle& r) noexcept : Object(r), x(r.x), y(r.y), width(r.width), height(r.height) {}
     Rectangle& operator=(const Rectangle& r) noexcept {
         x = r.x;
         y = r.y;

@@ -15,7 +15,7 @@ class Region : public Object {
 
     Region() = default;
     explicit Region(const Rectangle& r) { addRect(r); }
-    Region(const Region& other) : Object(), rects_(other.rects_) {}
+    Region(const Region& other) : Object(other), rects_(other.rects_) {}
     Region& operator=(const Region& other) {
         rects_ = other.rects_;
         return *this;

@@ -76,7 +76,7 @@ unsigned char toUpperCp1252(unsigned char c) {
 
 String::String(const char* text) : String(text, false) {}
 
-String::String(const String& other) : Object() {
+String::String(const String& other) : Object(other) {
     initCopy(other.c_str(), other.length_, 0);
 }
 
@@ -202,6 +202,7 @@ int String::hashCode() const {
     unsigned int h = 0;
     int shift = 0;
     for (int i = 0; i < length_; ++i) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): high bytes sign-extend into the hash on purpose
         const int c = static_cast<signed char>(text_[i]);
         h |= static_cast<unsigned int>(c) << shift;
         shift += 8;
@@ -458,8 +459,8 @@ char localeSeparator() {
     if (loc) {
         sep = separatorToCp1252(nl_langinfo_l(THOUSEP, loc));
         freelocale(loc);
-    } else if (const lconv* lc = std::localeconv()) {
-        sep = separatorToCp1252(lc->thousands_sep);
+    } else {
+        sep = separatorToCp1252(nl_langinfo(THOUSEP));
     }
     return sep;
 }

@@ -2,7 +2,7 @@
 
 #include "lang/ObjectArray.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace lang {
@@ -29,7 +29,7 @@ void Vector::grow(int need) {
     if (newCap - capacity_ < need) newCap = capacity_ + need;
     Object** fresh = new Object*[newCap]();
     const int n = count_.load(std::memory_order_relaxed);
-    if (n > 0) std::memcpy(fresh, slots_ + start_, sizeof(Object*) * n);
+    if (n > 0) std::copy_n(slots_ + start_, n, fresh);
     delete[] slots_;
     slots_ = fresh;
     capacity_ = newCap;
@@ -39,7 +39,7 @@ void Vector::grow(int need) {
 void Vector::moveToFront() {
     if (start_ == 0) return;
     const int n = count_.load(std::memory_order_relaxed);
-    std::memmove(slots_, slots_ + start_, sizeof(Object*) * n);
+    std::copy_n(slots_ + start_, n, slots_);
     for (int i = n; i < start_ + n; ++i) slots_[i] = nullptr;
     start_ = 0;
 }
@@ -71,11 +71,11 @@ void Vector::insertElementAt(Object* obj, int i) {
             const int before = i, after = n - i;
             if ((after > before && start_ > 0) || start_ + n >= capacity_) {
                 // Shift the front part one slot towards the front.
-                std::memmove(slots_ + start_ - 1, slots_ + start_, sizeof(Object*) * before);
+                std::copy_n(slots_ + start_, before, slots_ + start_ - 1);
                 --start_;
             } else {
                 // Shift the back part one slot towards the back.
-                std::memmove(slots_ + start_ + i + 1, slots_ + start_ + i, sizeof(Object*) * after);
+                std::copy_backward(slots_ + start_ + i, slots_ + start_ + n, slots_ + start_ + n + 1);
             }
             if (obj) obj->addRef();
             slots_[start_ + i] = obj;
@@ -114,10 +114,10 @@ void Vector::removeElementAt(int i) {
                 slots_[start_++] = nullptr;
             } else if (i < n - 1 - i) {
                 // Fewer before than after: shift the front part towards the back.
-                std::memmove(slots_ + start_ + 1, slots_ + start_, sizeof(Object*) * i);
+                std::copy_backward(slots_ + start_, slots_ + start_ + i, slots_ + start_ + i + 1);
                 slots_[start_++] = nullptr;
             } else {
-                std::memmove(slots_ + start_ + i, slots_ + start_ + i + 1, sizeof(Object*) * (n - 1 - i));
+                std::copy(slots_ + start_ + i + 1, slots_ + start_ + n, slots_ + start_ + i);
                 slots_[start_ + n - 1] = nullptr;
             }
             count_.store(n - 1, std::memory_order_relaxed);

@@ -218,12 +218,14 @@ void verticalPortable(const AreaPass& a, int from) {
 void horizontalPortable(const AreaPass& a, int from) {
     const unsigned lift = static_cast<unsigned>(a.taps - 1);
     for (int x = from; x < a.width; ++x) {
-        const std::uint16_t* block = a.weights + static_cast<std::size_t>(x / 4) * a.taps * 16 + (x % 4) * 4;
+        const std::uint16_t* block =
+            a.weights + static_cast<std::size_t>(x / 4) * a.taps * 16 + static_cast<std::size_t>(x % 4) * 4;
         const std::uint16_t* cell = a.sums + static_cast<std::ptrdiff_t>(a.first[x]) * 4;
         u32 pixel = 0;
         for (int c = 0; c < 4; ++c) {
             unsigned acc = 0;
-            for (int t = 0; t < a.taps; ++t) acc += (static_cast<unsigned>(cell[t * 4 + c]) * block[t * 16]) >> 16;
+            for (std::ptrdiff_t t = 0; t < a.taps; ++t)
+                acc += (static_cast<unsigned>(cell[t * 4 + c]) * block[t * 16]) >> 16;
             pixel |= static_cast<u32>((acc + lift) >> 7) << (8 * c);
         }
         a.out[x] = pixel;
@@ -250,7 +252,8 @@ void areaRowSse2(const AreaPass& a) {
     const __m128i lift = _mm_set1_epi16(static_cast<short>(a.taps - 1));
     int x = 0;
     for (; x + 2 <= a.width; x += 2) {
-        const std::uint16_t* w = a.weights + static_cast<std::size_t>(x / 4) * a.taps * 16 + (x % 4) * 4;
+        const std::uint16_t* w =
+            a.weights + static_cast<std::size_t>(x / 4) * a.taps * 16 + static_cast<std::size_t>(x % 4) * 4;
         const std::uint16_t* c0 = a.sums + static_cast<std::ptrdiff_t>(a.first[x]) * 4;
         const std::uint16_t* c1 = a.sums + static_cast<std::ptrdiff_t>(a.first[x + 1]) * 4;
         __m128i acc = zero;
@@ -284,7 +287,7 @@ __attribute__((target("avx2"))) void horizontalAvx2(const AreaPass& a) {
         const std::uint16_t* c2 = sums + static_cast<std::ptrdiff_t>(first[x + 2]) * 4;
         const std::uint16_t* c3 = sums + static_cast<std::ptrdiff_t>(first[x + 3]) * 4;
         __m256i acc = _mm256_setzero_si256();
-        for (int t = 0; t < taps; ++t, w += 16) {
+        for (std::ptrdiff_t t = 0; t < taps; ++t, w += 16) {
             const __m128i lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c0 + 4 * t)),
                                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c1 + 4 * t)));
             const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c2 + 4 * t)),
@@ -410,7 +413,8 @@ bool BitmapScaler::areaAverageFast(const u32* src, const pixel::Box& r, int widt
             const i64 f0 = std::min(x, width - 1) * stepX;
             columnFirst_[x] = static_cast<int>(floorCell(f0));
             const int n = footprintWeights(f0, stepX, 32768, w);
-            std::uint16_t* block = tapWeights_.data() + static_cast<std::size_t>(x / 4) * taps * 16 + (x % 4) * 4;
+            std::uint16_t* block =
+                tapWeights_.data() + static_cast<std::size_t>(x / 4) * taps * 16 + static_cast<std::size_t>(x % 4) * 4;
             for (int t = 0; t < n; ++t)
                 for (int lane = 0; lane < 4; ++lane) block[t * 16 + lane] = w[t];
         }

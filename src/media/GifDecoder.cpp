@@ -253,7 +253,7 @@ bool decodeGif(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
 
         std::uint32_t palette[256];
         std::memset(palette, 0, sizeof palette);
-        for (int i = 0; i < entries; ++i)
+        for (std::ptrdiff_t i = 0; i < entries; ++i)
             palette[i] = 0xFF000000u | (std::uint32_t(table[i * 3]) << 16) |
                          (std::uint32_t(table[i * 3 + 1]) << 8) | std::uint32_t(table[i * 3 + 2]);
         if (transparent >= 0) palette[transparent] = 0;

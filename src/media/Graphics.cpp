@@ -199,6 +199,7 @@ void Graphics::drawPolygon(const int* xs, const int* ys, int count) {
     CDC* c = getDC();
     if (!c || !c->getPixels()) return;
     std::vector<platform::ShapePoint> pts;
+    pts.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) pts.push_back({xs[i] + translateX, ys[i] + translateY});
     platform::drawPolygon(bufferOf(c), clipListOf(contextClipRects()), pts, rgbOf(color));
 }
@@ -208,6 +209,7 @@ void Graphics::fillPolygon(const int* xs, const int* ys, int count) {
     CDC* c = getDC();
     if (!c || !c->getPixels()) return;
     std::vector<platform::ShapePoint> pts;
+    pts.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) pts.push_back({xs[i] + translateX, ys[i] + translateY});
     platform::fillPolygon(bufferOf(c), clipListOf(contextClipRects()), pts, rgbOf(color));
 }
@@ -222,14 +224,15 @@ std::vector<lang::Point> Graphics::curvePoints(const int* points, int count, int
     const int ox = static_cast<int>(x * scale) + tx, oy = static_cast<int>(y * scale) + ty;
     for (double t = 0.0; t < 1.0; t += 1.0 / 50.0) {
         double bx = 0, by = 0;
-        for (int i = 0; i <= n; ++i) {
+        for (std::ptrdiff_t i = 0; i <= n; ++i) {
             const double w = binom[i] * std::pow(1.0 - t, n - i) * std::pow(t, i);
             bx += w * points[2 * i];
             by += w * points[2 * i + 1];
         }
         out.emplace_back(static_cast<int>(bx * scale) + ox, static_cast<int>(by * scale) + oy);
     }
-    out.emplace_back(static_cast<int>(points[2 * n] * scale) + ox, static_cast<int>(points[2 * n + 1] * scale) + oy);
+    const int* last = points + static_cast<std::ptrdiff_t>(n) * 2;
+    out.emplace_back(static_cast<int>(last[0] * scale) + ox, static_cast<int>(last[1] * scale) + oy);
     return out;
 }
 
@@ -250,6 +253,7 @@ void Graphics::fillCurve(const int* points, int count, double scale) {
     if (!c || !c->getPixels()) return;
     const std::vector<lang::Point> line = curvePoints(points, count, 0, 0, scale, translateX, translateY);
     std::vector<platform::ShapePoint> pts;
+    pts.reserve(line.size());
     for (const lang::Point& p : line) pts.push_back({p.x, p.y});
     platform::fillPolygon(bufferOf(c), clipListOf(contextClipRects()), pts, 0x000000);
 }

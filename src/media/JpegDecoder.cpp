@@ -127,7 +127,7 @@ bool readJpeg(JpegState* st) {
         if (comps == 1) {
             for (int x = 0; x < w; ++x) dst[x] = 0xFF000000u | p[x] * 0x010101u;
         } else {
-            for (int x = 0; x < w; ++x)
+            for (std::ptrdiff_t x = 0; x < w; ++x)
                 dst[x] = 0xFF000000u | std::uint32_t(p[3 * x]) << 16 | std::uint32_t(p[3 * x + 1]) << 8 |
                          p[3 * x + 2];
         }

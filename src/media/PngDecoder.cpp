@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,16 +121,16 @@ bool decodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
                 for (int x = 0; x < w; ++x) *dst++ = 0xFF000000u | p[x] * 0x010101u;
                 break;
             case 2:
-                for (int x = 0; x < w; ++x)
+                for (std::ptrdiff_t x = 0; x < w; ++x)
                     *dst++ = std::uint32_t(p[2 * x + 1]) << 24 | p[2 * x] * 0x010101u;
                 break;
             case 3:
-                for (int x = 0; x < w; ++x)
+                for (std::ptrdiff_t x = 0; x < w; ++x)
                     *dst++ = 0xFF000000u | std::uint32_t(p[3 * x + 2]) << 16 |
                              std::uint32_t(p[3 * x + 1]) << 8 | p[3 * x];
                 break;
             default:
-                for (int x = 0; x < w; ++x)
+                for (std::ptrdiff_t x = 0; x < w; ++x)
                     *dst++ = std::uint32_t(p[4 * x + 3]) << 24 | std::uint32_t(p[4 * x + 2]) << 16 |
                              std::uint32_t(p[4 * x + 1]) << 8 | p[4 * x];
                 break;

@@ -22,9 +22,9 @@ std::optional<DisplayMode> chooseDisplayMode(const std::vector<DisplayMode>& mod
         if (worseKind) {
             continue;
         }
-        if (choice->bitsPerPixel == 24 && m.bitsPerPixel != 24) {
-            choice = m;
-        } else if (choice->bitsPerPixel != 32 && m.bitsPerPixel == 32) {
+        const bool betterDepth = (choice->bitsPerPixel == 24 && m.bitsPerPixel != 24) ||
+            (choice->bitsPerPixel != 32 && m.bitsPerPixel == 32);
+        if (betterDepth) {
             choice = m;
         }
     }

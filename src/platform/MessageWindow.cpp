@@ -49,7 +49,8 @@ void fill(const PixelBuffer& b, int x, int y, int w, int h, std::uint32_t rgb) {
     const ClipList clip = wholeBuffer(b);
     for (int row = y; row < y + h; ++row)
         forEachClippedSpan(b, clip, row, x, x + w, [&](int a, int e) {
-            std::fill(b.pixels + row * b.stride + a, b.pixels + row * b.stride + e, 0xFF000000u | rgb);
+            std::uint32_t* line = b.pixels + static_cast<std::ptrdiff_t>(row) * b.stride;
+            std::fill(line + a, line + e, 0xFF000000u | rgb);
         });
 }
 

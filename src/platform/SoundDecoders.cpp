@@ -51,7 +51,7 @@ bool isModTag(const uint8_t* t, int& channels) {
     int channels = 0;
     if (size < 1084 || !isModTag(data + 1080, channels)) return false;
     std::size_t samples = 0;
-    for (int i = 0; i < 31; ++i) samples += std::size_t(be16(data + 20 + 30 * i + 22)) * 2;
+    for (std::ptrdiff_t i = 0; i < 31; ++i) samples += std::size_t(be16(data + 20 + 30 * i + 22)) * 2;
     const unsigned orders = data[950];
     if (orders == 0 || orders > 128) return false;
     unsigned patterns = 0;

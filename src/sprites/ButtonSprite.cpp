@@ -21,7 +21,7 @@ ButtonSprite::ButtonSprite() {
 void ButtonSprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
     // Only the position from the sprite part: the numbers after the grid
     // are frames, not an animation.
-    Sprite::init(images, numbers);
+    Sprite::init(images, numbers);  // NOLINT(bugprone-parent-virtual-call): no animation from AnimateSprite
     setImageGrid(image, numberAt(numbers, 2), numberAt(numbers, 3));
     const int hover = numberAt(numbers, 4), normal = numberAt(numbers, 5), disabled = numberAt(numbers, 6);
     stateFrames[STATE_DISABLED] = disabled;

@@ -121,6 +121,7 @@ void MagnifySprite::configure(int start, int ticks, bool applyAlpha, int startAl
 bool MagnifySprite::update(int tick, Rectangle& area, lang::Region* region) {
     if (delay > 0) {
         setVisible(false);
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): a waiting magnifier neither moves nor animates
         if (--delay > 0) return Sprite::update(tick, area, region);
         delay = -1;
         setVisible(true);

@@ -59,7 +59,7 @@ class NumberSprite : public AnimateSprite {
     // Immediate; stops counting.
     void setValue(int value);
     int getValue() const { return value; }
-    int getTarget() const { return counting ? target : value; }
+    int getCountTarget() const { return counting ? target : value; }
     bool isCounting() const { return counting; }
     void setFormat(int format);
     int getFormat() const { return format; }

@@ -660,7 +660,8 @@ void drawPlaster(cairo_t* cr, const Bust& b) {
         cairo_restore(cr);
     }
     for (int i = 0; i < 4; ++i) {
-        cairo_arc(cr, -1.5 + (i % 2) * 3, -1.5 + (i / 2) * 3, 0.6, 0, 2 * M_PI);
+        const int col = i % 2, row = i / 2;
+        cairo_arc(cr, -1.5 + col * 3, -1.5 + row * 3, 0.6, 0, 2 * M_PI);
         setColour(cr, hex(0xB08A60));
         cairo_fill(cr);
     }

@@ -48,7 +48,7 @@ void panelSky(cairo_t* cr, const Panel& p, std::uint32_t seed, bool city) {
 }
 
 void caption(cairo_t* cr, double x, double y, double w, const std::vector<std::string>& lines) {
-    double h = 10 + 17 * lines.size();
+    double h = 10 + 17 * double(lines.size());
     cairo_rectangle(cr, x, y, w, h);
     setColour(cr, mix(palette::gold, palette::cream, 0.55));
     cairo_fill_preserve(cr);
@@ -60,18 +60,19 @@ void caption(cairo_t* cr, double x, double y, double w, const std::vector<std::s
     l.px = 13.5;
     l.fill = l.fillLow = kInk;
     l.shadow = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) letter(cr, lines[i], x + 8, y + 19 + 17 * i, Align::Left, l);
+    for (std::size_t i = 0; i < lines.size(); ++i) letter(cr, lines[i], x + 8, y + 19 + 17 * double(i), Align::Left, l);
 }
 
 void talk(cairo_t* cr, double x, double y, double w, double tx, double ty, const std::vector<std::string>& lines) {
-    double h = 16 + 17 * lines.size();
+    double h = 16 + 17 * double(lines.size());
     speechBubble(cr, x, y, w, h, tx, ty, false);
     Lettering l;
     l.type = Type::SansBold;
     l.px = 13.5;
     l.fill = l.fillLow = kInk;
     l.shadow = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) letter(cr, lines[i], x + w / 2, y + 22 + 17 * i, Align::Centre, l);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        letter(cr, lines[i], x + w / 2, y + 22 + 17 * double(i), Align::Centre, l);
 }
 
 // A small running thief figure with a sack (facing right), feet at (x, y).

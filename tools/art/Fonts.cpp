@@ -148,7 +148,7 @@ std::vector<Picture> makeFont(const FontRecipe& r) {
         x += glyphs[i].width + (glyphs[i].width ? 1 : 0);
     }
     Surface sheet(sheetW, y + lineHeight);
-    std::vector<std::uint32_t> metrics(48 * 28, 0);
+    std::vector<std::uint32_t> metrics(static_cast<std::size_t>(48 * 28), 0);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         if (glyphs[i].width) sheet.paint(glyphs[i].img, gx[i], gy[i]);
         std::int32_t rec[6] = {gx[i], gy[i], glyphs[i].width, lineHeight, glyphs[i].bearing, glyphs[i].advance};

@@ -154,6 +154,7 @@ Pt toPx(Pt p, Pt centre, double radius) { return {centre.x + p.x * radius, centr
 
 std::vector<Pt> toPx(const std::vector<Pt>& pts, Pt centre, double radius) {
     std::vector<Pt> out;
+    out.reserve(pts.size());
     for (auto& p : pts) out.push_back(toPx(p, centre, radius));
     return out;
 }
@@ -167,7 +168,7 @@ double lightOn(Pt dir) {
 Pt centroid(const std::vector<Pt>& p) {
     Pt c{0, 0};
     for (auto& q : p) c = {c.x + q.x, c.y + q.y};
-    return {c.x / p.size(), c.y / p.size()};
+    return {c.x / double(p.size()), c.y / double(p.size())};
 }
 
 void fillFacet(cairo_t* cr, const std::vector<Pt>& pts, Rgb c) {
@@ -264,6 +265,7 @@ void drawFacetedGem(cairo_t* cr, const Outline& o, Rgb hue, Pt centre, double ra
     }
     if (o.stepCut) {  // a step cut shows long parallel reflections instead of a star
         std::vector<Pt> inner;
+        inner.reserve(table.size());
         for (auto& p : table) inner.push_back(shrink(p, 0.55));
         polygon(cr, inner);
         setColour(cr, scale(hue, 0.55), 0.35);

@@ -428,7 +428,7 @@ void drawSidebar(Surface& s) {
     l.px = 15;
     const std::string word = "TREASURE";
     for (std::size_t i = 0; i < word.size(); ++i)
-        letter(cr, std::string(1, word[i]), 112, 200 + i * 30, Align::Centre, l);
+        letter(cr, std::string(1, word[i]), 112, 200 + double(i) * 30, Align::Centre, l);
     // Small gold ornaments at the top right and bottom.
     for (double y : {30.0, 80.0}) twinkle(cr, 130, y, 8, 0.7, palette::gold);
 }

@@ -206,7 +206,8 @@ void page4(Surface& s, Pieces& pc) {
     // Left: plain, gold, double, triple; right: frozen, sticky, reverting, pair source.
     const int codes[8] = {2, 1, 3, 4, 5, 7, 8, 9};
     for (int i = 0; i < 8; ++i) {
-        const double x = kTileColX[i / 4] + 8, y = (i % 4) * kTileRowH + 8;
+        const int col = i / 4, row = i % 4;
+        const double x = kTileColX[col] + 8, y = row * kTileRowH + 8;
         Surface t = pc.tile(codes[i]);
         place(cr, t, x, y, kTileScale);
         if (codes[i] == 5) {
@@ -229,7 +230,8 @@ void page5(Surface& s, Pieces& pc) {
     const int cols[6] = {18, 20, 22, 16, restingColumn(2), restingColumn(7)};
     Surface plain = pc.tile(2);
     for (int i = 0; i < 6; ++i) {
-        const double x = kJewelColX[i / 3] + 8, y = (i % 3) * kJewelRowH + 14;
+        const int col = i / 3, row = i % 3;
+        const double x = kJewelColX[col] + 8, y = row * kJewelRowH + 14;
         place(cr, plain, x, y, kJewelScale);
         Surface j = pc.jewel(cols[i]);
         place(cr, j, x, y, kJewelScale);
@@ -276,6 +278,7 @@ Family instructionsFamily() {
     f.make = [] {
         Pieces pc;
         std::vector<Picture> out;
+        out.reserve(7);
         const std::function<void(Surface&, Pieces&)> pages[] = {page1, page2, page3, page4, page5, page6};
         for (int i = 0; i < 6; ++i)
             out.push_back(withPicture("instructionsPage" + std::to_string(i + 1), kPageW, kPageH,

@@ -146,9 +146,9 @@ std::vector<int> PlayerModel::chooseChain(const Board& b) {
         int t = b.tile(cell);
         workOf_[cell] = 0;
         if (!vault_) continue;
-        if (passesNeeded(t) > 0) workOf_[cell] = 1;
-        // At the end: reverted tiles, and gold ones about to revert, once more.
-        else if (remaining <= ENDGAME_PASSES && (t == TILE_REVERTING || t == TILE_FADE_1)) workOf_[cell] = 1;
+        // At the end also reverted tiles, and gold ones about to revert, once more.
+        const bool endgame = remaining <= ENDGAME_PASSES && (t == TILE_REVERTING || t == TILE_FADE_1);
+        if (passesNeeded(t) > 0 || endgame) workOf_[cell] = 1;
     }
     work_ = thaws_ = rockHits_ = bonus_ = 0;
     std::fill(std::begin(inPath_), std::end(inPath_), false);

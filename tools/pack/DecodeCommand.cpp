@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Commands.h"
@@ -58,7 +59,7 @@ bool writeRgbaPng(const std::string& path, const std::uint32_t* pixels, int widt
     PngOut out;
     out.file = std::fopen(path.c_str(), "wb");
     if (!out.file) {
-        err = "cannot create " + path + ": " + std::strerror(errno);
+        err = "cannot create " + path + ": " + std::generic_category().message(errno);
         return false;
     }
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, nullptr);

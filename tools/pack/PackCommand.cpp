@@ -187,8 +187,8 @@ int packVerify(const Args& args) {
             pack::checksum(data.data(), data.size()) != m->second.crc)
             status = error(args[0] + ": item " + printable(e.name) + " is damaged");
     }
-    for (const auto& [name, entry] : manifest) {
-        (void)entry;
+    for (const auto& item : manifest) {
+        const std::string& name = item.first;
         if (std::none_of(dir.entries.begin(), dir.entries.end(), [&](const pack::Entry& e) { return e.name == name; }))
             status = error(args[0] + ": item " + printable(name) + " is missing");
     }

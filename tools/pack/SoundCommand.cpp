@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ int soundCommand(const Args& args) {
     std::vector<std::string> words = {"sound"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& w : words) argv.push_back(w.data());
     return runSoundCommand(int(argv.size()), argv.data());
 }
@@ -154,7 +156,9 @@ int runSoundCommand(int argc, char** argv) {
         sum += double(s) * double(s);
     }
     const double rms = pcm.empty() ? 0.0 : std::sqrt(sum / double(pcm.size()));
-    auto dbfs = [](double v) { return v > 0 ? 20.0 * std::log10(v / 32767.0) : -INFINITY; };
+    auto dbfs = [](double v) {
+        return v > 0 ? 20.0 * std::log10(v / 32767.0) : -std::numeric_limits<double>::infinity();
+    };
     std::printf("%s: %s, %.3f s, 44100 Hz stereo, peak %.1f dBFS, rms %.1f dBFS\n", out.c_str(), kind,
                 double(frames) / platform::Mixer::kOutputRate, dbfs(peak), dbfs(rms));
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 
 #include "Commands.h"
 
@@ -23,7 +24,7 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string&
     out.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        err = "cannot open " + path.string() + ": " + std::strerror(errno);
+        err = "cannot open " + path.string() + ": " + std::generic_category().message(errno);
         return false;
     }
     std::uint8_t buf[65536];
@@ -41,7 +42,7 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string&
 bool writeFile(const fs::path& path, const std::uint8_t* data, std::size_t size, std::string& err) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        err = "cannot create " + path.string() + ": " + std::strerror(errno);
+        err = "cannot create " + path.string() + ": " + std::generic_category().message(errno);
         return false;
     }
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;

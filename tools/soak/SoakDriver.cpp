@@ -120,12 +120,14 @@ uint32_t SoakDriver::now() const {
 }
 
 bool SoakDriver::setUp(std::ostream& out) {
+    // NOLINTBEGIN(concurrency-mt-unsafe): setenv runs before any thread of the game starts
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     // Without a message loop nobody would see SDL's quit event: the driver
     // takes the signals itself.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    // NOLINTEND(concurrency-mt-unsafe)
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     std::string tmpl = (std::filesystem::temp_directory_path() / "brisklane-soak-XXXXXX").string();
@@ -134,7 +136,7 @@ bool SoakDriver::setUp(std::ostream& out) {
         return false;
     }
     dataDir_ = tmpl;
-    setenv("XDG_DATA_HOME", dataDir_.c_str(), 1);
+    setenv("XDG_DATA_HOME", dataDir_.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): no game thread runs yet
     if (o_.verbosity > 0) out << "settings in " << dataDir_ << "\n";
 
     platform::setMessageBoxHook([this](const std::string& title, const std::string& text) {

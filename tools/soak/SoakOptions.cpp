@@ -17,6 +17,8 @@ bool toInt(const std::string& s, int lo, int hi, int& out) {
     return true;
 }
 
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
 bool toSeconds(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -86,14 +88,14 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std:
             if (!value(v)) return false;
             int n = 0;
             if (!toInt(v, 0, 59, n)) {
-                error = a + " wants a level from 0 to 59, not \"" + v + "\"";
+                error = a + " wants a level from 0 to 59, not " + quoted(v);
                 return false;
             }
             (a == "--start" ? o.startLevel : o.endLevel) = n;
         } else if (a == "--time-limit" || a == "--stall") {
             if (!value(v)) return false;
             if (!toSeconds(v, a == "--stall" ? o.stallLimit : o.timeLimit)) {
-                error = a + " wants seconds, not \"" + v + "\"";
+                error = a + " wants seconds, not " + quoted(v);
                 return false;
             }
         } else if (a == "--tick" || a == "--think" || a == "--per-jewel") {
@@ -101,7 +103,7 @@ bool parseSoakOptions(const std::vector<std::string>& args, SoakOptions& o, std:
             int n = 0;
             const int lo = a == "--tick" ? 1 : 0;
             if (!toInt(v, lo, 10000, n)) {
-                error = a + " wants a whole number from " + std::to_string(lo) + " to 10000, not \"" + v + "\"";
+                error = a + " wants a whole number from " + std::to_string(lo) + " to 10000, not " + quoted(v);
                 return false;
             }
             (a == "--tick" ? o.tickMs : a == "--think" ? o.thinkTicks : o.ticksPerJewel) = n;

@@ -31,6 +31,7 @@ std::vector<double> numberList(const std::string& v, int line, const std::string
     if (parts.size() != count)
         throw SynthError(line, key + " takes " + std::to_string(count) + " comma-separated numbers, got '" + v + "'");
     std::vector<double> out;
+    out.reserve(parts.size());
     for (const auto& p : parts) out.push_back(toNumber(p, line, key));
     return out;
 }
@@ -214,6 +215,7 @@ Effect parseEffect(const std::string& text, const std::string& name) {
                 else if (cmd == "echo" && key == "mix") e.echoMix = toNumberIn(v, line, "echo mix", 0, 1);
                 else if (cmd == "reverb" && key == "mix") e.reverbMix = toNumberIn(v, line, "reverb mix", 0, 1);
                 else if (cmd == "reverb" && key == "size") e.reverbSize = toNumberIn(v, line, "reverb size", 0, 1);
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): built once, as the loop ends
                 else throw SynthError(line, "unknown " + cmd + " setting '" + key + "'");
             }
         } else {
@@ -268,8 +270,8 @@ std::vector<float> renderEffect(const Effect& e) {
     mix.resize(std::max<std::size_t>(end, 64));
     const std::size_t fadeIn = std::min<std::size_t>(mix.size() / 4, std::size_t(0.0015 * kRate));
     const std::size_t fadeOut = std::min<std::size_t>(mix.size() / 4, std::size_t(0.008 * kRate));
-    for (std::size_t i = 0; i < fadeIn; ++i) mix[i] *= double(i) / fadeIn;
-    for (std::size_t i = 0; i < fadeOut; ++i) mix[mix.size() - 1 - i] *= double(i) / fadeOut;
+    for (std::size_t i = 0; i < fadeIn; ++i) mix[i] *= double(i) / double(fadeIn);
+    for (std::size_t i = 0; i < fadeOut; ++i) mix[mix.size() - 1 - i] *= double(i) / double(fadeOut);
     peak = 0;
     for (double s : mix) peak = std::max(peak, std::fabs(s));
     const double scale = std::pow(10.0, e.peakDb / 20.0) / peak;

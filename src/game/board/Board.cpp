@@ -37,7 +37,7 @@ bool Board::loadLevelTables() {
 bool Board::loadBoardOffsets(InputStream* in) {
     int values[2 * LEVEL_COUNT];
     bool ok = readLevelValues(in, values, 2 * LEVEL_COUNT);
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
+    for (std::ptrdiff_t i = 0; i < LEVEL_COUNT; ++i) {
         offsetX_[i] = values[2 * i];
         offsetY_[i] = values[2 * i + 1];
     }

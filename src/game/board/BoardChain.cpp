@@ -308,7 +308,7 @@ void Board::shuffleBoard() {
         if (takesPartInShuffle(tiles_[cell], jewels_[cell], jewelVisible_[cell])) ++participants;
     if (participants < 2) return;
 
-    std::vector<int> partner(5 * CELL_COUNT, -1);
+    std::vector<int> partner(static_cast<std::size_t>(5 * CELL_COUNT), -1);
     int chosen = 0;
     for (int t = 0; t < 5; ++t) {
         for (int cell = 0; cell < CELL_COUNT; ++cell) {

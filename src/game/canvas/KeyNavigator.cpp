@@ -370,6 +370,7 @@ String KeyNavigator::navigateFocus(int navNumber, bool fromPad, uint32_t when) {
                 if (pressButton(focused)) dragX = nav == Nav::Left ? -kKnobStep : kKnobStep;
             } else if (wasShown && screens::walksByPlace(d)) {
                 std::vector<lang::Rectangle> at;
+                at.reserve(targets.size());
                 for (const Target& t : targets) at.push_back(t.bounds);
                 const int to = lang::nearestToward(at, index, dx, dy, [](int) { return true; });
                 if (to >= 0) focusName_ = targets[to].name;

@@ -278,9 +278,11 @@ void MetaSprite::prepareCase(int level) {
     bool resumed = false;
     if (open) {
         Case c;
-        c.clues.assign(currentClues.begin(), currentClues.begin() + std::min<int>(CASE_CLUES, currentClues.size()));
-        c.suspects.assign(currentSuspects.begin(),
-                          currentSuspects.begin() + std::min<int>(CASE_SUSPECTS, currentSuspects.size()));
+        c.clues.assign(currentClues.begin(),
+                       currentClues.begin() + std::min<int>(CASE_CLUES, static_cast<int>(currentClues.size())));
+        c.suspects.assign(
+            currentSuspects.begin(),
+            currentSuspects.begin() + std::min<int>(CASE_SUSPECTS, static_cast<int>(currentSuspects.size())));
         c.thief = guilty;
         // A damaged saved case is replaced by a new one.
         if (detective::isSolvableCase(c)) {

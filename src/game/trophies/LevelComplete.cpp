@@ -160,7 +160,7 @@ Image* LevelComplete::loadImage(const String& name) { return new Image(name); }
 
 // --- showing ---
 
-void LevelComplete::showResults(Stats stats) {
+void LevelComplete::showResults(const Stats& stats) {
     lang::Synchronized guard(this, true);
     level_ = stats.level;
     clue_ = stats.clue;

@@ -63,7 +63,7 @@ class LevelComplete : public DialogSprite, public CanvasScreen {
     // centres "ClueText" and wraps "CommishText" to the bubble.
     void resourcesLoaded(DataLoader* loader) override;
     // Starts a showing.
-    virtual void showResults(Stats stats);
+    virtual void showResults(const Stats& stats);
     // The screen's animation while visible, then the dialog's own update.
     bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
     // The dialog's own press routing, then: skip the reveal forward, show
