@@ -1,8 +1,12 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs the whole test suite twice:
-# a normal build in build/ (checked by clang-tidy before its tests) and an
-# AddressSanitizer + UBSan build in build-asan/;
-# then the web build in build-web/ and its browser test.
+# Installs what is missing, builds, and checks everything:
+#   build/       the normal build, checked by clang-tidy, and its tests;
+#   build-asan/  AddressSanitizer + UBSan, all the tests again;
+#   build-tsan/  ThreadSanitizer, the suites that run threads (label tsan);
+#   build-web/   the browser build, played in headless Chromium.
+# The end-to-end tests spend most of their time waiting on a display, so the
+# next builds and clang-tidy run beside them at the lowest CPU priority; their
+# output is shown when they end. BRISKLANE_WEB=0 leaves the web step out.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -16,23 +20,73 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # In CI a warning fails the build.
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+web=${BRISKLANE_WEB:-1}
 
+started=$(date +%s)
+stage() { echo "== $* (at $(($(date +%s) - started)) s)"; }
+
+# A step run in the background at the lowest priority, in a process group of
+# its own so that a failing run stops it; `joined` waits for it and shows its
+# output.
+logs=$(mktemp -d)
+background=""
+trap '[ -z "$background" ] || kill -- "-$background" 2>/dev/null || true; rm -rf "$logs"' EXIT
+trap "exit 130" INT TERM
+beside() {
+    name=$1
+    shift
+    setsid nice -n 19 sh -c "$*" >"$logs/$name" 2>&1 &
+    background=$!
+    stage "$name: started beside"
+}
+joined() {
+    name=$1
+    status=0
+    wait "$background" || status=$?
+    background=""
+    cat "$logs/$name"
+    if [ "$status" -ne 0 ]; then
+        stage "$name: failed"
+        exit "$status"
+    fi
+    stage "$name: done"
+}
+
+stage "normal build"
 cmake -S . -B build -G Ninja -DBRISKLANE_WERROR=$werror
 cmake --build build -j "$jobs"
-./scripts/tidy.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
-cmake --build build-asan -j "$jobs"
+beside analysis-and-sanitizer-builds "
+    set -e
+    ./scripts/tidy.sh build
+    cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
+    cmake --build build-asan -j $jobs
+    cmake -S . -B build-tsan -G Ninja -DBRISKLANE_TSAN=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
+    cmake --build build-tsan -j $jobs --target test_lang test_shell test_canvas brisklane-soak"
+stage "normal tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+joined analysis-and-sanitizer-builds
+
+# The web libraries are built once into a cache outside the clone
+# (scripts/web-deps.sh, about ten minutes on two cores, again only when that
+# script changes).
+[ "$web" = 0 ] || beside web-build ./scripts/web.sh
+
+stage "AddressSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The web build, played in headless Chromium. Its libraries are built once
-# into a cache outside the clone (scripts/web-deps.sh, about ten minutes on
-# two cores, again only when that script changes); BRISKLANE_WEB=0 leaves
-# the step out.
-if [ "${BRISKLANE_WEB:-1}" != 0 ]; then
-    ./scripts/web.sh
+# The data pack is the same in every build: the normal build's is used rather
+# than packing again.
+stage "ThreadSanitizer tests"
+cp build/Brisklane.bin build-tsan/Brisklane.bin
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/scripts/tsan.supp" \
+  ctest --test-dir build-tsan -L tsan --output-on-failure -j "$jobs"
+
+if [ "$web" != 0 ]; then
+    joined web-build
+    stage "browser play test"
     sh tests/web/play.sh build-web
 fi
+stage "all checks passed"
