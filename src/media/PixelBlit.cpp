@@ -535,20 +535,16 @@ void fillSolid(const Target& dst, const Box& box, std::uint32_t argb) {
 }
 
 void fillBlend(const Target& dst, const Box& box, std::uint32_t argb) {
-    const int a = chA(argb);
-    if (a == 0) return;
+    if (chA(argb) == 0) return;
     Box b = box;
     const Box all{0, 0, dst.width, dst.height};
     if (!dst.pixels || !clipBox(dst, all, b)) return;
-    const int cr = chR(argb), cg = chG(argb), cb = chB(argb);
     std::uint32_t* row = dst.pixels + static_cast<std::ptrdiff_t>(b.y) * dst.stride + b.x;
-    for (int r = 0; r < b.height; ++r, row += dst.stride) {
-        for (int i = 0; i < b.width; ++i) {
-            const std::uint32_t d = row[i];
-            row[i] = pack(chR(d) + ((a * (cr - chR(d))) >> 8), chG(d) + ((a * (cg - chG(d))) >> 8),
-                          chB(d) + ((a * (cb - chB(d))) >> 8));
-        }
-    }
+    bestModKernels().fill(Rows{row, nullptr, b.width, b.height, dst.stride, 0}, argb);
+}
+
+void fillBlendRow(RowIsa isa, std::uint32_t* d, int n, std::uint32_t argb) {
+    if (chA(argb) != 0) modKernels(isa).fill(oneRow(d, nullptr, n), argb);
 }
 
 void blendPixel(const Target& dst, int x, int y, std::uint32_t argb) {

@@ -113,6 +113,8 @@ void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, 
 void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
                  const std::uint32_t* s, int n);
 void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n);
+// One row of fillBlend in the given form.
+void fillBlendRow(RowIsa isa, std::uint32_t* d, int n, std::uint32_t argb);
 
 // The additive form of count pixels: for each, what the additive blit with
 // every modulator at 128 adds to the destination (each colour scaled by the

@@ -43,12 +43,15 @@ using ModRowsFn = void (*)(const Rows&, const Modulators&);
 // The plain additive rows with the source's additive form, which lies at
 // `added` in the layout of r.s (same stride).
 using AddedRowsFn = void (*)(const Rows&, const std::uint32_t* added);
+// The blended fill of the rows with one colour (r.s is not read).
+using FillRowsFn = void (*)(const Rows&, std::uint32_t argb);
 struct ModKernels {
     ModRowsFn fade[2];
     ModRowsFn tint[2];
     ModRowsFn add[2][2];
     ModRowsFn shadow;  // alphaMod in Modulators::alpha
     AddedRowsFn added[2];  // [destination has alpha]
+    FillRowsFn fill;
 };
 
 // The AVX2 forms, or null when this build has none.
@@ -181,6 +184,12 @@ inline void shadowPixel(u32& d, u32 s, const Modulators& m) {
         static_cast<u32>((chB(d) * keep) >> 8);
 }
 
+// The blended fill with colour c of alpha a (1..255): D_c += (a * (c - D_c)) >> 8, alpha 255.
+inline void fillPixel(u32& d, int a, int r, int g, int b) {
+    d = pack(chR(d) + ((a * (r - chR(d))) >> 8), chG(d) + ((a * (g - chG(d))) >> 8),
+             chB(d) + ((a * (b - chB(d))) >> 8));
+}
+
 // ---------------------------------------------------------------- scalar rows
 
 template <class Px>
@@ -205,6 +214,13 @@ void addedRowsScalar(const Rows& r, const u32* p) {
     const u32* s = r.s;
     for (int row = 0; row < r.height; ++row, d += r.dStride, s += r.sStride, p += r.sStride)
         for (int i = 0; i < r.width; ++i) addedPixel<DstAlpha>(d[i], s[i], p[i]);
+}
+
+inline void fillRowsScalar(const Rows& r, u32 argb) {
+    const int a = chA(argb), cr = chR(argb), cg = chG(argb), cb = chB(argb);
+    u32* d = r.d;
+    for (int row = 0; row < r.height; ++row, d += r.dStride)
+        for (int i = 0; i < r.width; ++i) fillPixel(d[i], a, cr, cg, cb);
 }
 
 // ---------------------------------------------------------------- vector types
@@ -548,6 +564,35 @@ inline void addedRowsVector(const Rows& r, const u32* p) {
     }
 }
 
+// The blended fill as ((256 - a) D + a c) >> 8 per channel, which is
+// D + floor(a (c - D) / 256): every term fits an unsigned 16-bit lane, and the
+// alpha lane gives (255 << 8) >> 8. The row end is handled as in vectorRows.
+template <class V>
+inline void fillRowsVector(const Rows& r, u32 argb) {
+    using T = typename V::T;
+    constexpr int P = V::kPixels;
+    const int a = chA(argb), cr = chR(argb), cg = chG(argb), cb = chB(argb);
+    const T keep = V::setBgra(256 - a, 256 - a, 256 - a, 0);
+    const T add = V::setBgra(a * cb, a * cg, a * cr, 255 << 8);
+    const auto fill = [&](T dv) {
+        return V::narrow(V::template shr<8>(V::add(V::mul(V::wideLo(dv), keep), add)),
+                         V::template shr<8>(V::add(V::mul(V::wideHi(dv), keep), add)));
+    };
+    u32* d = r.d;
+    const int n = r.width;
+    const int body = n - n % P;
+    for (int row = 0; row < r.height; ++row, d += r.dStride) {
+        if (n < P) {
+            for (int i = 0; i < n; ++i) fillPixel(d[i], a, cr, cg, cb);
+            continue;
+        }
+        T tail = V::zero();
+        if (body != n) tail = fill(V::load(d + n - P));
+        for (int i = 0; i < body; i += P) V::store(d + i, fill(V::load(d + i)));
+        if (body != n) V::store(d + n - P, tail);
+    }
+}
+
 // The kernels of one vector type; modulators outside the vector range take
 // the scalar rows.
 template <class V>
@@ -583,7 +628,8 @@ struct VectorKernels {
                                       {tint<false>, tint<true>},
                                       {{add<false, false>, add<false, true>}, {add<true, false>, add<true, true>}},
                                       shadow,
-                                      {addedRowsVector<V, false>, addedRowsVector<V, true>}};
+                                      {addedRowsVector<V, false>, addedRowsVector<V, true>},
+                                      fillRowsVector<V>};
 };
 
 constexpr ModKernels kScalarModKernels{
@@ -591,7 +637,8 @@ constexpr ModKernels kScalarModKernels{
     {tintRowsScalar<false>, tintRowsScalar<true>},
     {{addRowsScalar<false, false>, addRowsScalar<false, true>}, {addRowsScalar<true, false>, addRowsScalar<true, true>}},
     shadowRowsScalar,
-    {addedRowsScalar<false>, addedRowsScalar<true>}};
+    {addedRowsScalar<false>, addedRowsScalar<true>},
+    fillRowsScalar};
 
 }  // namespace kern
 }  // namespace

@@ -441,6 +441,58 @@ TEST(PixelBlitSimd, AdditiveBlitWithTheFormMatchesTheBlitWithout) {
     }
 }
 
+TEST(PixelBlitSimd, BlendedFillFollowsItsFormulaForEveryChannelValueInEveryForm) {
+    // Every (fill alpha, fill channel, destination channel), the three
+    // channels in different orders; alpha 0 leaves the row as it was.
+    std::vector<RowIsa> isas = vectorIsas();
+    isas.push_back(RowIsa::Portable);
+    constexpr int n = 256;
+    std::vector<u32> d(n), got(n);
+    for (int i = 0; i < n; ++i) {
+        const u32 dc = static_cast<u32>(i);
+        d[i] = ((dc * 7) & 0xFF) << 24 | dc << 16 | (dc ^ 0xC3) << 8 | (255 - dc);
+    }
+    for (u32 a = 0; a < 256; ++a) {
+        for (u32 c = 0; c < 256; ++c) {
+            const u32 colour = a << 24 | (255 - c) << 16 | c << 8 | (c ^ 0x5A);
+            for (RowIsa isa : isas) {
+                got = d;
+                pixel::fillBlendRow(isa, got.data(), n, colour);
+                for (int i = 0; i < n; ++i) {
+                    u32 want = a == 0 ? d[i] : 0xFF000000u;
+                    for (int shift = 0; shift < 24 && a != 0; shift += 8) {
+                        const int cc = static_cast<int>((colour >> shift) & 0xFF);
+                        const int dc = static_cast<int>((d[i] >> shift) & 0xFF);
+                        want |= static_cast<u32>(dc + ((static_cast<int>(a) * (cc - dc)) >> 8)) << shift;
+                    }
+                    if (got[i] != want)
+                        FAIL() << isaName(isa) << ": fill " << std::hex << colour << " over " << d[i] << " gives "
+                               << got[i] << ", not " << want;
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlitSimd, BlendedFillRowsOfEveryLengthAndAlignmentLeaveTheirNeighboursAlone) {
+    constexpr int kGuard = 8;
+    constexpr u32 kCanary = 0x5EC0DE11u;
+    std::mt19937 rng(7);
+    for (RowIsa isa : vectorIsas()) {
+        for (int n = 0; n <= 35; ++n) {
+            for (int off = 0; off < 8; ++off) {
+                std::vector<u32> d(kGuard + off + n + kGuard, kCanary);
+                for (int i = 0; i < n; ++i) d[kGuard + off + i] = randomDestination(rng);
+                const u32 colour = rng() | 0x01000000u;
+                std::vector<u32> want = d, got = d;
+                pixel::fillBlendRow(RowIsa::Portable, want.data() + kGuard + off, n, colour);
+                pixel::fillBlendRow(isa, got.data() + kGuard + off, n, colour);
+                ASSERT_EQ(got, want) << isaName(isa) << ", n " << n << ", offset " << off;
+            }
+        }
+    }
+}
+
 TEST(PixelBlitSimd, BestFormIsAvailableAndUnavailableFormsFallBack) {
     EXPECT_TRUE(pixel::rowIsaAvailable(RowIsa::Portable));
     EXPECT_TRUE(pixel::rowIsaAvailable(pixel::bestRowIsa()));
