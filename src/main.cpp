@@ -11,17 +11,12 @@ int main(int argc, char** argv) {
     const CommandLine cl = CommandLine::parse(argc, argv);
     const char* program = argc > 0 && argv[0] ? argv[0] : "brisklane";
     switch (cl.action) {
-    case CommandLine::HELP:
-        std::fputs(CommandLine::usage(program).c_str(), stdout);
-        return 0;
-    case CommandLine::VERSION:
-        std::printf("%s\n", CommandLine::version().c_str());
-        return 0;
+    case CommandLine::HELP: std::fputs(CommandLine::usage(program).c_str(), stdout); return 0;
+    case CommandLine::VERSION: std::printf("%s\n", CommandLine::version().c_str()); return 0;
     case CommandLine::BAD:
         std::fprintf(stderr, "%s: %s\n%s", program, cl.error.c_str(), CommandLine::usage(program).c_str());
         return 2;
-    case CommandLine::RUN:
-        break;
+    case CommandLine::RUN: break;
     }
     LoaderFrame2::setFullScreenOverride(cl.fullScreen);
     MyFrame::setCanvasFactory([] { return new SkeletonCanvas(); });

@@ -40,10 +40,10 @@ constexpr std::int64_t kPixelsPerFrame = static_cast<std::int64_t>(kW) * kH;
 struct Data {
     std::vector<std::uint32_t> background;  // opaque picture restored into dst
     std::vector<std::uint32_t> dst;
-    std::vector<std::uint32_t> opaque;      // sprite, every pixel alpha 255
-    std::vector<std::uint32_t> shaped;      // sprite: opaque disc, soft edge, clear corners
-    std::vector<std::uint32_t> noisy;       // sprite: random alpha everywhere
-    std::vector<std::uint32_t> shapedPre;   // premultiplied copies for pixman
+    std::vector<std::uint32_t> opaque;  // sprite, every pixel alpha 255
+    std::vector<std::uint32_t> shaped;  // sprite: opaque disc, soft edge, clear corners
+    std::vector<std::uint32_t> noisy;  // sprite: random alpha everywhere
+    std::vector<std::uint32_t> shapedPre;  // premultiplied copies for pixman
     std::vector<std::uint32_t> noisyPre;
     std::vector<std::uint32_t> opaquePre;
 
@@ -241,9 +241,8 @@ void BM_PixmanOverMask(benchmark::State& state) {
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSW, kSH, data().shapedPre.data(), kSW * 4);
     const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(kFade * 255 / 128 * 257)};
     pixman_image_t* mask = pixman_image_create_solid_fill(&alpha);
-    tiles(state, [&](int x, int y) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x, y, kSW, kSH);
-    });
+    tiles(state,
+          [&](int x, int y) { pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x, y, kSW, kSH); });
     pixman_image_unref(mask);
     pixman_image_unref(src);
     pixman_image_unref(dst);
@@ -299,8 +298,8 @@ BENCHMARK(BM_ScaleArea);
 
 void pixmanScale(benchmark::State& state, int size, pixman_filter_t filter) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * size);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kZoomSrc, kZoomSrc,
-                                                   zoomSource()->pixelData(), kZoomSrc * 4);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kZoomSrc, kZoomSrc, zoomSource()->pixelData(), kZoomSrc * 4);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, out.data(), size * 4);
     pixman_transform_t tr;
     pixman_transform_init_scale(&tr, pixman_int_to_fixed(kZoomSrc) / size, pixman_int_to_fixed(kZoomSrc) / size);
@@ -322,8 +321,8 @@ BENCHMARK(BM_PixmanScaleBilinear);
 template <const std::vector<std::uint32_t> Data::*Pre>
 void pixmanOver(benchmark::State& state) {
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, data().dst.data(), kW * 4);
-    pixman_image_t* src = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, kSW, kSH, const_cast<std::uint32_t*>((data().*Pre).data()), kSW * 4);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kSW, kSH, const_cast<std::uint32_t*>((data().*Pre).data()), kSW * 4);
     tiles(state, [&](int x, int y) {
         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, kSW, kSH);
     });

@@ -330,11 +330,7 @@ void Screens_OpenWorstFrame(benchmark::State& state) {
     state.counters["worst_frame_us"] = worstOfAll * 1e6;
     state.counters["command_us"] = command * 1e6;
 }
-BENCHMARK(Screens_OpenWorstFrame)
-    ->DenseRange(0, 3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3);
+BENCHMARK(Screens_OpenWorstFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 // ------------------------------------------------------------------ play
 
@@ -403,8 +399,7 @@ void Playing_Frame(benchmark::State& state) {
         renderSeconds += cpuSeconds() - t0;
     }
     state.counters["dirty_px"] = benchmark::Counter(static_cast<double>(area), benchmark::Counter::kAvgIterations);
-    state.counters["render_us"] =
-        benchmark::Counter(renderSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["render_us"] = benchmark::Counter(renderSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Playing_Frame)->Unit(benchmark::kMicrosecond);
 

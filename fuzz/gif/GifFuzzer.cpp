@@ -1,5 +1,3 @@
 #include "GifFuzzEntry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return gifFuzzInput(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return gifFuzzInput(data, size); }

@@ -18,8 +18,7 @@ int fuzzImagePack(const std::uint8_t* data, std::size_t size) {
     auto* in = new ByteArrayInputStream(data, int(size));
     imagepack::Result s = imagepack::read(in, collect(fromStream));
     in->release();
-    if (r.delivered != s.delivered || r.headerOk != s.headerOk || fromMemory.size() != fromStream.size())
-        std::abort();
+    if (r.delivered != s.delivered || r.headerOk != s.headerOk || fromMemory.size() != fromStream.size()) std::abort();
     for (std::size_t i = 0; i < fromMemory.size(); ++i)
         if (fromMemory[i].name != fromStream[i].name || fromMemory[i].data != fromStream[i].data) std::abort();
 

@@ -20,8 +20,8 @@ struct Owner : LoaderOwner {
 }  // namespace
 
 int fuzzResourceList(const std::uint8_t* data, std::size_t size) {
-    static const int classes = registerSpriteClasses() + registerDialogClasses() + registerTextSpriteClasses() +
-                               registerBoardClasses();
+    static const int classes =
+        registerSpriteClasses() + registerDialogClasses() + registerTextSpriteClasses() + registerBoardClasses();
     (void)classes;
     Owner owner;
     auto* cache = new lang::Hashtable();

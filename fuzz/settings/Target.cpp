@@ -11,11 +11,12 @@
 namespace {
 
 const char* const kNames[] = {
-    saved::LASTPROFILE, saved::VOLUMEFX, saved::VOLUMEMUSIC, saved::FULLSCREEN, saved::NORMALEXIT, saved::VISITURL,
-    saved::SHOWLINK, saved::BEST_SCORE, saved::BEST_SCORE_LEVEL, saved::BEST_WORD_SCORE, saved::BEST_WORD,
-    saved::LAST_COMPLETED_LEVEL, saved::LAST_HINTS, saved::LAST_SHUFFLES, saved::COMPLETEDGAME, saved::BEATGAME,
-    saved::TILESTURNED, saved::TUTORIAL6, saved::PASTCLUES, saved::PASTSUSPECTS, saved::CURRENTCLUES,
-    saved::CURRENTSUSPECTS, saved::SAVEDGUILTY, saved::TAVELEGG};
+    saved::LASTPROFILE,      saved::VOLUMEFX,        saved::VOLUMEMUSIC,   saved::FULLSCREEN,
+    saved::NORMALEXIT,       saved::VISITURL,        saved::SHOWLINK,      saved::BEST_SCORE,
+    saved::BEST_SCORE_LEVEL, saved::BEST_WORD_SCORE, saved::BEST_WORD,     saved::LAST_COMPLETED_LEVEL,
+    saved::LAST_HINTS,       saved::LAST_SHUFFLES,   saved::COMPLETEDGAME, saved::BEATGAME,
+    saved::TILESTURNED,      saved::TUTORIAL6,       saved::PASTCLUES,     saved::PASTSUSPECTS,
+    saved::CURRENTCLUES,     saved::CURRENTSUSPECTS, saved::SAVEDGUILTY,   saved::TAVELEGG};
 constexpr int kNameCount = sizeof(kNames) / sizeof(kNames[0]);
 
 void check(bool ok) {

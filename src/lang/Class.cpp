@@ -8,7 +8,7 @@ namespace {
 // Null until the first descriptor is constructed (zero-initialised before any
 // static constructor runs).
 Hashtable* registry = nullptr;
-} // namespace
+}  // namespace
 
 Class::Class(const String& name) : name_(name) {
     if (!registry) registry = new Hashtable();
@@ -29,12 +29,8 @@ Class* Class::forName(const String& name) {
     return static_cast<Class*>(registry->get(name));
 }
 
-Class* Class::forName(const char* name) {
-    return forName(String(name, true));
-}
+Class* Class::forName(const char* name) { return forName(String(name, true)); }
 
-Hashtable* Class::getRegistry() {
-    return registry;
-}
+Hashtable* Class::getRegistry() { return registry; }
 
-} // namespace lang
+}  // namespace lang

@@ -55,7 +55,7 @@ public:
     Object* newInstance() override { return new T(); }
 };
 
-} // namespace lang
+}  // namespace lang
 
 #define LANG_REGISTER_CLASS_AS(Type, NameText, Ident) static ::lang::ClassOf<Type> Ident(NameText)
 #define LANG_REGISTER_CLASS(Name) LANG_REGISTER_CLASS_AS(Name, #Name, lang_class_##Name)

@@ -43,6 +43,6 @@ private:
     std::uint32_t value_ = 0;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -23,6 +23,6 @@ class Dimension : public Object {
     int height = 0;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -23,6 +23,6 @@ private:
     String message_;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -40,13 +40,9 @@ void Hashtable::put(Object* key, Object* value) {
     putOwnedKey(key, value);
 }
 
-void Hashtable::put(const String& key, Object* value) {
-    putOwnedKey(new String(key), value);
-}
+void Hashtable::put(const String& key, Object* value) { putOwnedKey(new String(key), value); }
 
-void Hashtable::put(const char* key, Object* value) {
-    putOwnedKey(new String(key), value);
-}
+void Hashtable::put(const char* key, Object* value) { putOwnedKey(new String(key), value); }
 
 void Hashtable::rehash() {
     const int newCount = 4 * count_.load(std::memory_order_relaxed);
@@ -143,4 +139,4 @@ Enumeration* Hashtable::keys() {
     return e;
 }
 
-} // namespace lang
+}  // namespace lang

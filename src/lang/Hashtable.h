@@ -83,6 +83,6 @@ private:
     std::atomic<int> count_{0};
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -32,6 +32,6 @@ private:
     std::vector<int> elements_;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

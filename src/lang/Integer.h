@@ -22,6 +22,6 @@ private:
     int value_;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

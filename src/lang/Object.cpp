@@ -34,14 +34,12 @@ struct ManualResetEvent {
         std::unique_lock<std::mutex> g(m);
         const std::uint64_t gen = generation;
         auto done = [&] { return signalled || generation != gen; };
-        if (milliseconds < 0)
-            cv.wait(g, done);
-        else
-            cv.wait_for(g, std::chrono::milliseconds(milliseconds), done);
+        if (milliseconds < 0) cv.wait(g, done);
+        else cv.wait_for(g, std::chrono::milliseconds(milliseconds), done);
     }
 };
 
-} // namespace detail
+}  // namespace detail
 
 namespace {
 // The runtime lock: guards only the lazy creation of monitors and events.
@@ -50,11 +48,9 @@ constinit std::mutex runtimeLock;
 // A per-thread address that identifies the monitor's holder.
 thread_local char threadTag;
 inline const void* currentThreadTag() { return &threadTag; }
-} // namespace
+}  // namespace
 
-int Object::addRef() {
-    return refCount_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+int Object::addRef() { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int Object::release() {
     const int n = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -82,22 +78,15 @@ void Object::unlock() {
     std::recursive_mutex* m = mutex_.load(std::memory_order_acquire);
     // Leaving a monitor this thread does not hold would be undefined: ignore it.
     if (!m || owner_.load(std::memory_order_relaxed) != currentThreadTag()) return;
-    if (lockDepth_.fetch_sub(1, std::memory_order_relaxed) == 1)
-        owner_.store(nullptr, std::memory_order_relaxed);
+    if (lockDepth_.fetch_sub(1, std::memory_order_relaxed) == 1) owner_.store(nullptr, std::memory_order_relaxed);
     m->unlock();
 }
 
-int Object::hashCode() const {
-    return 0;
-}
+int Object::hashCode() const { return 0; }
 
-bool Object::equals(const Object* other) const {
-    return other == this;
-}
+bool Object::equals(const Object* other) const { return other == this; }
 
-String Object::toString() const {
-    return String("lang.Object");
-}
+String Object::toString() const { return String("lang.Object"); }
 
 void Object::wait(int milliseconds) {
     detail::ManualResetEvent* ev = event_.load(std::memory_order_acquire);
@@ -118,29 +107,21 @@ void Object::wait(int milliseconds) {
     for (int i = 0; i < depth; ++i) lock();
 }
 
-void Object::wait() {
-    wait(-1);
-}
+void Object::wait() { wait(-1); }
 
 void Object::notify() {
     if (detail::ManualResetEvent* ev = event_.load(std::memory_order_acquire)) ev->set();
 }
 
-void Object::notifyAll() {
-    notify();
-}
+void Object::notifyAll() { notify(); }
 
-bool Object::isInstanceOf(const char* name) const {
-    return name && std::strcmp(name, "Object") == 0;
-}
+bool Object::isInstanceOf(const char* name) const { return name && std::strcmp(name, "Object") == 0; }
 
-const char* Object::getClassName() const {
-    return "Object";
-}
+const char* Object::getClassName() const { return "Object"; }
 
 Object::~Object() {
     delete mutex_.load(std::memory_order_relaxed);
     delete event_.load(std::memory_order_relaxed);
 }
 
-} // namespace lang
+}  // namespace lang

@@ -120,39 +120,36 @@ protected:
     ~Runnable() = default;
 };
 
-} // namespace lang
+}  // namespace lang
 
-#define LANG_CLASS(Name, Base)                                                  \
-public:                                                                         \
-    bool isInstanceOf(const char* lang_name_) const override {                  \
+#define LANG_CLASS(Name, Base)                                                                        \
+public:                                                                                               \
+    bool isInstanceOf(const char* lang_name_) const override {                                        \
         return (lang_name_ && std::strcmp(lang_name_, #Name) == 0) || Base::isInstanceOf(lang_name_); \
-    }                                                                           \
-    const char* getClassName() const override { return #Name; }                 \
-                                                                                \
+    }                                                                                                 \
+    const char* getClassName() const override { return #Name; }                                       \
+                                                                                                      \
 public:
 
-#define LANG_RUNNABLE_CLASS(Name, Base)                                         \
-public:                                                                         \
-    bool isInstanceOf(const char* lang_name_) const override {                  \
-        return (lang_name_ && (std::strcmp(lang_name_, #Name) == 0 ||           \
-                               std::strcmp(lang_name_, "Runnable") == 0)) ||    \
-               Base::isInstanceOf(lang_name_);                                  \
-    }                                                                           \
-    const char* getClassName() const override { return #Name; }                 \
-    int addRef() override { return Base::addRef(); }                           \
-    int release() override { return Base::release(); }                          \
-    int lock() override { return Base::lock(); }                                \
-    void unlock() override { Base::unlock(); }                                  \
-    int hashCode() const override { return Base::hashCode(); }                  \
-    bool equals(const ::lang::Object* lang_other_) const override {             \
-        return Base::equals(lang_other_);                                       \
-    }                                                                           \
-    ::lang::String toString() const override { return Base::toString(); }       \
-    void wait(int lang_ms_) override { Base::wait(lang_ms_); }                  \
-    void wait() override { Base::wait(); }                                      \
-    void notify() override { Base::notify(); }                                  \
-    void notifyAll() override { Base::notifyAll(); }                            \
-                                                                                \
+#define LANG_RUNNABLE_CLASS(Name, Base)                                                                             \
+public:                                                                                                             \
+    bool isInstanceOf(const char* lang_name_) const override {                                                      \
+        return (lang_name_ && (std::strcmp(lang_name_, #Name) == 0 || std::strcmp(lang_name_, "Runnable") == 0)) || \
+            Base::isInstanceOf(lang_name_);                                                                         \
+    }                                                                                                               \
+    const char* getClassName() const override { return #Name; }                                                     \
+    int addRef() override { return Base::addRef(); }                                                                \
+    int release() override { return Base::release(); }                                                              \
+    int lock() override { return Base::lock(); }                                                                    \
+    void unlock() override { Base::unlock(); }                                                                      \
+    int hashCode() const override { return Base::hashCode(); }                                                      \
+    bool equals(const ::lang::Object* lang_other_) const override { return Base::equals(lang_other_); }             \
+    ::lang::String toString() const override { return Base::toString(); }                                           \
+    void wait(int lang_ms_) override { Base::wait(lang_ms_); }                                                      \
+    void wait() override { Base::wait(); }                                                                          \
+    void notify() override { Base::notify(); }                                                                      \
+    void notifyAll() override { Base::notifyAll(); }                                                                \
+                                                                                                                    \
 public:
 
 namespace lang {
@@ -226,7 +223,7 @@ private:
     T* p_ = nullptr;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #include "lang/String.h"
 

@@ -2,9 +2,7 @@
 
 namespace lang {
 
-ObjectArray::~ObjectArray() {
-    delete[] elements_;
-}
+ObjectArray::~ObjectArray() { delete[] elements_; }
 
 void ObjectArray::setSize(int n) {
     Synchronized guard(this, true);
@@ -25,4 +23,4 @@ void ObjectArray::copyFrom(const ObjectArray& other) {
     for (int i = 0; i < count_; ++i) elements_[i] = other.elements_[i];
 }
 
-} // namespace lang
+}  // namespace lang

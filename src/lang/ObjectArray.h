@@ -50,6 +50,6 @@ class SpriteArray : public ObjectArray {
     LANG_CLASS(SpriteArray, ObjectArray)
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -23,6 +23,6 @@ class Point : public Object {
     int y = 0;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -9,32 +9,44 @@ namespace {
 thread_local std::uint32_t lcgState = 1;
 thread_local bool fractionSeeded = false;
 
-inline std::uint32_t rotr(std::uint32_t v, int n) {
-    return (v >> n) | (v << (32 - n));
-}
+inline std::uint32_t rotr(std::uint32_t v, int n) { return (v >> n) | (v << (32 - n)); }
 
 inline void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d, std::uint32_t& e,
                 std::uint32_t& f, std::uint32_t& g, std::uint32_t& h) {
-    a ^= b << 11; d += a; b += c;
-    b ^= rotr(c, 2); e += b; c += d;
-    c ^= d << 8; f += c; d += e;
-    d ^= rotr(e, 16); g += d; e += f;
-    e ^= f << 10; h += e; f += g;
-    f ^= rotr(g, 4); a += f; g += h;
-    g ^= h << 8; b += g; h += a;
-    h ^= rotr(a, 9); c += h; a += b;
+    a ^= b << 11;
+    d += a;
+    b += c;
+    b ^= rotr(c, 2);
+    e += b;
+    c += d;
+    c ^= d << 8;
+    f += c;
+    d += e;
+    d ^= rotr(e, 16);
+    g += d;
+    e += f;
+    e ^= f << 10;
+    h += e;
+    f += g;
+    f ^= rotr(g, 4);
+    a += f;
+    g += h;
+    g ^= h << 8;
+    b += g;
+    h += a;
+    h ^= rotr(a, 9);
+    c += h;
+    a += b;
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t tickCount() {
     using namespace std::chrono;
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void threadRandSeed(unsigned int seed) {
-    lcgState = seed;
-}
+void threadRandSeed(unsigned int seed) { lcgState = seed; }
 
 int threadRand() {
     lcgState = lcgState * 214013u + 2531011u;
@@ -49,13 +61,9 @@ double randomFraction() {
     return threadRand() / 32768.0;
 }
 
-Random::Random() {
-    setSeed(static_cast<int>(tickCount()));
-}
+Random::Random() { setSeed(static_cast<int>(tickCount())); }
 
-Random::Random(int seed) {
-    setSeed(seed);
-}
+Random::Random(int seed) { setSeed(seed); }
 
 void Random::setSeed(int seed) {
     std::lock_guard<std::mutex> g(mutex_);
@@ -72,11 +80,23 @@ void Random::setSeed(int seed) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::uint32_t* src = pass == 0 ? pool_ : state_;
         for (int i = 0; i < 256; i += 8) {
-            a += src[i]; b += src[i + 1]; c += src[i + 2]; d += src[i + 3];
-            e += src[i + 4]; f += src[i + 5]; g2 += src[i + 6]; h += src[i + 7];
+            a += src[i];
+            b += src[i + 1];
+            c += src[i + 2];
+            d += src[i + 3];
+            e += src[i + 4];
+            f += src[i + 5];
+            g2 += src[i + 6];
+            h += src[i + 7];
             mix(a, b, c, d, e, f, g2, h);
-            state_[i] = a; state_[i + 1] = b; state_[i + 2] = c; state_[i + 3] = d;
-            state_[i + 4] = e; state_[i + 5] = f; state_[i + 6] = g2; state_[i + 7] = h;
+            state_[i] = a;
+            state_[i + 1] = b;
+            state_[i + 2] = c;
+            state_[i + 3] = d;
+            state_[i + 4] = e;
+            state_[i + 5] = f;
+            state_[i + 6] = g2;
+            state_[i + 7] = h;
         }
     }
     generate();
@@ -122,4 +142,4 @@ int Random::nextInt(int n) {
     }
 }
 
-} // namespace lang
+}  // namespace lang

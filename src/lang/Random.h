@@ -50,6 +50,6 @@ int threadRand();
 // Milliseconds from a fixed point in the past, wrapping at 32 bits.
 std::uint32_t tickCount();
 
-} // namespace lang
+}  // namespace lang
 
 #endif

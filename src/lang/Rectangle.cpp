@@ -6,7 +6,7 @@ namespace lang {
 
 int Rectangle::hashCode() const {
     const unsigned int h = (static_cast<unsigned int>(x) << 24) + (static_cast<unsigned int>(y) << 16) +
-                           (static_cast<unsigned int>(width) << 8) + static_cast<unsigned int>(height);
+        (static_cast<unsigned int>(width) << 8) + static_cast<unsigned int>(height);
     return static_cast<int>(h);
 }
 
@@ -35,4 +35,4 @@ void Rectangle::intersectWith(const Rectangle& r) {
     if (width <= 0 || height <= 0) x = y = width = height = 0;
 }
 
-} // namespace lang
+}  // namespace lang

@@ -35,11 +35,9 @@ class Rectangle : public Object {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool intersects(const Rectangle& r) const {
         return !isEmpty() && !r.isEmpty() && r.x < x + width && x < r.x + r.width && r.y < y + height &&
-               y < r.y + r.height;
+            y < r.y + r.height;
     }
-    bool operator==(const Rectangle& r) const {
-        return x == r.x && y == r.y && width == r.width && height == r.height;
-    }
+    bool operator==(const Rectangle& r) const { return x == r.x && y == r.y && width == r.width && height == r.height; }
 
     int x = 0;
     int y = 0;
@@ -47,6 +45,6 @@ class Rectangle : public Object {
     int height = 0;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

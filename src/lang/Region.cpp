@@ -87,4 +87,4 @@ long long Region::getArea() const {
     return area;
 }
 
-} // namespace lang
+}  // namespace lang

@@ -50,6 +50,6 @@ private:
     std::vector<Rectangle> rects_;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

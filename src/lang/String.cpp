@@ -42,20 +42,18 @@ int formatInt(int value, char* buf) {
     return len;
 }
 
-int safeLen(const char* s) {
-    return s ? static_cast<int>(std::strlen(s)) : 0;
-}
+int safeLen(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
 
-} // namespace
+}  // namespace
 
 unsigned char toLowerCp1252(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A; // S caron
-    case 0x8C: return 0x9C; // OE
-    case 0x8E: return 0x9E; // Z caron
-    case 0x9F: return 0xFF; // Y diaeresis
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
     default: return c;
     }
 }
@@ -76,21 +74,13 @@ unsigned char toUpperCp1252(unsigned char c) {
 
 String::String(const char* text) : String(text, false) {}
 
-String::String(const String& other) : Object(other) {
-    initCopy(other.c_str(), other.length_, 0);
-}
+String::String(const String& other) : Object(other) { initCopy(other.c_str(), other.length_, 0); }
 
-String::String(const String& other, int minCapacity) : Object() {
-    initCopy(other.c_str(), other.length_, minCapacity);
-}
+String::String(const String& other, int minCapacity) : Object() { initCopy(other.c_str(), other.length_, minCapacity); }
 
-String::String(const char* text, int minCapacity) {
-    initCopy(text ? text : "", safeLen(text), minCapacity);
-}
+String::String(const char* text, int minCapacity) { initCopy(text ? text : "", safeLen(text), minCapacity); }
 
-String::String(const char* text, int start, int end) {
-    initCopy(text + start, end - start, 0);
-}
+String::String(const char* text, int start, int end) { initCopy(text + start, end - start, 0); }
 
 String::String(char ch, int minCapacity) {
     const char buf[2] = {ch, '\0'};
@@ -122,7 +112,7 @@ String::String(double value) {
             neg = true;
             ++p;
         }
-        if (*p < '0' || *p > '9') { // inf
+        if (*p < '0' || *p > '9') {  // inf
             std::snprintf(out, sizeof out, "%s", e);
             len = static_cast<int>(std::strlen(out));
         } else {
@@ -131,7 +121,7 @@ String::String(double value) {
             for (; *p && *p != 'e'; ++p)
                 if (*p >= '0' && *p <= '9') digits[nd++] = *p;
             const int exp = std::atoi(p + 1);
-            while (nd > 1 && digits[nd - 1] == '0') --nd; // significant digits only
+            while (nd > 1 && digits[nd - 1] == '0') --nd;  // significant digits only
             if (neg) out[len++] = '-';
             if (exp >= -1 && exp <= 8) {
                 if (exp < 0) {
@@ -147,8 +137,7 @@ String::String(double value) {
                 out[len++] = digits[0];
                 out[len++] = '.';
                 for (int i = 1; i < nd; ++i) out[len++] = digits[i];
-                len += std::snprintf(out + len, sizeof out - len, "e%c%03d", exp < 0 ? '-' : '+',
-                                     exp < 0 ? -exp : exp);
+                len += std::snprintf(out + len, sizeof out - len, "e%c%03d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
             }
             out[len] = '\0';
         }
@@ -170,10 +159,8 @@ String& String::operator=(const String& other) {
 String& String::operator=(const char* text) {
     if (!text) {
         // Empty, keeping an owned buffer.
-        if (capacity_ > 0)
-            text_[0] = '\0';
-        else
-            text_ = nullptr;
+        if (capacity_ > 0) text_[0] = '\0';
+        else text_ = nullptr;
         length_ = 0;
         return *this;
     }
@@ -190,7 +177,7 @@ String& String::operator=(const char* text) {
         text_ = buf;
         capacity_ = cap;
     } else {
-        std::memmove(text_, text, n + 1); // text may lie inside our own buffer
+        std::memmove(text_, text, n + 1);  // text may lie inside our own buffer
     }
     length_ = n;
     return *this;
@@ -216,15 +203,11 @@ bool String::equals(const Object* other) const {
     return equals(*static_cast<const String*>(other));
 }
 
-String String::toString() const {
-    return String(*this);
-}
+String String::toString() const { return String(*this); }
 
 // --- queries ------------------------------------------------------------------
 
-bool String::equals(const char* text) const {
-    return std::strcmp(c_str(), text ? text : "") == 0;
-}
+bool String::equals(const char* text) const { return std::strcmp(c_str(), text ? text : "") == 0; }
 
 bool String::equals(const String& other) const {
     return length_ == other.length_ && std::memcmp(c_str(), other.c_str(), length_) == 0;
@@ -280,9 +263,7 @@ String String::substring(int start) const {
     return String(c_str(), start, length_);
 }
 
-String String::substring(int start, int end) const {
-    return String(c_str(), start, end);
-}
+String String::substring(int start, int end) const { return String(c_str(), start, end); }
 
 String String::toLowerCase() const {
     String r(*this);
@@ -388,10 +369,8 @@ void String::ensureCapacity(int minCapacity) {
     if (capacity_ > 0 && cap <= capacity_) return;
     std::lock_guard<std::mutex> g(bufferLock);
     char* buf = new char[cap];
-    if (text_)
-        std::memcpy(buf, text_, length_ + 1);
-    else
-        buf[0] = '\0';
+    if (text_) std::memcpy(buf, text_, length_ + 1);
+    else buf[0] = '\0';
     if (capacity_ > 0) delete[] text_;
     text_ = buf;
     capacity_ = cap;
@@ -440,16 +419,14 @@ char separatorToCp1252(const char* s) {
     const unsigned char c = static_cast<unsigned char>(s[0]);
     if (c < 0x80) return static_cast<char>(c);
     unsigned int cp = 0;
-    if ((c & 0xE0) == 0xC0 && s[1])
-        cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[1]) & 0x3Fu);
+    if ((c & 0xE0) == 0xC0 && s[1]) cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[1]) & 0x3Fu);
     else if ((c & 0xF0) == 0xE0 && s[1] && s[2])
         cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(s[2]) & 0x3Fu);
-    else
-        return static_cast<char>(c); // a legacy 8-bit locale: take the byte
+            (static_cast<unsigned char>(s[2]) & 0x3Fu);
+    else return static_cast<char>(c);  // a legacy 8-bit locale: take the byte
     if (cp >= 0xA0 && cp <= 0xFF) return static_cast<char>(cp);
-    if (cp == 0x2019) return static_cast<char>(0x92);           // right single quote
-    if (cp == 0x2009 || cp == 0x202F || cp == 0x2007) return static_cast<char>(0xA0); // thin spaces
+    if (cp == 0x2019) return static_cast<char>(0x92);  // right single quote
+    if (cp == 0x2009 || cp == 0x202F || cp == 0x2007) return static_cast<char>(0xA0);  // thin spaces
     return ',';
 }
 
@@ -465,16 +442,14 @@ char localeSeparator() {
     return sep;
 }
 
-} // namespace
+}  // namespace
 
 char thousandsSeparator() {
     static const char sep = localeSeparator();
     return sep;
 }
 
-String formatThousands(int value) {
-    return formatThousands(value, thousandsSeparator());
-}
+String formatThousands(int value) { return formatThousands(value, thousandsSeparator()); }
 
 String formatThousands(int value, char separator) {
     if (value < 0) return String();
@@ -490,8 +465,8 @@ String formatThousands(int value, char separator) {
 
 bool isNameChar(int ch) {
     if (ch < 0 && ch >= -128) ch += 256;
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
-           ch == '-' || ch == '.' || (ch >= 192 && ch <= 255);
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '-' ||
+        ch == '.' || (ch >= 192 && ch <= 255);
 }
 
 namespace {
@@ -505,4 +480,4 @@ String String::getText(const String& key) {
     return source ? source(key) : String();
 }
 
-} // namespace lang
+}  // namespace lang

@@ -24,12 +24,10 @@ class String : public Object {
     constexpr String(const char* text, bool borrow) noexcept {
         if (!text) return;
         length_ = static_cast<int>(std::char_traits<char>::length(text));
-        if (borrow)
-            text_ = const_cast<char*>(text);
-        else
-            initCopy(text, length_, 0);
+        if (borrow) text_ = const_cast<char*>(text);
+        else initCopy(text, length_, 0);
     }
-    String(const char* text); // copies
+    String(const char* text);  // copies
     String(const String& other);
     String(const String& other, int minCapacity);
     String(const char* text, int minCapacity);
@@ -143,7 +141,7 @@ bool isNameChar(int ch);
 unsigned char toLowerCp1252(unsigned char c);
 unsigned char toUpperCp1252(unsigned char c);
 
-} // namespace lang
+}  // namespace lang
 
 #include "lang/Exception.h"
 

@@ -17,10 +17,8 @@ Thread::~Thread() {
         if (handle_->joinable()) {
             // Destroyed by its own run's last release: the thread is about to
             // end and cannot wait for itself.
-            if (handle_->get_id() == std::this_thread::get_id())
-                handle_->detach();
-            else
-                handle_->join();
+            if (handle_->get_id() == std::this_thread::get_id()) handle_->detach();
+            else handle_->join();
         }
         delete handle_;
     }
@@ -47,7 +45,7 @@ void Thread::start() {
     if (running_.load(std::memory_order_acquire)) return;
     running_.store(true, std::memory_order_release);
     if (handle_) {
-        if (handle_->joinable()) handle_->join(); // previous run, already ended
+        if (handle_->joinable()) handle_->join();  // previous run, already ended
         delete handle_;
         handle_ = nullptr;
     }
@@ -86,4 +84,4 @@ void Thread::sleep(int milliseconds) {
     else std::this_thread::yield();
 }
 
-} // namespace lang
+}  // namespace lang

@@ -57,6 +57,6 @@ private:
     bool finished_ = true;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -10,7 +10,7 @@ namespace lang {
 namespace {
 const char* const kOutOfRange = "Index out of range";
 const char* const kOutOfBounds = "Index out of bounds";
-} // namespace
+}  // namespace
 
 Vector::Vector(int initialCapacity) {
     capacity_ = initialCapacity > 0 ? initialCapacity : 0;
@@ -174,4 +174,4 @@ void Vector::copyInto(ObjectArray& array) {
     }
 }
 
-} // namespace lang
+}  // namespace lang

@@ -72,6 +72,6 @@ private:
     Object** slots_ = nullptr;
 };
 
-} // namespace lang
+}  // namespace lang
 
 #endif

@@ -103,22 +103,22 @@ bool AudioClip::load(const lang::String& name, int kind) {
             const std::size_t size = item->getSize() > 0 ? std::size_t(item->getSize()) : 0;
             if (data && size > 0) {
                 switch (kind_) {
-                    case KIND_SAMPLE:
-                        handle_ = m.loadSample(data, size);
-                        defaultFrequency_ = m.sampleRate(handle_);
-                        break;
-                    case KIND_MUSIC:
-                        handle_ = m.loadMusic(data, size);
-                        defaultFrequency_ = 0;
-                        break;
-                    case KIND_STREAM:
-                        // The stream reads its own copy; the pack item goes now.
-                        memoryCopy_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
-                        handle_ = m.openStream(memoryCopy_);
-                        defaultFrequency_ = m.streamRate(handle_);
-                        if (handle_ == 0) memoryCopy_.reset();
-                        break;
-                    default: break;
+                case KIND_SAMPLE:
+                    handle_ = m.loadSample(data, size);
+                    defaultFrequency_ = m.sampleRate(handle_);
+                    break;
+                case KIND_MUSIC:
+                    handle_ = m.loadMusic(data, size);
+                    defaultFrequency_ = 0;
+                    break;
+                case KIND_STREAM:
+                    // The stream reads its own copy; the pack item goes now.
+                    memoryCopy_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+                    handle_ = m.openStream(memoryCopy_);
+                    defaultFrequency_ = m.streamRate(handle_);
+                    if (handle_ == 0) memoryCopy_.reset();
+                    break;
+                default: break;
                 }
             }
             item->release();
@@ -126,19 +126,19 @@ bool AudioClip::load(const lang::String& name, int kind) {
     } else if (name_.length() > 0) {
         const std::string path = platform::cp1252ToUtf8(name_.c_str());
         switch (kind_) {
-            case KIND_SAMPLE:
-                handle_ = m.loadSampleFile(path);
-                defaultFrequency_ = m.sampleRate(handle_);
-                break;
-            case KIND_STREAM:
-                handle_ = m.openStreamFile(path);
-                defaultFrequency_ = m.streamRate(handle_);
-                break;
-            case KIND_MUSIC:
-                handle_ = m.loadMusicFile(path);
-                defaultFrequency_ = 0;
-                break;
-            default: break;
+        case KIND_SAMPLE:
+            handle_ = m.loadSampleFile(path);
+            defaultFrequency_ = m.sampleRate(handle_);
+            break;
+        case KIND_STREAM:
+            handle_ = m.openStreamFile(path);
+            defaultFrequency_ = m.streamRate(handle_);
+            break;
+        case KIND_MUSIC:
+            handle_ = m.loadMusicFile(path);
+            defaultFrequency_ = 0;
+            break;
+        default: break;
         }
     }
     loadFailed_ = handle_ == 0;
@@ -149,10 +149,10 @@ void AudioClip::free() {
     lang::Synchronized guard(soundLock(), true);
     if (soundAvailable && handle_ != 0) {
         switch (kind_) {
-            case KIND_SAMPLE: mixer().freeSample(handle_); break;
-            case KIND_STREAM: mixer().closeStream(handle_); break;
-            case KIND_MUSIC: mixer().freeMusic(handle_); break;
-            default: break;
+        case KIND_SAMPLE: mixer().freeSample(handle_); break;
+        case KIND_STREAM: mixer().closeStream(handle_); break;
+        case KIND_MUSIC: mixer().freeMusic(handle_); break;
+        default: break;
         }
     }
     // Without sound the mixer has already dropped everything it held.
@@ -198,21 +198,21 @@ void AudioClip::playImpl() {
     stopImpl();
     platform::Mixer& m = mixer();
     switch (kind_) {
-        case KIND_SAMPLE:
-            m.setSampleLooping(handle_, false);
-            channel_ = m.playSample(handle_);
-            applyVolume();
-            break;
-        case KIND_STREAM:
-            m.setStreamLooping(handle_, false);
-            startStreamChannel();
-            applyVolume();
-            break;
-        case KIND_MUSIC:
-            m.playMusic(handle_);
-            applyVolume();
-            break;
-        default: return;
+    case KIND_SAMPLE:
+        m.setSampleLooping(handle_, false);
+        channel_ = m.playSample(handle_);
+        applyVolume();
+        break;
+    case KIND_STREAM:
+        m.setStreamLooping(handle_, false);
+        startStreamChannel();
+        applyVolume();
+        break;
+    case KIND_MUSIC:
+        m.playMusic(handle_);
+        applyVolume();
+        break;
+    default: return;
     }
     if (kind_ != KIND_MUSIC && frequencyFactor_ != 1.0f) applyFrequency();
 }
@@ -222,26 +222,26 @@ void AudioClip::loopImpl() {
     if (!ensureLoaded()) return;
     platform::Mixer& m = mixer();
     switch (kind_) {
-        case KIND_SAMPLE:
-            m.setSampleLooping(handle_, true);
-            if (channel_ >= 0 && m.isPaused(channel_)) {
-                m.setPaused(channel_, false);
-            } else if (!isPlaying()) {
-                // A finished one-shot leaves a stale channel: forget it and start now.
-                channel_ = m.playSample(handle_);
-            }
-            break;
-        case KIND_STREAM:
-            m.setStreamLooping(handle_, true);
-            if (channel_ >= 0 && m.isPaused(channel_)) m.setPaused(channel_, false);
-            else if (!isPlaying()) startStreamChannel();
-            break;
-        case KIND_MUSIC:
-            m.setMusicLooping(handle_, true);
-            if (m.isMusicPaused(handle_)) m.setMusicPaused(handle_, false);
-            else if (!m.isMusicPlaying(handle_)) m.playMusic(handle_);
-            break;
-        default: return;
+    case KIND_SAMPLE:
+        m.setSampleLooping(handle_, true);
+        if (channel_ >= 0 && m.isPaused(channel_)) {
+            m.setPaused(channel_, false);
+        } else if (!isPlaying()) {
+            // A finished one-shot leaves a stale channel: forget it and start now.
+            channel_ = m.playSample(handle_);
+        }
+        break;
+    case KIND_STREAM:
+        m.setStreamLooping(handle_, true);
+        if (channel_ >= 0 && m.isPaused(channel_)) m.setPaused(channel_, false);
+        else if (!isPlaying()) startStreamChannel();
+        break;
+    case KIND_MUSIC:
+        m.setMusicLooping(handle_, true);
+        if (m.isMusicPaused(handle_)) m.setMusicPaused(handle_, false);
+        else if (!m.isMusicPlaying(handle_)) m.playMusic(handle_);
+        break;
+    default: return;
     }
     applyVolume();
     if (kind_ != KIND_MUSIC && frequencyFactor_ != 1.0f) applyFrequency();
@@ -252,19 +252,19 @@ void AudioClip::stopImpl() {
     if (!soundAvailable || handle_ == 0) return;
     platform::Mixer& m = mixer();
     switch (kind_) {
-        case KIND_SAMPLE:
-            m.stopChannel(channel_);
-            channel_ = -1;
-            break;
-        case KIND_STREAM:
-            m.stopStream(handle_);
-            m.stopChannel(channel_);
-            channel_ = -1;
-            break;
-        case KIND_MUSIC:
-            if (m.isMusicPlaying(handle_)) m.stopMusic(handle_);
-            break;
-        default: break;
+    case KIND_SAMPLE:
+        m.stopChannel(channel_);
+        channel_ = -1;
+        break;
+    case KIND_STREAM:
+        m.stopStream(handle_);
+        m.stopChannel(channel_);
+        channel_ = -1;
+        break;
+    case KIND_MUSIC:
+        if (m.isMusicPlaying(handle_)) m.stopMusic(handle_);
+        break;
+    default: break;
     }
 }
 

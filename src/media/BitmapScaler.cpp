@@ -64,7 +64,7 @@ u32 areaSample(const u32* src, int stride, int w, int h, i64 fx0, i64 fx1, i64 f
     const u32 a = static_cast<u32>(sum[3] / total);
     if (ct == 0) return a << 24;
     return a << 24 | static_cast<u32>(sum[2] / ct) << 16 | static_cast<u32>(sum[1] / ct) << 8 |
-           static_cast<u32>(sum[0] / ct);
+        static_cast<u32>(sum[0] / ct);
 }
 
 }  // namespace
@@ -101,8 +101,9 @@ bool BitmapScaler::sourceBox(const pixel::Box* wanted, pixel::Box& box) const {
 Image* BitmapScaler::newResult(int width, int height) {
     // Every caller writes every pixel of the result. The last result is used
     // again when nobody else holds it and its size fits.
-    if (result_ && !(result_->getRefCount() == 1 && result_->pixelData() && result_->getWidth() == width &&
-                     result_->getHeight() == height)) {
+    if (result_ &&
+        !(result_->getRefCount() == 1 && result_->pixelData() && result_->getWidth() == width &&
+          result_->getHeight() == height)) {
         result_->release();
         result_ = nullptr;
     }
@@ -293,12 +294,14 @@ __attribute__((target("avx2"))) void horizontalAvx2(const AreaPass& a) {
             const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c2 + 4 * t)),
                                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c3 + 4 * t)));
             const __m256i cells = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-            acc = _mm256_add_epi16(acc, _mm256_mulhi_epu16(cells, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+            acc = _mm256_add_epi16(acc,
+                                   _mm256_mulhi_epu16(cells, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
         }
         // Each half packs to two pixels in its low eight bytes.
         const __m256i packed =
             _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(acc, lift), 7), _mm256_setzero_si256());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
     }
     // The compiler does not clear the upper halves before this (tail) call
     // into code built without AVX; left dirty they slow every later SSE
@@ -314,8 +317,11 @@ __attribute__((target("avx2"))) void areaRowAvx2(const AreaPass& a) {
         const std::uint8_t* p = a.row0 + i;
         for (int t = 0; t < a.rows; ++t, p += a.rowBytes) {
             const __m256i k = _mm256_set1_epi16(static_cast<short>(a.rowWeights[t]));
-            lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))), k));
-            hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))), k));
+            lo = _mm256_add_epi16(
+                lo, _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))), k));
+            hi = _mm256_add_epi16(
+                hi,
+                _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))), k));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(a.sums + i), lo);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(a.sums + i + 16), hi);
@@ -336,8 +342,8 @@ __attribute__((target("avx2"))) void areaRowAvx2(const AreaPass& a) {
 // The blocks of eight of a growing nearest row that read inside the source
 // row; returns how many output pixels they made.
 #if SCALER_HAVE_AVX2
-__attribute__((target("avx2"))) int nearestBlocksAvx2(const u32* row, const int* columns, const int* inBlock,
-                                                      int width, int sourceWidth, u32* out) {
+__attribute__((target("avx2"))) int nearestBlocksAvx2(const u32* row, const int* columns, const int* inBlock, int width,
+                                                      int sourceWidth, u32* out) {
     int x = 0;
     for (; x + 8 <= width && columns[x] + 8 <= sourceWidth; x += 8) {
         const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + columns[x]));
@@ -393,8 +399,8 @@ int BitmapScaler::nearestBlocks(const u32* row, const int* columns, const int* i
 // out of 32768, keeping the high half of every product. A flat picture comes
 // out unchanged; otherwise the rounding of the weights may put a channel one
 // step of 255 off the exact average. Returns false for other factors.
-bool BitmapScaler::areaAverageFast(const u32* src, const pixel::Box& r, int width, int height, i64 stepX,
-                                   i64 stepY, u32* out) {
+bool BitmapScaler::areaAverageFast(const u32* src, const pixel::Box& r, int width, int height, i64 stepX, i64 stepY,
+                                   u32* out) {
     if (stepX < kOne || stepY < kOne || stepX >= kFastShrink * kOne || stepY >= kFastShrink * kOne) return false;
     static const AreaRowFn areaRow = bestAreaRow();
     // Horizontal taps: the same number for every output column (the widest
@@ -425,8 +431,17 @@ bool BitmapScaler::areaAverageFast(const u32* src, const pixel::Box& r, int widt
     }
     const int taps = columnsFor_.taps;
     std::uint16_t wy[kFastShrink + 1];
-    AreaPass pass{nullptr, static_cast<std::ptrdiff_t>(rowLength_) * 4, wy, 0, r.width * 4, columnSums_.data(),
-                  columnFirst_.data(), tapWeights_.data(), taps, width, out};
+    AreaPass pass{nullptr,
+                  static_cast<std::ptrdiff_t>(rowLength_) * 4,
+                  wy,
+                  0,
+                  r.width * 4,
+                  columnSums_.data(),
+                  columnFirst_.data(),
+                  tapWeights_.data(),
+                  taps,
+                  width,
+                  out};
     for (int y = 0; y < height; ++y, pass.out += width) {
         const i64 f0 = y * stepY;
         pass.rows = footprintWeights(f0, stepY, 256, wy);
@@ -513,8 +528,8 @@ Image* BitmapScaler::rotate(double angle, const pixel::Box* source, int mode, do
 
     const double degrees = angle * 180.0 / M_PI + 0.5;
     const long turn = std::fabs(degrees) < 1e9 ? static_cast<long>(degrees) : 0;
-    if (scaleFactor == 1.0 && (turn == 90 || turn == 180 || turn == 270 || turn == -90 || turn == -180 ||
-                               turn == -270)) {
+    if (scaleFactor == 1.0 &&
+        (turn == 90 || turn == 180 || turn == 270 || turn == -90 || turn == -180 || turn == -270)) {
         const int quarter = static_cast<int>(((turn / 90) % 4 + 4) % 4);  // clockwise quarters
         const int ow = quarter == 2 ? w : h, oh = quarter == 2 ? h : w;
         if (!newResult(ow, oh)) return nullptr;

@@ -26,8 +26,7 @@ void FancyHelper::copyFrom(const FancyHelper& other) {
 
 std::uint32_t FancyHelper::modulate(int r, int g, int b) const {
     return 0xFF000000u | static_cast<std::uint32_t>(pixel::sat(r * redMod)) << 16 |
-           static_cast<std::uint32_t>(pixel::sat(g * greenMod)) << 8 |
-           static_cast<std::uint32_t>(pixel::sat(b * blueMod));
+        static_cast<std::uint32_t>(pixel::sat(g * greenMod)) << 8 | static_cast<std::uint32_t>(pixel::sat(b * blueMod));
 }
 
 void FancyHelper::setSource(const std::uint32_t* pixels, int width, int height, int rowLength,
@@ -39,14 +38,12 @@ void FancyHelper::setSource(const std::uint32_t* pixels, int width, int height, 
     srcRowLength = rowLength;
 }
 
-void FancyHelper::blit(const pixel::Target& target, bool targetHasAlpha, int x, int y,
-                       const pixel::Box& clip, int mode) const {
+void FancyHelper::blit(const pixel::Target& target, bool targetHasAlpha, int x, int y, const pixel::Box& clip,
+                       int mode) const {
     if (alphaMod <= 0 || !srcPixels) return;
     if (shadow) blitShadow(target, x + shadowDX, y + shadowDY, clip);
-    if (mode == 1)
-        pixel::blitAdditive(target, targetHasAlpha, source(), x, y, clip, modulators());
-    else
-        pixel::blitNormal(target, targetHasAlpha, source(), x, y, clip, modulators());
+    if (mode == 1) pixel::blitAdditive(target, targetHasAlpha, source(), x, y, clip, modulators());
+    else pixel::blitNormal(target, targetHasAlpha, source(), x, y, clip, modulators());
 }
 
 void FancyHelper::blitShadow(const pixel::Target& target, int x, int y, const pixel::Box& clip) const {

@@ -40,8 +40,7 @@ class FancyHelper : public lang::Object {
     // Blits the source at (x, y) into the target, clipped to clip: mode 1 is
     // additive, every other mode the normal blend. Runs the shadow pass first
     // when the shadow flag is set.
-    void blit(const pixel::Target& target, bool targetHasAlpha, int x, int y, const pixel::Box& clip,
-              int mode) const;
+    void blit(const pixel::Target& target, bool targetHasAlpha, int x, int y, const pixel::Box& clip, int mode) const;
     // The shadow pass alone at (x, y).
     void blitShadow(const pixel::Target& target, int x, int y, const pixel::Box& clip) const;
 

@@ -42,9 +42,7 @@ FontMetrics::FontMetrics(Font* font) : font_(font) {
 
 FontMetrics::~FontMetrics() = default;
 
-int FontMetrics::stringWidth(const lang::String& text) const {
-    return charsWidth(text.c_str(), 0, text.length());
-}
+int FontMetrics::stringWidth(const lang::String& text) const { return charsWidth(text.c_str(), 0, text.length()); }
 
 int FontMetrics::charsWidth(const char* chars, int offset, int count) const {
     const platform::TextFont* t = font_ ? font_->getPlatformFont() : nullptr;

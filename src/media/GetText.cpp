@@ -28,8 +28,7 @@ String ResourceFile::packText(const String& key) {
     } else {
         // UTF-8 up to the terminating zero, or to the end of the item when it has none.
         const void* zero = std::memchr(bytes, 0, std::size_t(item->getSize()));
-        std::size_t len = zero ? std::size_t(static_cast<const char*>(zero) - bytes)
-                               : std::size_t(item->getSize());
+        std::size_t len = zero ? std::size_t(static_cast<const char*>(zero) - bytes) : std::size_t(item->getSize());
         text = platform::utf8ToCp1252(std::string_view(bytes, len), '.');
     }
     item->release();

@@ -66,10 +66,9 @@ bool readSubBlocks(ByteReader& in, std::uint8_t* first, int* firstLength) {
 
 constexpr int kTableSize = 4096;
 
-} // namespace
+}  // namespace
 
-std::size_t decodeGifLzw(const std::uint8_t* data, std::size_t size, std::uint8_t* out,
-                         std::size_t count) {
+std::size_t decodeGifLzw(const std::uint8_t* data, std::size_t size, std::uint8_t* out, std::size_t count) {
     ByteReader in(data, size);
     std::size_t produced = 0;
     int m = in.byte();
@@ -254,8 +253,8 @@ bool decodeGif(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
         std::uint32_t palette[256];
         std::memset(palette, 0, sizeof palette);
         for (std::ptrdiff_t i = 0; i < entries; ++i)
-            palette[i] = 0xFF000000u | (std::uint32_t(table[i * 3]) << 16) |
-                         (std::uint32_t(table[i * 3 + 1]) << 8) | std::uint32_t(table[i * 3 + 2]);
+            palette[i] = 0xFF000000u | (std::uint32_t(table[i * 3]) << 16) | (std::uint32_t(table[i * 3 + 1]) << 8) |
+                std::uint32_t(table[i * 3 + 2]);
         if (transparent >= 0) palette[transparent] = 0;
 
         std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[screenPixels]);
@@ -269,4 +268,4 @@ bool decodeGif(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     }
 }
 
-} // namespace imagecodec
+}  // namespace imagecodec

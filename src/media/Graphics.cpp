@@ -64,9 +64,7 @@ Graphics::~Graphics() {
     if (font) font->release();
 }
 
-void Graphics::attach(CDC* context) {
-    lang::assignRef(dc, context);
-}
+void Graphics::attach(CDC* context) { lang::assignRef(dc, context); }
 
 void Graphics::detach() {
     hasContextClip = false;
@@ -157,9 +155,7 @@ void Graphics::fillOval(const Rectangle& r) {
                        r.height, rgbOf(color));
 }
 
-void Graphics::drawString(const lang::String& text, int x, int y) {
-    drawChars(text.c_str(), 0, text.length(), x, y);
-}
+void Graphics::drawString(const lang::String& text, int x, int y) { drawChars(text.c_str(), 0, text.length(), x, y); }
 
 void Graphics::drawChars(const char* chars, int offset, int count, int x, int y) {
     if (!chars || offset < 0 || count <= 0) return;

@@ -38,7 +38,7 @@ bool readPngOf(const lang::String& name, std::vector<std::uint8_t>& bytes, int& 
     const char* bar = std::strchr(text, '|');
     const std::string colour(text, bar ? std::size_t(bar - text) : std::strlen(text));
     return !colour.empty() && readImageSource(colour.c_str(), bytes) &&
-           imagecodec::pngSize(bytes.data(), bytes.size(), width, height);
+        imagecodec::pngSize(bytes.data(), bytes.size(), width, height);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void Image::decodeDeferred() {
     if (!deferred_.load(std::memory_order_relaxed)) return;
     imagecodec::DecodedImage decoded;
     const bool ok = imagecodec::decodeAny(encoded_.data(), encoded_.size(), decoded) && decoded.width == width_ &&
-                    decoded.height == height_;
+        decoded.height == height_;
     std::vector<std::uint8_t>().swap(encoded_);
     if (ok) {
         if (const char* bar = std::strchr(name_.c_str(), '|')) {
@@ -147,8 +147,7 @@ lang::String Image::getName() const { return name_; }
 Image* Image::clone() {
     load();
     auto* copy = new Image(width_, height_, 0, inBitmap_);
-    if (pixels_ && copy->pixels_)
-        std::memcpy(copy->pixels_, pixels_, std::size_t(width_) * std::size_t(height_) * 4);
+    if (pixels_ && copy->pixels_) std::memcpy(copy->pixels_, pixels_, std::size_t(width_) * std::size_t(height_) * 4);
     copy->hasAlpha_ = hasAlpha_ && copy->pixels_;
     copy->name_ = name_;
     return copy;
@@ -257,6 +256,5 @@ void Image::clearRect(int x, int y, int width, int height) {
     if (y1 > height_) y1 = height_;
     if (x0 >= x1 || y0 >= y1) return;
     addedStale_ = true;
-    for (long long row = y0; row < y1; ++row)
-        std::memset(pixels_ + row * width_ + x0, 0, std::size_t(x1 - x0) * 4);
+    for (long long row = y0; row < y1; ++row) std::memset(pixels_ + row * width_ + x0, 0, std::size_t(x1 - x0) * 4);
 }

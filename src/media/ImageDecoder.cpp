@@ -24,4 +24,4 @@ bool decodeAny(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     return false;
 }
 
-} // namespace imagecodec
+}  // namespace imagecodec

@@ -46,9 +46,9 @@ bool decodeAny(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 // True when a picture of this size may be allocated.
 inline bool sizeAllowed(long long width, long long height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           std::size_t(width) * std::size_t(height) <= kMaxImagePixels;
+        std::size_t(width) * std::size_t(height) <= kMaxImagePixels;
 }
 
-} // namespace imagecodec
+}  // namespace imagecodec
 
 #endif

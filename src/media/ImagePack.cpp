@@ -22,8 +22,8 @@ bool readExact(const pack::ReadFn& read, void* buf, std::size_t n) {
 bool readBe32(const pack::ReadFn& read, std::int32_t& v) {
     std::uint8_t b[4];
     if (!readExact(read, b, 4)) return false;
-    v = static_cast<std::int32_t>(std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
-                                  std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]));
+    v = static_cast<std::int32_t>(std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+                                  std::uint32_t(b[3]));
     return true;
 }
 
@@ -39,12 +39,10 @@ void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 Result read(const pack::ReadFn& read, const EntryFn& onEntry) {
     Result res;
     if (!readBe32(read, res.count) || !readBe32(read, res.total)) return res;
-    if (res.count < 1 || res.total > kMaxTotal ||
-        std::int64_t(res.total) < 4 * std::int64_t(res.count))
-        return res;
+    if (res.count < 1 || res.total > kMaxTotal || std::int64_t(res.total) < 4 * std::int64_t(res.count)) return res;
     res.headerOk = true;
     std::int64_t position = 8;  // position as the loader counts it
-    std::int64_t actual = 8;    // real offset in the file
+    std::int64_t actual = 8;  // real offset in the file
     std::vector<std::uint8_t> bytes;
     for (std::int32_t i = 0; i < res.count; ++i) {
         std::int32_t length = 0;
@@ -96,8 +94,7 @@ Result read(const std::uint8_t* data, std::size_t size, const EntryFn& onEntry) 
     return read(reader, onEntry);
 }
 
-bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
-           std::string& error) {
+bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out, std::string& error) {
     out.clear();
     std::uint64_t total = 8;
     for (const pack::Item& it : items) {
@@ -117,7 +114,7 @@ bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
     }
     if (total > std::uint64_t(kMaxTotal)) {
         error = "image pack would be " + std::to_string(total) + " bytes; the loader accepts at most " +
-                std::to_string(kMaxTotal);
+            std::to_string(kMaxTotal);
         return false;
     }
     out.reserve(static_cast<std::size_t>(total));
@@ -137,6 +134,4 @@ bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
 
 #include "media/InputStream.h"
 
-imagepack::Result imagepack::read(InputStream* in, const EntryFn& onEntry) {
-    return read(streamReader(in), onEntry);
-}
+imagepack::Result imagepack::read(InputStream* in, const EntryFn& onEntry) { return read(streamReader(in), onEntry); }

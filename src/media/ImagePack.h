@@ -30,7 +30,7 @@ struct Result {
     bool headerOk = false;  // count >= 1, total <= kMaxTotal, total >= 4 * count
     std::int32_t count = 0;
     std::int32_t total = 0;
-    int delivered = 0;        // entries handed to the callback
+    int delivered = 0;  // entries handed to the callback
     bool stoppedEarly = false;  // a bad length or a short file ended the reading
 };
 
@@ -46,8 +46,7 @@ Result read(InputStream* in, const EntryFn& onEntry);
 
 // Writes a pack of the given (name, raw file bytes) items. Names must be
 // 1..254 bytes without zero bytes.
-bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out,
-           std::string& error);
+bool write(const std::vector<pack::Item>& items, std::vector<std::uint8_t>& out, std::string& error);
 
 }  // namespace imagepack
 

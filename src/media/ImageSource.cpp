@@ -24,17 +24,15 @@ void readAll(InputStream* in, std::vector<std::uint8_t>& bytes) {
     bytes.resize(used);
 }
 
-} // namespace
+}  // namespace
 
 bool readImageSource(const char* name, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     if (!name || !*name) return false;
     try {
         lang::ScopedRef<InputStream> in;
-        if (name[0] == '+')
-            in.reset(new ByteArrayInputStream(lang::String(name)));
-        else
-            in.reset(new FileInputStream(name));
+        if (name[0] == '+') in.reset(new ByteArrayInputStream(lang::String(name)));
+        else in.reset(new FileInputStream(name));
         readAll(in.get(), bytes);
         in->close();
         return true;

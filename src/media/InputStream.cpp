@@ -132,7 +132,8 @@ int ByteArrayInputStream::skip(int n) {
 
 // ---- ByteArray ----
 
-ByteArray::ByteArray(int length) : data_(new unsigned char[std::size_t(std::max(length, 0)) + 1]()), length_(std::max(length, 0)) {}
+ByteArray::ByteArray(int length)
+    : data_(new unsigned char[std::size_t(std::max(length, 0)) + 1]()), length_(std::max(length, 0)) {}
 
 ByteArray::ByteArray(const void* data, int length) : ByteArray(data ? length : 0) {
     if (length_) std::memcpy(data_, data, std::size_t(length_));

@@ -43,9 +43,7 @@ void onFatal(j_common_ptr cinfo) {
 // The game keeps no log: library messages are dropped.
 void onMessage(j_common_ptr) {}
 
-void initSource(j_decompress_ptr cinfo) {
-    reinterpret_cast<MemorySource*>(cinfo->src)->startOfFile = true;
-}
+void initSource(j_decompress_ptr cinfo) { reinterpret_cast<MemorySource*>(cinfo->src)->startOfFile = true; }
 
 // Hands libjpeg the next piece of at most 4096 bytes; past the end, an
 // end-of-image marker (after a warning), or an error if nothing was read.
@@ -114,8 +112,8 @@ bool readJpeg(JpegState* st) {
     const int comps = cinfo->output_components;
     if (!sizeAllowed(w, h) || (comps != 1 && comps != 3)) return false;
 
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 JDIMENSION(w * comps), 1);
+    JSAMPARRAY row =
+        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, JDIMENSION(w * comps), 1);
     st->pixels = new std::uint32_t[std::size_t(w) * std::size_t(h)];
     st->width = w;
     st->height = h;
@@ -128,15 +126,14 @@ bool readJpeg(JpegState* st) {
             for (int x = 0; x < w; ++x) dst[x] = 0xFF000000u | p[x] * 0x010101u;
         } else {
             for (std::ptrdiff_t x = 0; x < w; ++x)
-                dst[x] = 0xFF000000u | std::uint32_t(p[3 * x]) << 16 | std::uint32_t(p[3 * x + 1]) << 8 |
-                         p[3 * x + 2];
+                dst[x] = 0xFF000000u | std::uint32_t(p[3 * x]) << 16 | std::uint32_t(p[3 * x + 1]) << 8 | p[3 * x + 2];
         }
     }
     jpeg_finish_decompress(cinfo);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool decodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     out = DecodedImage{};
@@ -168,4 +165,4 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     return ok;
 }
 
-} // namespace imagecodec
+}  // namespace imagecodec

@@ -27,8 +27,7 @@ bool readExact(const ReadFn& read, void* buf, std::size_t n) {
 bool readLe32(const ReadFn& read, std::uint32_t& v) {
     std::uint8_t b[4];
     if (!readExact(read, b, 4)) return false;
-    v = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-        std::uint32_t(b[3]) << 24;
+    v = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     return true;
 }
 
@@ -70,8 +69,7 @@ Directory readDirectory(const ReadFn& read, std::uint64_t fileSize) {
         return dir;
     }
     dir.preamble.resize(static_cast<std::size_t>(preambleLength));
-    if (!readExact(read, dir.preamble.data(), dir.preamble.size()) ||
-        !readLe32(read, word)) {
+    if (!readExact(read, dir.preamble.data(), dir.preamble.size()) || !readLe32(read, word)) {
         dir.truncated = true;
         return dir;
     }
@@ -82,13 +80,12 @@ Directory readDirectory(const ReadFn& read, std::uint64_t fileSize) {
         std::uint8_t n = 0;
         char name[256];
         std::uint32_t offset = 0, size = 0;
-        if (!readExact(read, &n, 1) || !readExact(read, name, n) ||
-            !readLe32(read, offset) || !readLe32(read, size)) {
+        if (!readExact(read, &n, 1) || !readExact(read, name, n) || !readLe32(read, offset) || !readLe32(read, size)) {
             dir.truncated = true;
             break;
         }
-        dir.entries.push_back(Entry{std::string(name, n), static_cast<std::int32_t>(offset),
-                                    static_cast<std::int32_t>(size)});
+        dir.entries.push_back(
+            Entry{std::string(name, n), static_cast<std::int32_t>(offset), static_cast<std::int32_t>(size)});
     }
     return dir;
 }
@@ -193,9 +190,9 @@ Item makeManifest(const std::vector<Item>& items) {
     std::string body;
     for (const Item* it : listed)
         body += hex8(checksum(it->data.data(), it->data.size())) + ' ' + std::to_string(it->data.size()) + ' ' +
-                it->name + '\n';
-    const std::string head = kManifestHeader +
-                             hex8(checksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) + '\n';
+            it->name + '\n';
+    const std::string head =
+        kManifestHeader + hex8(checksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) + '\n';
     Item manifest;
     manifest.name = kManifestName;
     manifest.data.assign(head.begin(), head.end());

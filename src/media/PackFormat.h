@@ -15,17 +15,17 @@
 namespace pack {
 
 struct Entry {
-    std::string name;     // 0..255 bytes, matched byte for byte
+    std::string name;  // 0..255 bytes, matched byte for byte
     std::int32_t offset;  // absolute offset of the first byte
-    std::int32_t size;    // byte count
+    std::int32_t size;  // byte count
 };
 
 struct Directory {
     std::uint32_t ident = 0;
     std::vector<std::uint8_t> preamble;
     std::int32_t declaredCount = 0;  // N as stored
-    std::vector<Entry> entries;      // entries actually read
-    bool truncated = false;          // header or directory ended early
+    std::vector<Entry> entries;  // entries actually read
+    bool truncated = false;  // header or directory ended early
 };
 
 // Reads up to n bytes into buf, returns the count read (0 at the end).
@@ -47,8 +47,8 @@ struct Item {
 // Lays out a pack: header, directory, then the items back to back.
 // Fails (returns false with a message) for names over 255 bytes or a pack
 // that does not fit 32-bit offsets.
-bool write(const std::vector<Item>& items, std::vector<std::uint8_t>& out,
-           std::string& error, const std::vector<std::uint8_t>& preamble = {});
+bool write(const std::vector<Item>& items, std::vector<std::uint8_t>& out, std::string& error,
+           const std::vector<std::uint8_t>& preamble = {});
 
 // ---- Integrity manifest ----
 // An item of its own that lists the size and CRC-32 of every other item, so a

@@ -28,8 +28,8 @@ constexpr std::uint32_t kAlphaMask = 0xFF000000u;
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 inline std::uint32_t pack(int r, int g, int b) {
-    return kAlphaMask | static_cast<std::uint32_t>(clamp255(r)) << 16 |
-           static_cast<std::uint32_t>(clamp255(g)) << 8 | static_cast<std::uint32_t>(clamp255(b));
+    return kAlphaMask | static_cast<std::uint32_t>(clamp255(r)) << 16 | static_cast<std::uint32_t>(clamp255(g)) << 8 |
+        static_cast<std::uint32_t>(clamp255(b));
 }
 
 inline int chA(std::uint32_t p) { return static_cast<int>(p >> 24); }
@@ -83,18 +83,16 @@ inline void blendPixelAlpha128(std::uint32_t& d, std::uint32_t s) {
 
 }  // namespace
 
-
 bool clipBox(const Target& dst, const Box& clip, Box& box) {
     if (box.width <= 0 || box.height <= 0) return false;
     long long x0 = std::max<long long>({box.x, clip.x, 0});
     long long y0 = std::max<long long>({box.y, clip.y, 0});
-    long long x1 = std::min<long long>({static_cast<long long>(box.x) + box.width,
-                                        static_cast<long long>(clip.x) + clip.width, dst.width});
-    long long y1 = std::min<long long>({static_cast<long long>(box.y) + box.height,
-                                        static_cast<long long>(clip.y) + clip.height, dst.height});
+    long long x1 = std::min<long long>(
+        {static_cast<long long>(box.x) + box.width, static_cast<long long>(clip.x) + clip.width, dst.width});
+    long long y1 = std::min<long long>(
+        {static_cast<long long>(box.y) + box.height, static_cast<long long>(clip.y) + clip.height, dst.height});
     if (x1 <= x0 || y1 <= y0) return false;
-    box = Box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-              static_cast<int>(y1 - y0)};
+    box = Box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     return true;
 }
 
@@ -190,10 +188,8 @@ inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_c
 // clear one always skipped, whatever the destination.
 template <bool DstAlpha>
 inline __m128i blend(__m128i sv, __m128i dv) {
-    if constexpr (DstAlpha)
-        return blendAlpha4(sv, dv);
-    else
-        return blend4(sv, dv);
+    if constexpr (DstAlpha) return blendAlpha4(sv, dv);
+    else return blend4(sv, dv);
 }
 
 template <bool DstAlpha>
@@ -218,10 +214,8 @@ inline void rowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
         i += 4;
     }
     for (; i < n; ++i) {
-        if (DstAlpha)
-            blendPixelAlpha128(d[i], s[i]);
-        else
-            blendPixel128(d[i], s[i]);
+        if (DstAlpha) blendPixelAlpha128(d[i], s[i]);
+        else blendPixel128(d[i], s[i]);
     }
 }
 
@@ -275,10 +269,10 @@ PIXEL_AVX2 inline __m256i blendAlpha8(__m256i sv, __m256i dv) {
     const __m256i dHi = _mm256_unpackhi_epi8(dv, zero);
     const __m256i aLo = _mm256_slli_epi16(spreadLo(sa), 7);
     const __m256i aHi = _mm256_slli_epi16(spreadHi(sa), 7);
-    const __m256i rLo = _mm256_add_epi16(
-        dLo, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sLo, dLo), 1), aLo));
-    const __m256i rHi = _mm256_add_epi16(
-        dHi, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sHi, dHi), 1), aHi));
+    const __m256i rLo =
+        _mm256_add_epi16(dLo, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sLo, dLo), 1), aLo));
+    const __m256i rHi =
+        _mm256_add_epi16(dHi, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sHi, dHi), 1), aHi));
     __m256i r = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), am);
     const __m256i takeSource = _mm256_or_si256(_mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255)),
                                                _mm256_cmpeq_epi32(_mm256_and_si256(dv, am), zero));
@@ -289,9 +283,7 @@ PIXEL_AVX2 inline __m256i blendAlpha8(__m256i sv, __m256i dv) {
 PIXEL_AVX2 inline __m256i load8(const std::uint32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-PIXEL_AVX2 inline void store8(std::uint32_t* p, __m256i v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
+PIXEL_AVX2 inline void store8(std::uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // Eight pixels a step; eight clear or opaque pixels cost one test. A row
 // whose length is not a multiple of eight ends with the last eight pixels,
@@ -299,10 +291,8 @@ PIXEL_AVX2 inline void store8(std::uint32_t* p, __m256i v) {
 // where they overlap the step before they give the same words.
 template <bool DstAlpha>
 PIXEL_AVX2 inline __m256i blend(__m256i sv, __m256i dv) {
-    if constexpr (DstAlpha)
-        return blendAlpha8(sv, dv);
-    else
-        return blend8(sv, dv);
+    if constexpr (DstAlpha) return blendAlpha8(sv, dv);
+    else return blend8(sv, dv);
 }
 
 template <bool DstAlpha>
@@ -417,9 +407,7 @@ void blendRow128(std::uint32_t* d, const std::uint32_t* s, int n) { bestKernels(
 
 void blendRow128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n) { kernels(isa).opaqueRow(d, s, n); }
 
-void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n) {
-    kernels(isa).alphaRow(d, s, n);
-}
+void blendRowAlpha128(RowIsa isa, std::uint32_t* d, const std::uint32_t* s, int n) { kernels(isa).alphaRow(d, s, n); }
 
 namespace {
 
@@ -463,8 +451,8 @@ Rows oneRow(std::uint32_t* d, const std::uint32_t* s, int n) { return Rows{d, s,
 
 }  // namespace
 
-void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
-                const Box& clip, const Modulators& m) {
+void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y, const Box& clip,
+                const Modulators& m) {
     const BlitCase which = chooseBlitCase(m, destinationHasAlpha);
     if (which == BlitCase::Nothing) return;
     Span sp;
@@ -472,8 +460,8 @@ void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, 
     normalRows(bestKernels(), bestModKernels(), which, sp, m);
 }
 
-void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
-                  const Box& clip, const Modulators& m) {
+void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y, const Box& clip,
+                  const Modulators& m) {
     if (m.alpha <= 0) return;
     Span sp;
     if (!clipBlit(dst, src, x, y, clip, sp)) return;
@@ -495,8 +483,8 @@ void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, 
     normalRows(kernels(isa), modKernels(isa), which, oneRow(d, s, n), m);
 }
 
-void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
-                 const std::uint32_t* s, int n) {
+void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d, const std::uint32_t* s,
+                 int n) {
     if (m.alpha <= 0) return;
     modKernels(isa).add[destinationHasAlpha][modulated(m)](oneRow(d, s, n), m);
 }

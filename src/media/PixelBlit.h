@@ -56,24 +56,24 @@ bool clipBox(const Target& dst, const Box& clip, Box& box);
 
 // The blit cases, one loop each. The case is chosen once per call.
 enum class BlitCase {
-    Nothing,          // alpha modulator gives nothing
-    OpaqueBlend128,   // destination opaque, not modulated, alphaMod 128
-    OpaqueBlend,      // destination opaque, not modulated, alphaMod != 128
+    Nothing,  // alpha modulator gives nothing
+    OpaqueBlend128,  // destination opaque, not modulated, alphaMod 128
+    OpaqueBlend,  // destination opaque, not modulated, alphaMod != 128
     OpaqueModulated,  // destination opaque, modulated
-    AlphaBlend128,    // destination has alpha, not modulated, alphaMod 128
-    AlphaBlend,       // destination has alpha, not modulated, alphaMod != 128
-    AlphaModulated,   // destination has alpha, modulated
+    AlphaBlend128,  // destination has alpha, not modulated, alphaMod 128
+    AlphaBlend,  // destination has alpha, not modulated, alphaMod != 128
+    AlphaModulated,  // destination has alpha, modulated
 };
 BlitCase chooseBlitCase(const Modulators& m, bool destinationHasAlpha);
 
 // Normal blit (mode 0) of the whole source at (x, y), clipped.
-void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
-                const Box& clip, const Modulators& m);
+void blitNormal(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y, const Box& clip,
+                const Modulators& m);
 
 // Additive blit (mode 1). With every modulator at 128 and src.added set it
 // adds the additive form with byte saturation, which gives the same words.
-void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y,
-                  const Box& clip, const Modulators& m);
+void blitAdditive(const Target& dst, bool destinationHasAlpha, const Source& src, int x, int y, const Box& clip,
+                  const Modulators& m);
 
 // Drop shadow of the source's alpha shape at (x, y).
 void blitShadow(const Target& dst, const Source& src, int x, int y, const Box& clip, int alphaMod);
@@ -110,8 +110,8 @@ void blendRowAlpha128Portable(std::uint32_t* d, const std::uint32_t* s, int n);
 // same rows in the best form. Modulators the vector forms cannot take (a
 // colour outside 0..256, alpha above 256) use the portable rows in every form.
 void blitRow(RowIsa isa, BlitCase which, const Modulators& m, std::uint32_t* d, const std::uint32_t* s, int n);
-void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d,
-                 const std::uint32_t* s, int n);
+void additiveRow(RowIsa isa, bool destinationHasAlpha, const Modulators& m, std::uint32_t* d, const std::uint32_t* s,
+                 int n);
 void shadowRow(RowIsa isa, int alphaMod, std::uint32_t* d, const std::uint32_t* s, int n);
 // One row of fillBlend in the given form.
 void fillBlendRow(RowIsa isa, std::uint32_t* d, int n, std::uint32_t argb);

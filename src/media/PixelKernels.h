@@ -73,7 +73,7 @@ inline int saturate(int v) { return v < 32768 ? (v < 0 ? 0 : v >> 7) : 255; }
 
 inline u32 pack(int r, int g, int b) {
     return kAlphaMask | static_cast<u32>(clamp255(r)) << 16 | static_cast<u32>(clamp255(g)) << 8 |
-           static_cast<u32>(clamp255(b));
+        static_cast<u32>(clamp255(b));
 }
 
 inline int chA(u32 p) { return static_cast<int>(p >> 24); }
@@ -83,7 +83,7 @@ inline int chB(u32 p) { return static_cast<int>(p & 0xFF); }
 
 inline u32 modulatedFull(u32 p, const Modulators& m) {
     return kAlphaMask | static_cast<u32>(saturate(chR(p) * m.red)) << 16 |
-           static_cast<u32>(saturate(chG(p) * m.green)) << 8 | static_cast<u32>(saturate(chB(p) * m.blue));
+        static_cast<u32>(saturate(chG(p) * m.green)) << 8 | static_cast<u32>(saturate(chB(p) * m.blue));
 }
 
 // ---------------------------------------------------------------- the rules
@@ -155,7 +155,7 @@ inline u32 additiveForm(u32 s) {
     if (a == 0) return 0;
     const int e = a * 128;
     return kAlphaMask | static_cast<u32>(added(chR(s), e)) << 16 | static_cast<u32>(added(chG(s), e)) << 8 |
-           static_cast<u32>(added(chB(s), e));
+        static_cast<u32>(added(chB(s), e));
 }
 
 // addPixel with every modulator at 128, from the source and its additive
@@ -201,11 +201,17 @@ inline void scalarRows(const Rows& r, const Modulators& m, Px px) {
 }
 
 template <bool DstAlpha>
-void fadeRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, fadePixel<DstAlpha>); }
+void fadeRowsScalar(const Rows& r, const Modulators& m) {
+    scalarRows(r, m, fadePixel<DstAlpha>);
+}
 template <bool DstAlpha>
-void tintRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, tintPixel<DstAlpha>); }
+void tintRowsScalar(const Rows& r, const Modulators& m) {
+    scalarRows(r, m, tintPixel<DstAlpha>);
+}
 template <bool DstAlpha, bool Modulated>
-void addRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, addPixel<DstAlpha, Modulated>); }
+void addRowsScalar(const Rows& r, const Modulators& m) {
+    scalarRows(r, m, addPixel<DstAlpha, Modulated>);
+}
 inline void shadowRowsScalar(const Rows& r, const Modulators& m) { scalarRows(r, m, shadowPixel); }
 
 template <bool DstAlpha>
@@ -276,13 +282,11 @@ struct V128 {
     static T gt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
     // A 32-bit value per pixel (below 32768) into the four 16-bit lanes of
     // that pixel, for the pixels of wideLo and of wideHi.
-    static T spreadLo(T v) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi32(v, v), 0), 0);
+    static T spreadLo(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi32(v, v), 0), 0); }
+    static T spreadHi(T v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpackhi_epi32(v, v), 0), 0); }
+    static bool allClear(T s) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, set32(kAlphaMask)), zero())) == 0xFFFF;
     }
-    static T spreadHi(T v) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpackhi_epi32(v, v), 0), 0);
-    }
-    static bool allClear(T s) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, set32(kAlphaMask)), zero())) == 0xFFFF; }
     static bool allOpaque(T s) {
         const T am = set32(kAlphaMask);
         return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, am), am)) == 0xFFFF;
@@ -301,9 +305,9 @@ struct V256 {
     static T set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static T setBgra(int b, int g, int r, int a) {
         const long long q = static_cast<long long>(static_cast<std::uint16_t>(b)) |
-                            static_cast<long long>(static_cast<std::uint16_t>(g)) << 16 |
-                            static_cast<long long>(static_cast<std::uint16_t>(r)) << 32 |
-                            static_cast<long long>(static_cast<std::uint16_t>(a)) << 48;
+            static_cast<long long>(static_cast<std::uint16_t>(g)) << 16 |
+            static_cast<long long>(static_cast<std::uint16_t>(r)) << 32 |
+            static_cast<long long>(static_cast<std::uint16_t>(a)) << 48;
         return _mm256_set1_epi64x(q);
     }
     static T wideLo(T v) { return _mm256_unpacklo_epi8(v, zero()); }
@@ -336,12 +340,14 @@ struct V256 {
     static T shr32_7(T a) { return _mm256_srli_epi32(a, 7); }
     static T gt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
     static T spreadLo(T v) {
-        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
-                                                       0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+        return _mm256_shuffle_epi8(v,
+                                   _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
+                                                    0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
     }
     static T spreadHi(T v) {
-        return _mm256_shuffle_epi8(v, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
-                                                       8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+        return _mm256_shuffle_epi8(v,
+                                   _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                                                    8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
     }
     static bool allClear(T s) { return _mm256_testz_si256(s, set32(kAlphaMask)) != 0; }
     static bool allOpaque(T s) { return _mm256_testc_si256(s, set32(kAlphaMask)) != 0; }
@@ -432,8 +438,8 @@ struct TintOp {
     void pixel(u32& d, u32 s) const { tintPixel<DstAlpha>(d, s, m); }
     // c * M / 128, at most 510; saturated by the narrowing it is sat(c * M).
     T opaque(T s, const u32*) const {
-        return V::or_(V::narrow(V::template shr<7>(V::mul(V::wideLo(s), mc)), V::template shr<7>(V::mul(V::wideHi(s), mc))),
-                      am);
+        return V::or_(
+            V::narrow(V::template shr<7>(V::mul(V::wideLo(s), mc)), V::template shr<7>(V::mul(V::wideHi(s), mc))), am);
     }
     T vec(T s, T d) const {
         const T sl = V::wideLo(s), sh = V::wideHi(s), dl = V::wideLo(d), dh = V::wideHi(d);
@@ -599,30 +605,22 @@ template <class V>
 struct VectorKernels {
     template <bool A>
     static void fade(const Rows& r, const Modulators& m) {
-        if (vectorModulators(m, false))
-            vectorRows<V>(r, FadeOp<V, A>{m});
-        else
-            fadeRowsScalar<A>(r, m);
+        if (vectorModulators(m, false)) vectorRows<V>(r, FadeOp<V, A>{m});
+        else fadeRowsScalar<A>(r, m);
     }
     template <bool A>
     static void tint(const Rows& r, const Modulators& m) {
-        if (vectorModulators(m, true))
-            vectorRows<V>(r, TintOp<V, A>{m});
-        else
-            tintRowsScalar<A>(r, m);
+        if (vectorModulators(m, true)) vectorRows<V>(r, TintOp<V, A>{m});
+        else tintRowsScalar<A>(r, m);
     }
     template <bool A, bool M>
     static void add(const Rows& r, const Modulators& m) {
-        if (vectorModulators(m, M))
-            vectorRows<V>(r, AddOp<V, A, M>{m});
-        else
-            addRowsScalar<A, M>(r, m);
+        if (vectorModulators(m, M)) vectorRows<V>(r, AddOp<V, A, M>{m});
+        else addRowsScalar<A, M>(r, m);
     }
     static void shadow(const Rows& r, const Modulators& m) {
-        if (vectorModulators(m, false))
-            vectorRows<V>(r, ShadowOp<V>{m});
-        else
-            shadowRowsScalar(r, m);
+        if (vectorModulators(m, false)) vectorRows<V>(r, ShadowOp<V>{m});
+        else shadowRowsScalar(r, m);
     }
     static constexpr ModKernels table{{fade<false>, fade<true>},
                                       {tint<false>, tint<true>},
@@ -632,13 +630,13 @@ struct VectorKernels {
                                       fillRowsVector<V>};
 };
 
-constexpr ModKernels kScalarModKernels{
-    {fadeRowsScalar<false>, fadeRowsScalar<true>},
-    {tintRowsScalar<false>, tintRowsScalar<true>},
-    {{addRowsScalar<false, false>, addRowsScalar<false, true>}, {addRowsScalar<true, false>, addRowsScalar<true, true>}},
-    shadowRowsScalar,
-    {addedRowsScalar<false>, addedRowsScalar<true>},
-    fillRowsScalar};
+constexpr ModKernels kScalarModKernels{{fadeRowsScalar<false>, fadeRowsScalar<true>},
+                                       {tintRowsScalar<false>, tintRowsScalar<true>},
+                                       {{addRowsScalar<false, false>, addRowsScalar<false, true>},
+                                        {addRowsScalar<true, false>, addRowsScalar<true, true>}},
+                                       shadowRowsScalar,
+                                       {addedRowsScalar<false>, addedRowsScalar<true>},
+                                       fillRowsScalar};
 
 }  // namespace kern
 }  // namespace

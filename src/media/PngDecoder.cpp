@@ -35,7 +35,7 @@ struct PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     PngInput input{};
-    png_bytep rows = nullptr;         // height * rowBytes
+    png_bytep rows = nullptr;  // height * rowBytes
     png_bytepp rowPointers = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -76,7 +76,7 @@ bool readPng(PngState* st) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -85,7 +85,7 @@ bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height
         return false;
     auto word = [data](std::size_t at) {
         return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
-               std::uint32_t(data[at + 3]);
+            std::uint32_t(data[at + 3]);
     };
     const std::uint32_t w = word(16), h = word(20);
     if (!sizeAllowed(w, h)) return false;
@@ -126,13 +126,13 @@ bool decodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
                 break;
             case 3:
                 for (std::ptrdiff_t x = 0; x < w; ++x)
-                    *dst++ = 0xFF000000u | std::uint32_t(p[3 * x + 2]) << 16 |
-                             std::uint32_t(p[3 * x + 1]) << 8 | p[3 * x];
+                    *dst++ =
+                        0xFF000000u | std::uint32_t(p[3 * x + 2]) << 16 | std::uint32_t(p[3 * x + 1]) << 8 | p[3 * x];
                 break;
             default:
                 for (std::ptrdiff_t x = 0; x < w; ++x)
                     *dst++ = std::uint32_t(p[4 * x + 3]) << 24 | std::uint32_t(p[4 * x + 2]) << 16 |
-                             std::uint32_t(p[4 * x + 1]) << 8 | p[4 * x];
+                        std::uint32_t(p[4 * x + 1]) << 8 | p[4 * x];
                 break;
             }
         }
@@ -147,4 +147,4 @@ bool decodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
     return ok;
 }
 
-} // namespace imagecodec
+}  // namespace imagecodec

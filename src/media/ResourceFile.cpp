@@ -50,8 +50,8 @@ void ResourceFileHeader::readManifest() {
     if (it == directory_.end()) return;  // an older pack: items load unchecked
     FileItem* entry = it->second;
     load(entry);
-    hasManifest_ = pack::readManifest(static_cast<const std::uint8_t*>(entry->getData()),
-                                      std::size_t(entry->getSize()), manifest_);
+    hasManifest_ = pack::readManifest(static_cast<const std::uint8_t*>(entry->getData()), std::size_t(entry->getSize()),
+                                      manifest_);
     if (!hasManifest_) {
         manifest_.clear();
         reportDamage(pack::kManifestName);

@@ -71,8 +71,7 @@ int StreamTokenizer::nextToken() {
     switch (ctype_[c]) {
     case CT_WORD: {
         std::string word(1, char(c));
-        while ((c = readChar()) >= 0 && (ctype_[c] == CT_WORD || ctype_[c] == CT_NUMERIC))
-            word += char(c);
+        while ((c = readChar()) >= 0 && (ctype_[c] == CT_WORD || ctype_[c] == CT_NUMERIC)) word += char(c);
         peekc_ = c;
         sval = String(word.c_str());
         ttype = TT_WORD;
@@ -99,8 +98,7 @@ int StreamTokenizer::nextToken() {
         ttype = TT_WORD;
         break;
     }
-    default:
-        throw new lang::Exception("Invalid character type");
+    default: throw new lang::Exception("Invalid character type");
     }
 
     // A byte-order mark can only stand before the first word of a stream.
@@ -130,9 +128,9 @@ void StreamTokenizer::parseNumber() {
             ++digits;
             if (hex) {
                 int v = c >= '0' && c <= '9' ? c - '0'
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                               : 0;
+                    : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+                                             : 0;
                 x = x * 16 + v;
             } else {
                 x = x * 10 + (c - '0');

@@ -67,8 +67,8 @@ bool parseCursorArt(std::string_view text, CursorPicture& out, std::string* erro
                 return fail(error, lineNo, "more rows than the size says");
             }
             if (static_cast<int>(line.size()) != pic.width) {
-                return fail(error, lineNo, "row is " + std::to_string(line.size()) + " wide, not " +
-                                               std::to_string(pic.width));
+                return fail(error, lineNo,
+                            "row is " + std::to_string(line.size()) + " wide, not " + std::to_string(pic.width));
             }
             for (char c : line) {
                 const auto u = static_cast<unsigned char>(c);

@@ -12,16 +12,15 @@ namespace platform {
 // Windows-1252 cannot hold (ASCII SUB), so the receiver can refuse it visibly.
 inline constexpr int kUnrepresentable = 0x1A;
 
-
 enum class InputKind {
     None,
-    MouseDown,      // button, x, y
-    MouseUp,        // button, x, y
-    MouseMove,      // x, y
-    KeyDown,        // virtualKey, character, scancode, repeat, ctrl/shift/alt
-    KeyUp,          // virtualKey, scancode
-    Character,      // character: one typed Windows-1252 character (1..255), repeat, ctrl/shift/alt;
-                    // kUnrepresentable for a typed character the code page cannot hold
+    MouseDown,  // button, x, y
+    MouseUp,  // button, x, y
+    MouseMove,  // x, y
+    KeyDown,  // virtualKey, character, scancode, repeat, ctrl/shift/alt
+    KeyUp,  // virtualKey, scancode
+    Character,  // character: one typed Windows-1252 character (1..255), repeat, ctrl/shift/alt;
+                // kUnrepresentable for a typed character the code page cannot hold
     FocusGained,
     FocusLost,
     Minimized,
@@ -32,8 +31,8 @@ enum class InputKind {
     Exposed,
     CloseRequested,
     Quit,
-    Navigate,       // nav, fromPad, repeat: a key or pad button that steers the game
-    PadsChanged,    // x: the game controllers plugged in now (one came or went)
+    Navigate,  // nav, fromPad, repeat: a key or pad button that steers the game
+    PadsChanged,  // x: the game controllers plugged in now (one came or went)
 };
 
 // What a navigation key or pad button asks for. The six board directions are
@@ -79,27 +78,26 @@ enum class MouseButton { None = 0, Left = 1, Right = 2 };
 
 struct InputEvent {
     InputKind kind = InputKind::None;
-    uint32_t when = 0;          // milliseconds
-    int x = 0, y = 0;           // canvas pixels (may lie outside the canvas)
+    uint32_t when = 0;  // milliseconds
+    int x = 0, y = 0;  // canvas pixels (may lie outside the canvas)
     MouseButton button = MouseButton::None;
-    int virtualKey = 0;         // see Keys below
-    int character = 0;          // KeyDown: what the key types without Control (0: nothing)
+    int virtualKey = 0;  // see Keys below
+    int character = 0;  // KeyDown: what the key types without Control (0: nothing)
     int scancode = 0;
     bool repeat = false;
     bool ctrl = false, shift = false, alt = false;
-    Nav nav = Nav::None;        // Navigate
-    bool fromPad = false;       // Navigate: from a game controller
+    Nav nav = Nav::None;  // Navigate
+    bool fromPad = false;  // Navigate: from a game controller
 };
 
 // Virtual-key codes reported in InputEvent::virtualKey. Letters are their
 // upper-case character, digits their character.
 namespace keys {
-constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18, Pause = 19,
-              CapsLock = 20, Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36,
-              Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, Numpad0 = 96,
-              NumpadMultiply = 106, NumpadAdd = 107, NumpadSubtract = 109, NumpadDecimal = 110,
-              NumpadDivide = 111, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F11 = 122, F12 = 123,
-              NumLock = 144, ScrollLock = 145;
+constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18, Pause = 19, CapsLock = 20,
+              Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46, Numpad0 = 96, NumpadMultiply = 106, NumpadAdd = 107,
+              NumpadSubtract = 109, NumpadDecimal = 110, NumpadDivide = 111, F1 = 112, F2 = 113, F3 = 114, F4 = 115,
+              F5 = 116, F11 = 122, F12 = 123, NumLock = 144, ScrollLock = 145;
 }
 
 // Maps a point of a window of ww x wh pixels showing a canvas of cw x ch
@@ -111,8 +109,8 @@ struct Point2 {
 };
 struct Letterbox {
     double scale = 1.0;
-    int offsetX = 0, offsetY = 0;   // window pixels of the picture's top-left corner
-    int width = 0, height = 0;      // window pixels covered by the picture
+    int offsetX = 0, offsetY = 0;  // window pixels of the picture's top-left corner
+    int width = 0, height = 0;  // window pixels covered by the picture
 };
 Letterbox letterbox(int ww, int wh, int cw, int ch);
 Point2 windowToCanvas(int wx, int wy, int ww, int wh, int cw, int ch);

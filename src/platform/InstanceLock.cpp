@@ -36,8 +36,7 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& folder, i
     if (!onFile) fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // a read-only folder
     if (fd < 0) return lock;
     int rc;
-    while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc != 0) {
         if (holder && onFile) {
             char buf[24] = {};

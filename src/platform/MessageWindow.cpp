@@ -41,8 +41,8 @@ std::vector<std::string> wrapText(std::string_view text, int width,
 
 namespace {
 
-constexpr std::uint32_t kPanel = 0x0E1633, kBorder = 0xF2C14E, kTitle = 0xF2C14E, kText = 0xFFF3D6,
-                        kButton = 0x1E2250, kButtonHot = 0x2A3070;
+constexpr std::uint32_t kPanel = 0x0E1633, kBorder = 0xF2C14E, kTitle = 0xF2C14E, kText = 0xFFF3D6, kButton = 0x1E2250,
+                        kButtonHot = 0x2A3070;
 constexpr int kWidth = 480, kMargin = 24, kButtonW = 120, kButtonH = 36;
 
 void fill(const PixelBuffer& b, int x, int y, int w, int h, std::uint32_t rgb) {
@@ -98,7 +98,8 @@ bool showMessageWindow(const std::string& title, const std::string& text) {
         if (!surface || surface->format->BytesPerPixel != 4) break;
         if (!drawn) {
             SDL_LockSurface(surface);
-            const PixelBuffer b{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+            const PixelBuffer b{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                surface->pitch / 4};
             const ClipList clip = wholeBuffer(b);
             fill(b, 0, 0, b.width, b.height, kPanel);
             frame(b, 0, 0, b.width, b.height, 2, kBorder);
@@ -122,17 +123,17 @@ bool showMessageWindow(const std::string& title, const std::string& text) {
             return x >= buttonX && x < buttonX + kButtonW && y >= buttonY && y < buttonY + kButtonH;
         };
         switch (e.type) {
-        case SDL_QUIT:
-            done = quit = true;
-            break;
+        case SDL_QUIT: done = quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawn = false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                drawn = false;
             break;
         case SDL_KEYDOWN:
-            if (e.key.windowID == id && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
-                                         e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_ESCAPE))
+            if (e.key.windowID == id &&
+                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                 e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_ESCAPE))
                 done = true;
             break;
         case SDL_MOUSEMOTION:
@@ -145,8 +146,7 @@ bool showMessageWindow(const std::string& title, const std::string& text) {
             if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && onButton(e.button.x, e.button.y))
                 done = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     SDL_DestroyWindow(window);

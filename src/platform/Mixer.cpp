@@ -22,9 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kSourceChunk = 512;   // frames pulled from a source at a time
-constexpr std::size_t kMixChunk = 1024;     // frames mixed per pass
-constexpr int kIndexBits = 5;               // 32 channels
+constexpr std::size_t kSourceChunk = 512;  // frames pulled from a source at a time
+constexpr std::size_t kMixChunk = 1024;  // frames mixed per pass
+constexpr int kIndexBits = 5;  // 32 channels
 constexpr uint32_t kMaxGeneration = (1u << 25) - 1;
 
 struct SampleData {

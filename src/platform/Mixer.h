@@ -51,7 +51,7 @@ public:
     static void simulateDeviceRemoved(uint32_t device);
     void deviceRemoved(uint32_t device);
     uint32_t deviceId() const;  // 0 without a device
-    int reopenCount() const;    // devices opened again after a removal
+    int reopenCount() const;  // devices opened again after a removal
     // Makes the mixer available without a device; render() then produces output.
     bool openOffline();
     // Stops everything, frees every sample, stream and song, closes the device.
@@ -67,7 +67,7 @@ public:
     int loadSample(const uint8_t* data, std::size_t size);
     int loadSampleFile(const std::string& path);
     void freeSample(int sample);
-    int sampleRate(int sample) const;            // the sample's own rate, 0 if unknown
+    int sampleRate(int sample) const;  // the sample's own rate, 0 if unknown
     std::size_t sampleFrames(int sample) const;  // length in frames at its own rate
     void setSampleLooping(int sample, bool loop);
     int playSample(int sample);  // channel or -1

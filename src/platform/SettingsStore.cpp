@@ -43,7 +43,7 @@ constexpr int64_t kRoot = 0;
 // A fresh store: the tables and the marks that tell it from other databases.
 std::string initSql() {
     return std::string("BEGIN;") + kSchema + "PRAGMA application_id = " + std::to_string(kApplicationId) +
-           ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
+        ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
 }
 
 bool isDamage(int rc) {
@@ -51,25 +51,18 @@ bool isDamage(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
-bool isFailure(int rc) {
-    return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE;
-}
+bool isFailure(int rc) { return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE; }
 
 SettingsStore::Problem problemOf(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_FULL:
-        return SettingsStore::Problem::DiskFull;
+    case SQLITE_FULL: return SettingsStore::Problem::DiskFull;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return SettingsStore::Problem::ReadOnly;
+    case SQLITE_AUTH: return SettingsStore::Problem::ReadOnly;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return SettingsStore::Problem::Busy;
-    case SQLITE_CANTOPEN:
-        return SettingsStore::Problem::CannotOpen;
-    default:
-        return SettingsStore::Problem::IoError;
+    case SQLITE_LOCKED: return SettingsStore::Problem::Busy;
+    case SQLITE_CANTOPEN: return SettingsStore::Problem::CannotOpen;
+    default: return SettingsStore::Problem::IoError;
     }
 }
 
@@ -115,7 +108,7 @@ std::string timestamp() {
 struct SettingsStore::Db {
     sqlite3* handle = nullptr;
     bool persistent = false;
-    bool damaged = false;     // a statement reported a damaged file
+    bool damaged = false;  // a statement reported a damaged file
     int failure = SQLITE_OK;  // the last other failure a statement reported
 
     struct Stmt {
@@ -137,8 +130,8 @@ struct SettingsStore::Db {
     }
 
     std::vector<Stmt*> all() {
-        return {&begin, &beginWrite, &commit, &rollback, &findKey, &insertKey, &listKeys,
-                &getVal, &putVal, &delVal, &listVals, &delTreeVals, &delTreeKeys};
+        return {&begin,  &beginWrite, &commit, &rollback, &findKey,     &insertKey,  &listKeys,
+                &getVal, &putVal,     &delVal, &listVals, &delTreeVals, &delTreeKeys};
     }
 
     int note(int rc) {
@@ -177,24 +170,23 @@ struct SettingsStore::Db {
 
     bool prepareAll() {
         return prepare(begin, "BEGIN") && prepare(beginWrite, "BEGIN IMMEDIATE") && prepare(commit, "COMMIT") &&
-               prepare(rollback, "ROLLBACK") &&
-               prepare(findKey, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2") &&
-               prepare(insertKey, "INSERT INTO keys(parent, name) VALUES(?1, ?2)") &&
-               prepare(listKeys, "SELECT name FROM keys WHERE parent = ?1 ORDER BY name, id") &&
-               prepare(getVal, "SELECT value FROM vals WHERE key_id = ?1 AND name = ?2") &&
-               prepare(putVal,
-                       "INSERT INTO vals(key_id, name, value) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(key_id, name) DO UPDATE SET value = excluded.value") &&
-               prepare(delVal, "DELETE FROM vals WHERE key_id = ?1 AND name = ?2") &&
-               prepare(listVals, "SELECT name FROM vals WHERE key_id = ?1 ORDER BY name") &&
-               prepare(delTreeVals,
-                       "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
-                       "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
-                       "DELETE FROM vals WHERE key_id IN sub") &&
-               prepare(delTreeKeys,
-                       "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
-                       "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
-                       "DELETE FROM keys WHERE id IN sub");
+            prepare(rollback, "ROLLBACK") && prepare(findKey, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2") &&
+            prepare(insertKey, "INSERT INTO keys(parent, name) VALUES(?1, ?2)") &&
+            prepare(listKeys, "SELECT name FROM keys WHERE parent = ?1 ORDER BY name, id") &&
+            prepare(getVal, "SELECT value FROM vals WHERE key_id = ?1 AND name = ?2") &&
+            prepare(putVal,
+                    "INSERT INTO vals(key_id, name, value) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(key_id, name) DO UPDATE SET value = excluded.value") &&
+            prepare(delVal, "DELETE FROM vals WHERE key_id = ?1 AND name = ?2") &&
+            prepare(listVals, "SELECT name FROM vals WHERE key_id = ?1 ORDER BY name") &&
+            prepare(delTreeVals,
+                    "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
+                    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
+                    "DELETE FROM vals WHERE key_id IN sub") &&
+            prepare(delTreeKeys,
+                    "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
+                    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
+                    "DELETE FROM keys WHERE id IN sub");
     }
 
     // A statement in use: bound, stepped, and reset when the scope ends.
@@ -285,7 +277,8 @@ const char* synchronousPragma(const std::string& journalMode) {
 }
 }  // namespace
 
-std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& name, int flags, bool create, int& failure) {
+std::unique_ptr<SettingsStore::Db> SettingsStore::connect(const std::string& name, int flags, bool create,
+                                                          int& failure) {
     auto db = std::make_unique<Db>();
     db->persistent = true;
     failure = sqlite3_open_v2(name.c_str(), &db->handle, flags | SQLITE_OPEN_URI, nullptr);
@@ -355,9 +348,7 @@ std::string SettingsStore::defaultPath() {
     return std::string();
 }
 
-bool SettingsStore::isPersistent() const {
-    return db_ && db_->persistent;
-}
+bool SettingsStore::isPersistent() const { return db_ && db_->persistent; }
 
 void SettingsStore::report(Problem problem, const std::string& why, const std::string& movedTo) {
     if (std::find(told_.begin(), told_.end(), problem) != told_.end()) return;
@@ -397,8 +388,8 @@ void SettingsStore::openMemory(Problem problem, const std::string& why) {
 
 void SettingsStore::enterMemoryCopy(Problem problem, const std::string& why) {
     auto copy = std::make_unique<Db>();
-    bool copied = sqlite3_open_v2(":memory:", &copy->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK;
+    bool copied =
+        sqlite3_open_v2(":memory:", &copy->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     if (copied && db_ && db_->handle) {
         sqlite3_backup* b = sqlite3_backup_init(copy->handle, "main", db_->handle, "main");
         copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
@@ -586,9 +577,7 @@ std::optional<SettingsStore::Notice> SettingsStore::takeNotice() {
 bool SettingsStore::createKey(const std::string& keyPath) {
     std::lock_guard lock(mutex_);
     const auto parts = splitPath(keyPath);
-    return write([&] {
-        return db_ && db_->transaction(true, [&] { return db_->resolve(parts, true).has_value(); });
-    });
+    return write([&] { return db_ && db_->transaction(true, [&] { return db_->resolve(parts, true).has_value(); }); });
 }
 
 bool SettingsStore::keyExists(const std::string& keyPath) {

@@ -48,24 +48,24 @@ public:
     // Why values cannot reach the file, or what happened to it.
     enum class Problem {
         None,
-        DiskFull,    // the disk holding the file is full
-        ReadOnly,    // the file or its folder cannot be written
-        Busy,        // another program holds the file
-        IoError,     // reading or writing failed
+        DiskFull,  // the disk holding the file is full
+        ReadOnly,  // the file or its folder cannot be written
+        Busy,  // another program holds the file
+        IoError,  // reading or writing failed
         CannotOpen,  // the file cannot be opened or read
-        Damaged,     // the file was damaged: moved aside, a fresh one started
-        NoFolder,    // no folder for the file: kept in memory for this run
+        Damaged,  // the file was damaged: moved aside, a fresh one started
+        NoFolder,  // no folder for the file: kept in memory for this run
     };
     struct Notice {
         Problem problem = Problem::None;
-        std::string path;     // the store's file (empty for NoFolder)
+        std::string path;  // the store's file (empty for NoFolder)
         std::string movedTo;  // Damaged: where the damaged file went
     };
 
     // One value of a batch written by apply().
     struct Write {
         enum class Mode {
-            Set,    // always written
+            Set,  // always written
             Raise,  // an integer written only when larger than the stored integer (or none is stored)
         };
         std::string keyPath;
@@ -170,9 +170,9 @@ private:
     std::string path_;
     std::mutex mutex_;
     std::unique_ptr<Db> db_;
-    bool inMemory_ = false;   // db_ is a memory copy, not the file
+    bool inMemory_ = false;  // db_ is a memory copy, not the file
     bool mayReplace_ = false;  // ... that holds all the file held, so it may replace it
-    bool unsaved_ = false;    // ... with values the file lacks
+    bool unsaved_ = false;  // ... with values the file lacks
     std::vector<Notice> notices_;
     std::vector<Problem> told_;
 };

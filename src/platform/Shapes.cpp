@@ -23,8 +23,7 @@ void rowRange(const PixelBuffer& buffer, long long top, long long bottom, int& y
 
 }  // namespace
 
-void fillOval(const PixelBuffer& buffer, const ClipList& clip, int x, int y, int width, int height,
-              std::uint32_t rgb) {
+void fillOval(const PixelBuffer& buffer, const ClipList& clip, int x, int y, int width, int height, std::uint32_t rgb) {
     if (width <= 0 || height <= 0 || !buffer.pixels || clip.empty()) return;
     const double rx = width / 2.0, ry = height / 2.0;
     const double cx = x + rx, cy = y + ry;

@@ -17,8 +17,7 @@ struct ShapePoint {
 };
 
 // The oval inscribed in the rectangle (x, y, width, height).
-void fillOval(const PixelBuffer& buffer, const ClipList& clip, int x, int y, int width, int height,
-              std::uint32_t rgb);
+void fillOval(const PixelBuffer& buffer, const ClipList& clip, int x, int y, int width, int height, std::uint32_t rgb);
 
 // The polygon's inside by the even-odd rule; the edges run between
 // consecutive points and from the last back to the first.

@@ -24,7 +24,10 @@ uint32_t be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]);
 constexpr std::size_t kMaxDecodedSamples = std::size_t(48000) * 2 * 600;
 
 bool isModTag(const uint8_t* t, int& channels) {
-    static const struct { const char* tag; int channels; } known[] = {
+    static const struct {
+        const char* tag;
+        int channels;
+    } known[] = {
         {"M.K.", 4}, {"M!K!", 4}, {"M&K!", 4}, {"FLT4", 4}, {"FLT8", 8}, {"4CHN", 4}, {"6CHN", 6},
         {"8CHN", 8}, {"CD81", 8}, {"OKTA", 8}, {"OCTA", 8}, {"NSMS", 4}, {"LARD", 4},
     };
@@ -146,22 +149,22 @@ bool decodeWav(const uint8_t* data, std::size_t size, Pcm& out) {
             for (std::size_t i = 0; i < count; ++i, p += bytes) {
                 float v = 0.0f;
                 switch (bits) {
-                    case 8: v = (float(p[0]) - 128.0f) / 128.0f; break;
-                    case 16: v = float(int16_t(le16(p))) / 32768.0f; break;
-                    case 24: {
-                        int32_t s = int32_t((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
-                        v = float(s >> 8) / 8388608.0f;
-                        break;
+                case 8: v = (float(p[0]) - 128.0f) / 128.0f; break;
+                case 16: v = float(int16_t(le16(p))) / 32768.0f; break;
+                case 24: {
+                    int32_t s = int32_t((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
+                    v = float(s >> 8) / 8388608.0f;
+                    break;
+                }
+                default:
+                    if (isFloat) {
+                        uint32_t u = le32(p);
+                        std::memcpy(&v, &u, 4);
+                        if (!(v == v)) v = 0.0f;
+                        v = std::min(1.0f, std::max(-1.0f, v));
+                    } else {
+                        v = float(double(int32_t(le32(p))) / 2147483648.0);
                     }
-                    default:
-                        if (isFloat) {
-                            uint32_t u = le32(p);
-                            std::memcpy(&v, &u, 4);
-                            if (!(v == v)) v = 0.0f;
-                            v = std::min(1.0f, std::max(-1.0f, v));
-                        } else {
-                            v = float(double(int32_t(le32(p))) / 2147483648.0);
-                        }
                 }
                 out.samples[i] = v;
             }
@@ -230,9 +233,9 @@ bool decodeOggVorbis(const uint8_t* data, std::size_t size, Pcm& out) {
 
 bool decodeSample(const uint8_t* data, std::size_t size, Pcm& out) {
     switch (detectSoundFormat(data, size)) {
-        case SoundFormat::Wav: return decodeWav(data, size, out);
-        case SoundFormat::OggVorbis: return decodeOggVorbis(data, size, out);
-        default: return false;
+    case SoundFormat::Wav: return decodeWav(data, size, out);
+    case SoundFormat::OggVorbis: return decodeOggVorbis(data, size, out);
+    default: return false;
     }
 }
 
@@ -347,13 +350,12 @@ std::size_t VorbisStream::read(float* stereo, std::size_t frames) {
 std::unique_ptr<ModuleSong> ModuleSong::open(const uint8_t* data, std::size_t size) {
     if (detectSoundFormat(data, size) != SoundFormat::Module) return nullptr;
     const bool isMod = size >= 1084 && std::memcmp(data, "Extended Module: ", 17) != 0 &&
-                       !(size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0);
+        !(size >= 48 && std::memcmp(data + 44, "SCRM", 4) == 0);
     if (isMod && !modIsComplete(data, size)) return nullptr;
     int error = 0;
     const char* message = nullptr;
-    openmpt_module* mod = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                                             openmpt_error_func_ignore, nullptr, &error,
-                                                             &message, nullptr);
+    openmpt_module* mod = openmpt_module_create_from_memory2(
+        data, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, &error, &message, nullptr);
     if (message) openmpt_free_string(message);
     if (!mod) return nullptr;
     std::unique_ptr<ModuleSong> song(new ModuleSong());
@@ -373,8 +375,8 @@ std::size_t ModuleSong::read(int rate, std::size_t frames, float* stereo) {
     auto* mod = static_cast<openmpt_module*>(module_);
     std::size_t written = 0;
     while (written < frames) {
-        const std::size_t n = openmpt_module_read_interleaved_float_stereo(mod, rate, frames - written,
-                                                                           stereo + 2 * written);
+        const std::size_t n =
+            openmpt_module_read_interleaved_float_stereo(mod, rate, frames - written, stereo + 2 * written);
         if (n == 0) break;
         written += n;
     }

@@ -49,18 +49,18 @@ public:
     // Left-aligned text in the rectangle, the first line's top at its top;
     // lines break only at line feeds; a line too wide for the rectangle is cut
     // and ends in "..." ; everything is clipped to the rectangle.
-    void drawTextInRect(const PixelBuffer& buffer, const ClipList& clip, const ClipRect& rect,
-                        std::string_view text, std::uint32_t rgb) const;
+    void drawTextInRect(const PixelBuffer& buffer, const ClipList& clip, const ClipRect& rect, std::string_view text,
+                        std::uint32_t rgb) const;
     // The line as drawTextInRect shows it in the given width.
     std::string ellipsize(std::string_view line, int width) const;
 
     // One glyph in 65 grey levels (0..64), for pre-rendered text.
     struct Glyph {
-        int width = 0;      // bitmap size
+        int width = 0;  // bitmap size
         int height = 0;
-        int left = 0;       // from the pen to the bitmap's left edge
-        int top = 0;        // from the baseline up to the bitmap's top row
-        int advance = 0;    // pen movement
+        int left = 0;  // from the pen to the bitmap's left edge
+        int top = 0;  // from the baseline up to the bitmap's top row
+        int advance = 0;  // pen movement
         std::vector<std::uint8_t> levels;  // width * height, row-major
     };
     // False when the font has no outline for the character.

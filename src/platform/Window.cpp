@@ -315,8 +315,7 @@ public:
         close(fd_);
         fd_ = -1;
         if (answer == 'u') kill(pid_, SIGKILL);
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
         result_ = answer == 's' ? GlProbe::Software : answer == 'o' ? GlProbe::Other : GlProbe::Unknown;
         return result_;
     }
@@ -444,9 +443,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
             if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
             if (error) {
                 *error = std::string("no display to show the game on") + why + " (SDL fell back to its \"" + fallback +
-                         "\" video driver, which shows nothing); start the game on a desktop, or set "
-                         "SDL_VIDEODRIVER=" +
-                         fallback + " to run it unseen";
+                    "\" video driver, which shows nothing); start the game on a desktop, or set "
+                    "SDL_VIDEODRIVER=" +
+                    fallback + " to run it unseen";
             }
             return nullptr;
         }
@@ -469,15 +468,15 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         float ddpi = 0;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             const double scale = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
-                                     ? std::clamp(ddpi / 96.0, 1.0, 4.0)
-                                     : 1.0;
+                ? std::clamp(ddpi / 96.0, 1.0, 4.0)
+                : 1.0;
             const WindowSize fit = initialWindowSize(o.canvasWidth, o.canvasHeight, usable.w, usable.h, scale);
             ww = fit.width;
             wh = fit.height;
         }
     }
-    impl->window = SDL_CreateWindow(cp1252ToUtf8(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    ww, wh, flags);
+    impl->window =
+        SDL_CreateWindow(cp1252ToUtf8(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!impl->window) {
         impl.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -586,8 +585,7 @@ bool Window::waitEvent(InputEvent& out, int timeoutMs) {
     }
 }
 
-void Window::submitFrame(const uint32_t* pixels, int width, int height, int stride, const Rect* rects,
-                         size_t count) {
+void Window::submitFrame(const uint32_t* pixels, int width, int height, int stride, const Rect* rects, size_t count) {
     if (!pixels || width <= 0 || height <= 0 || stride < width) {
         return;
     }
@@ -685,8 +683,8 @@ void Window::setTitle(const std::string& cp1252Title) {
 void Window::setIcon(const uint32_t* argb, int width, int height) {
     if (!argb || width <= 0 || height <= 0) return;
     std::vector<uint32_t> copy(argb, argb + static_cast<size_t>(width) * height);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(impl_->window, icon);
     SDL_FreeSurface(icon);
@@ -847,8 +845,7 @@ bool openWebAddress(const std::string& address) {
     }
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 #endif

@@ -25,14 +25,14 @@ struct Rect {
 enum class CursorShape { Arrow, Wait, Cross, IBeam, Hand, Hidden };
 
 struct WindowOptions {
-    std::string title;          // Windows-1252
-    int canvasWidth = 800;      // logical picture size
+    std::string title;  // Windows-1252
+    int canvasWidth = 800;  // logical picture size
     int canvasHeight = 600;
-    int windowWidth = 0;        // initial window size; 0: the canvas size
+    int windowWidth = 0;  // initial window size; 0: the canvas size
     int windowHeight = 0;
-    bool fullScreen = false;    // start in full screen (the desktop's mode, scaled)
+    bool fullScreen = false;  // start in full screen (the desktop's mode, scaled)
     bool visible = true;
-    bool borderless = false;    // cover the screen without decorations
+    bool borderless = false;  // cover the screen without decorations
     bool fitToDisplay = false;  // size from the display (initialWindowSize) instead
 };
 

@@ -61,7 +61,7 @@ bool User::setString(const String& name, const String& value) {
     lang::Synchronized sync(this, true);
     std::string key, valueName;
     return resolve(name, true, key, valueName) &&
-           store_->setString(key, valueName, std::string(value.c_str(), value.length())) && !store_->hasUnsaved();
+        store_->setString(key, valueName, std::string(value.c_str(), value.length())) && !store_->hasUnsaved();
 }
 
 bool User::apply(const std::vector<Write>& writes, std::vector<bool>* written) {

@@ -36,15 +36,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 
 std::string CommandLine::usage(const std::string& program) {
     return "Usage: " + program +
-           " [--fullscreen | --window]\n"
-           "Link jewels into chains and race a thief to the vault.\n"
-           "\n"
-           "  --fullscreen  start in full screen this time (the saved choice is kept)\n"
-           "  --window      start in a window this time (the saved choice is kept)\n"
-           "  --help        show this text and exit\n"
-           "  --version     show the version and exit\n"
-           "\n"
-           "Settings and saved games: $XDG_DATA_HOME/brisklane/ (~/.local/share/brisklane/).\n";
+        " [--fullscreen | --window]\n"
+        "Link jewels into chains and race a thief to the vault.\n"
+        "\n"
+        "  --fullscreen  start in full screen this time (the saved choice is kept)\n"
+        "  --window      start in a window this time (the saved choice is kept)\n"
+        "  --help        show this text and exit\n"
+        "  --version     show the version and exit\n"
+        "\n"
+        "Settings and saved games: $XDG_DATA_HOME/brisklane/ (~/.local/share/brisklane/).\n";
 }
 
 std::string CommandLine::version() { return std::string("Brisklane ") + BRISKLANE_VERSION; }

@@ -9,7 +9,7 @@ struct CommandLine {
     enum Action { RUN, HELP, VERSION, BAD };
     Action action = RUN;
     int fullScreen = -1;  // -1 the saved choice, 0 windowed, 1 full screen
-    std::string error;    // for BAD: what was wrong
+    std::string error;  // for BAD: what was wrong
 
     static CommandLine parse(int argc, const char* const* argv);
     static std::string usage(const std::string& program);

@@ -201,8 +201,8 @@ void Component::captureLost(uint32_t when) {
         mouseUp(e.get(), lastMouse_.x, lastMouse_.y);
     }
     if (held & kRightBit) {
-        lang::ScopedRef<Event> e(new Event(Event::MOUSE_UP, lastMouse_.x, lastMouse_.y, Event::RIGHT_BUTTON_MASK, 0,
-                                           0, when, this, this));
+        lang::ScopedRef<Event> e(
+            new Event(Event::MOUSE_UP, lastMouse_.x, lastMouse_.y, Event::RIGHT_BUTTON_MASK, 0, 0, when, this, this));
         mouseUp(e.get(), lastMouse_.x, lastMouse_.y);
     }
 }
@@ -281,8 +281,8 @@ bool Component::handleInput(const platform::InputEvent& in) {
         int mods = 0;
         if (in.ctrl) mods |= Event::CTRL_MASK;
         if (in.shift) mods |= Event::SHIFT_MASK;
-        lang::ScopedRef<Event> e(new Event(Event::KEY_DOWN, in.virtualKey, in.scancode, mods, key,
-                                           in.repeat ? 2 : 1, in.when, this, this));
+        lang::ScopedRef<Event> e(
+            new Event(Event::KEY_DOWN, in.virtualKey, in.scancode, mods, key, in.repeat ? 2 : 1, in.when, this, this));
         deliverKeyDown(e.get(), key);
         return true;
     }
@@ -302,9 +302,7 @@ bool Component::handleInput(const platform::InputEvent& in) {
         deliverKeyDown(e.get(), key);
         return true;
     }
-    case InputKind::PadsChanged:
-        padsChanged(in.x);
-        return true;
+    case InputKind::PadsChanged: padsChanged(in.x); return true;
     case InputKind::KeyUp: {
         if (in.alt || in.virtualKey == 0) return false;
         const int key = isMappedKey(in.virtualKey, true) ? 1000 + in.virtualKey : in.virtualKey;

@@ -5,12 +5,30 @@ namespace {
 Cursor* shared(platform::CursorShape shape) {
     // Made on first use and kept until the process ends.
     switch (shape) {
-    case platform::CursorShape::Hand: { static Cursor* c = new Cursor(shape); return c; }
-    case platform::CursorShape::Hidden: { static Cursor* c = new Cursor(shape); return c; }
-    case platform::CursorShape::Arrow: { static Cursor* c = new Cursor(shape); return c; }
-    case platform::CursorShape::Wait: { static Cursor* c = new Cursor(shape); return c; }
-    case platform::CursorShape::Cross: { static Cursor* c = new Cursor(shape); return c; }
-    case platform::CursorShape::IBeam: { static Cursor* c = new Cursor(shape); return c; }
+    case platform::CursorShape::Hand: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
+    case platform::CursorShape::Hidden: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
+    case platform::CursorShape::Arrow: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
+    case platform::CursorShape::Wait: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
+    case platform::CursorShape::Cross: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
+    case platform::CursorShape::IBeam: {
+        static Cursor* c = new Cursor(shape);
+        return c;
+    }
     }
     return nullptr;
 }

@@ -13,9 +13,9 @@ class Cursor : public lang::Object {
     platform::CursorShape getShape() const { return shape_; }
 
     // The program's cursors (borrowed; they live as long as the program).
-    static Cursor* handCursor();      // "handCursor": the gloved hand
+    static Cursor* handCursor();  // "handCursor": the gloved hand
     static Cursor* openHandCursor();  // "openHandCursor": no picture, so no pointer shows
-    static Cursor* arrowCursor();     // "normalCursor"
+    static Cursor* arrowCursor();  // "normalCursor"
     static Cursor* waitCursor();
     static Cursor* crossCursor();
     static Cursor* textCursor();

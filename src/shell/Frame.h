@@ -117,7 +117,7 @@ private:
     bool inLoop_ = false;
     std::thread::id mainThread_;
     std::vector<Component*> children_;  // not owned; each child removes itself
-    Component* captured_ = nullptr;     // the component holding a mouse button
+    Component* captured_ = nullptr;  // the component holding a mouse button
     lang::Point lastMouse_;
     platform::CursorShape shownCursor_ = platform::CursorShape::Arrow;
     bool cursorShown_ = false;

@@ -19,9 +19,9 @@ public:
     static constexpr int MAX_BACKLOG_MS = 200;
 
     struct Decision {
-        bool draw = true;        // present this frame
-        int64_t slackMs = 0;     // time until this tick was due (negative: late)
-        int64_t sleepMs = 0;     // wait this long before the next tick
+        bool draw = true;  // present this frame
+        int64_t slackMs = 0;  // time until this tick was due (negative: late)
+        int64_t sleepMs = 0;  // wait this long before the next tick
         bool rescheduled = false;  // the backlog was dropped
     };
 

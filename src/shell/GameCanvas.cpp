@@ -21,8 +21,7 @@ using lang::Synchronized;
 namespace {
 
 int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -422,8 +421,8 @@ void GameCanvas::presentFrame() {
         const std::vector<Rectangle> parts = dirtyRegion_.getRects();
         render();
         if (std::uint32_t* px = offscreen_->getPixels()) {
-            deliverFrame(px, offscreen_->getWidth(), offscreen_->getHeight(), offscreen_->getStride() / 4,
-                         parts.data(), static_cast<int>(parts.size()));
+            deliverFrame(px, offscreen_->getWidth(), offscreen_->getHeight(), offscreen_->getStride() / 4, parts.data(),
+                         static_cast<int>(parts.size()));
         }
     }
     frameReady_ = true;
@@ -446,7 +445,8 @@ void GameCanvas::deliverFrame(const uint32_t* pixels, int width, int height, int
         if (ty < 0 || ty >= fh) continue;
         for (int x = 0; x < width; ++x) {
             const int tx = x + b.x;
-            if (tx >= 0 && tx < fw) shifted[static_cast<size_t>(ty) * fw + tx] = pixels[static_cast<size_t>(y) * stride + x];
+            if (tx >= 0 && tx < fw)
+                shifted[static_cast<size_t>(ty) * fw + tx] = pixels[static_cast<size_t>(y) * stride + x];
         }
     }
     std::vector<Rectangle> moved(rects, rects + count);

@@ -157,7 +157,10 @@ class GameCanvas : public Component {
     bool isRunning() const { return running_.load(); }
     // Whether the worker threads exist (a subclass's destructor stops them
     // before its own parts go).
-    bool hasThreads() { lang::Synchronized guard(this, true); return inputThread_ || renderThread_; }
+    bool hasThreads() {
+        lang::Synchronized guard(this, true);
+        return inputThread_ || renderThread_;
+    }
     bool isStopping() const { return stopping_.load(); }
     bool isLoaded() const { return loaded_.load(); }
     void setLoaded(bool loaded) { loaded_ = loaded; }
@@ -225,8 +228,8 @@ class GameCanvas : public Component {
 protected:
     // Hands finished pixels to the window (render thread, both locks held).
     // rects/count: the parts that changed (the whole picture when rects is null).
-    virtual void deliverFrame(const uint32_t* pixels, int width, int height, int stride,
-                              const lang::Rectangle* rects, int count);
+    virtual void deliverFrame(const uint32_t* pixels, int width, int height, int stride, const lang::Rectangle* rects,
+                              int count);
     // Each sprite's update adds to the dirty rectangle; rect in canvas pixels.
     void addDirtyRect(const lang::Rectangle& rect);
     // The fading-sound step of a tick.

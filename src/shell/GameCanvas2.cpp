@@ -123,7 +123,7 @@ void GameCanvas2::schedule(int count, const String& command, int flags, Object* 
     const bool sameTarget = (flags & TIMER_SAME_TARGET) != 0;
     auto matches = [&](TimerEntry* t) {
         return t->command.equalsIgnoreCase(command) &&
-               (!sameTarget || (t->subject == subject && t->receiver == receiver));
+            (!sameTarget || (t->subject == subject && t->receiver == receiver));
     };
     if (flags & TIMER_CANCEL) {
         for (int i = timers_.size() - 1; i >= 0; --i) {

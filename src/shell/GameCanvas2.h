@@ -39,11 +39,11 @@ class GameCanvas2 : public GameCanvas, public LoaderOwner, public RouterHost, pu
 
     // schedule() flags.
     enum TimerFlags {
-        TIMER_SECONDS = 1,      // count is in seconds (25 ticks each at 40 ms)
-        TIMER_REPLACE = 2,      // reuse the newest timer with the same command
-        TIMER_REPEAT = 4,       // count is the period in ticks; fires forever
-        TIMER_CANCEL = 8,       // remove every timer with the same command
-        TIMER_SAME_TARGET = 16, // with 2 or 8: subject and receiver must match too
+        TIMER_SECONDS = 1,  // count is in seconds (25 ticks each at 40 ms)
+        TIMER_REPLACE = 2,  // reuse the newest timer with the same command
+        TIMER_REPEAT = 4,  // count is the period in ticks; fires forever
+        TIMER_CANCEL = 8,  // remove every timer with the same command
+        TIMER_SAME_TARGET = 16,  // with 2 or 8: subject and receiver must match too
     };
 
     GameCanvas2();

@@ -25,8 +25,9 @@ int gameMain(const String& packName) {
         ResourceFile::addResourceFile(packName);
         ResourceFile* pack = ResourceFile::getFirst();
         if (pack && pack->getHeader() && !pack->getHeader()->isComplete()) {
-            platform::showMessageBox("Error", std::string("The data file ") + ResourceFile::locate(packName).c_str() +
-                                                  " is damaged (cut short). Please install the game again.");
+            platform::showMessageBox("Error",
+                                     std::string("The data file ") + ResourceFile::locate(packName).c_str() +
+                                         " is damaged (cut short). Please install the game again.");
             ResourceFile::releaseAll();
             return 1;
         }

@@ -42,7 +42,9 @@ namespace {
 std::atomic<int> gFullScreenOverride{-1};
 }
 
-void LoaderFrame2::setFullScreenOverride(int fullScreen) { gFullScreenOverride = fullScreen < 0 ? -1 : fullScreen != 0; }
+void LoaderFrame2::setFullScreenOverride(int fullScreen) {
+    gFullScreenOverride = fullScreen < 0 ? -1 : fullScreen != 0;
+}
 int LoaderFrame2::fullScreenOverride() { return gFullScreenOverride.load(); }
 
 bool LoaderFrame2::initGame(GameCanvas2* canvas, const String& dataFile, const String& gameName) {

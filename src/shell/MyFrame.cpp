@@ -174,8 +174,8 @@ void MyFrame::paint() {
         if (barW > 0) g->fillRect(Rectangle(BAR_X, top, barW, barH));
     }
     g->dispose();
-    present(offscreen_->getPixels(), offscreen_->getWidth(), offscreen_->getHeight(), offscreen_->getWidth(),
-            nullptr, 0);
+    present(offscreen_->getPixels(), offscreen_->getWidth(), offscreen_->getHeight(), offscreen_->getWidth(), nullptr,
+            0);
 }
 
 void MyFrame::drawTitle(Graphics* g) {

@@ -57,31 +57,23 @@ void ButtonSprite::setVisible(bool b) {
 
 void ButtonSprite::unloadImage() {
     AnimateSprite::unloadImage();
-    if (state == STATE_HOVER || state == STATE_PRESSED)
-        setState(STATE_NORMAL);
-    else if (state == STATE_SELECTED_HOVER || state == STATE_SELECTED_PRESSED)
-        setState(STATE_SELECTED);
+    if (state == STATE_HOVER || state == STATE_PRESSED) setState(STATE_NORMAL);
+    else if (state == STATE_SELECTED_HOVER || state == STATE_SELECTED_PRESSED) setState(STATE_SELECTED);
 }
 
 void ButtonSprite::setEnabled(bool enabled) {
-    if (!enabled)
-        setState(STATE_DISABLED);
-    else if (state != STATE_SELECTED && state != STATE_SELECTED_HOVER)
-        setState(STATE_NORMAL);
+    if (!enabled) setState(STATE_DISABLED);
+    else if (state != STATE_SELECTED && state != STATE_SELECTED_HOVER) setState(STATE_NORMAL);
 }
 
 void ButtonSprite::setPressed(bool b) {
     pressed = b;
     if (b) {
-        if (state == STATE_NORMAL || state == STATE_HOVER)
-            setState(STATE_PRESSED);
-        else if (state == STATE_SELECTED || state == STATE_SELECTED_HOVER)
-            setState(STATE_SELECTED_PRESSED);
+        if (state == STATE_NORMAL || state == STATE_HOVER) setState(STATE_PRESSED);
+        else if (state == STATE_SELECTED || state == STATE_SELECTED_HOVER) setState(STATE_SELECTED_PRESSED);
     } else {
-        if (state == STATE_PRESSED)
-            setState(STATE_NORMAL);
-        else if (state == STATE_SELECTED_PRESSED)
-            setState(STATE_SELECTED);
+        if (state == STATE_PRESSED) setState(STATE_NORMAL);
+        else if (state == STATE_SELECTED_PRESSED) setState(STATE_SELECTED);
     }
 }
 

@@ -78,7 +78,9 @@ class ButtonSprite : public AnimateSprite {
 protected:
     // The pointer lies in the hit area (bounds or hit rectangle).
     bool inside(int x, int y);
-    static bool isSelectedState(int s) { return s == STATE_SELECTED || s == STATE_SELECTED_HOVER || s == STATE_SELECTED_PRESSED; }
+    static bool isSelectedState(int s) {
+        return s == STATE_SELECTED || s == STATE_SELECTED_HOVER || s == STATE_SELECTED_PRESSED;
+    }
     void copyButtonInto(ButtonSprite* other) const;
 
     int stateFrames[STATE_COUNT];

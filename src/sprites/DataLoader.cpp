@@ -106,10 +106,8 @@ DataLoader::~DataLoader() {
 }
 
 void DataLoader::message(const String& caption, const String& text) {
-    if (messageSink)
-        messageSink(caption, text);
-    else
-        platform::showMessageBox(caption.c_str(), text.c_str());
+    if (messageSink) messageSink(caption, text);
+    else platform::showMessageBox(caption.c_str(), text.c_str());
 }
 
 bool DataLoader::looseFilePath(const String& base, const String& name, String& path) {
@@ -530,8 +528,9 @@ bool DataLoader::run(const String& listName, bool counting, int& count) {
     if (ok && !anySection) {
         // Not a list at all (damaged, or some other file): nothing would show.
         if (!counting)
-            message(String("Error"), String("The resource list \"") + listName +
-                                         "\" cannot be read: it holds no section. Please install the game again.");
+            message(String("Error"),
+                    String("The resource list \"") + listName +
+                        "\" cannot be read: it holds no section. Please install the game again.");
         ok = false;
     }
 

@@ -90,8 +90,7 @@ class DataLoader : public lang::Object {
     // owner (borrowed, may be null) must outlive the loader; settings (may be
     // null) gets a reference. streamCache: a parent loader's cache to share
     // (a new one when null).
-    DataLoader(const lang::String& baseDir, LoaderOwner* owner, User* settings,
-               lang::Hashtable* streamCache = nullptr);
+    DataLoader(const lang::String& baseDir, LoaderOwner* owner, User* settings, lang::Hashtable* streamCache = nullptr);
     ~DataLoader() override;
     DataLoader(const DataLoader&) = delete;
     DataLoader& operator=(const DataLoader&) = delete;

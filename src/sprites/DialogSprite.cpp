@@ -128,10 +128,8 @@ void DialogSprite::setFireOnRelease(bool b) {
     for (int i = 0; i < children->size(); ++i) {
         Sprite* s = children->getAs<Sprite>(i);
         if (!s) continue;
-        if (s->isInstanceOf("ButtonSprite"))
-            static_cast<ButtonSprite*>(s)->setFireOnRelease(b);
-        else if (s->isInstanceOf("DialogSprite"))
-            static_cast<DialogSprite*>(s)->setFireOnRelease(b);
+        if (s->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(s)->setFireOnRelease(b);
+        else if (s->isInstanceOf("DialogSprite")) static_cast<DialogSprite*>(s)->setFireOnRelease(b);
     }
 }
 
@@ -165,9 +163,7 @@ int DialogSprite::takeChildCommand(DialogSprite* child, int result) {
     switch (child->takeCommand(out)) {
     case ROUTE_NONE: cmd = out; break;
     case ROUTE_COMMAND: break;
-    default:
-        command = String();
-        return ROUTE_SWALLOWED;
+    default: command = String(); return ROUTE_SWALLOWED;
     }
     command = cmd;
     return ROUTE_COMMAND;

@@ -24,7 +24,7 @@ class Event : public lang::Object {
         CTRL_MASK = 1,
         SHIFT_MASK = 2,
         RIGHT_BUTTON_MASK = 5,  // carried by every event of the right mouse button
-        PAD_MASK = 8,           // a navigation key that came from a game controller
+        PAD_MASK = 8,  // a navigation key that came from a game controller
     };
     // Navigation arrives as KEY_DOWN with key NAV_KEY + the platform's Nav
     // number (1..), from the keyboard's fixed keys and from game controllers.

@@ -16,10 +16,8 @@ int numberAt(const lang::IntArray* numbers, int i, int fallback = 0) {
 constexpr int kMaxFadeSide = 4096;
 
 void unite(Rectangle& acc, const Rectangle& r) {
-    if (acc.isEmpty())
-        acc = r;
-    else if (!r.isEmpty())
-        acc.unionWith(r);
+    if (acc.isEmpty()) acc = r;
+    else if (!r.isEmpty()) acc.unionWith(r);
 }
 
 }  // namespace
@@ -189,10 +187,8 @@ void forEachChildImage(lang::Vector* children, void (Sprite::*leaf)(), void (Fan
     for (int i = 0; i < children->size(); ++i) {
         Sprite* child = children->getAs<Sprite>(i);
         if (!child) continue;
-        if (child->isInstanceOf("FancyContainer"))
-            (static_cast<FancyContainer*>(child)->*branch)();
-        else
-            (child->*leaf)();
+        if (child->isInstanceOf("FancyContainer")) (static_cast<FancyContainer*>(child)->*branch)();
+        else (child->*leaf)();
     }
 }
 

@@ -84,8 +84,9 @@ void MagnifySprite::rebuildFrame(double angle) {
     }
     if (!source->getPixels()) return;
     if (!scaler) scaler = new BitmapScaler(source);
-    Image* made = spin ? scaler->rotate(angle, nullptr, BitmapScaler::NEAREST, scale / 100.0)
-                       : scaler->scale(sw, sh, nullptr, scale < 100 ? BitmapScaler::AREA_AVERAGE : BitmapScaler::NEAREST);
+    Image* made = spin
+        ? scaler->rotate(angle, nullptr, BitmapScaler::NEAREST, scale / 100.0)
+        : scaler->scale(sw, sh, nullptr, scale < 100 ? BitmapScaler::AREA_AVERAGE : BitmapScaler::NEAREST);
     if (made) showFrame(made);
 }
 

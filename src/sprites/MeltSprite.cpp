@@ -78,10 +78,8 @@ void MeltSprite::fitBounds() {
     for (const Piece& p : pieces) {
         if (p.life <= 0) continue;
         const Rectangle r(p.fx >> 16, p.fy >> 16, p.image->getWidth(), p.image->getHeight());
-        if (!any)
-            box = r;
-        else
-            box.unionWith(r);
+        if (!any) box = r;
+        else box.unionWith(r);
         any = true;
     }
     if (any) {

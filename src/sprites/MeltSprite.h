@@ -20,8 +20,7 @@ class MeltSprite : public Sprite {
     // else at this sprite's. Pieces start with speed (vx, max(1, round(vy)))
     // in pixels per tick; the piece side is ceil(sqrt(w * h / 500)), at least
     // minPiece. Shows the sprite.
-    void start(Image* image, Sprite* sprite, double vx, double vy, int minPiece,
-               const lang::Rectangle* rect = nullptr);
+    void start(Image* image, Sprite* sprite, double vx, double vy, int minPiece, const lang::Rectangle* rect = nullptr);
     void paint(Graphics* g) override;
     bool update(int tick, lang::Rectangle& area, lang::Region* region) override;
 

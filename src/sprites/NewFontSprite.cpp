@@ -22,9 +22,7 @@ Image* imageAt(const lang::ObjectArray* images, int i) {
     return o && o->isInstanceOf("Image") ? static_cast<Image*>(o) : nullptr;
 }
 
-void assign(Image*& slot, Image* img) {
-    lang::assignRef(slot, img);
-}
+void assign(Image*& slot, Image* img) { lang::assignRef(slot, img); }
 
 constexpr int kLimit = 32768;
 
@@ -179,8 +177,8 @@ void NewFontSprite::layout() {
         overhang = std::max(overhang, lineOverhang(s, start, i));
         start = i + 1;
     }
-    const long long h = static_cast<long long>(getLineHeight()) * lineCount +
-                        static_cast<long long>(lineGap) * (lineCount - 1);
+    const long long h =
+        static_cast<long long>(getLineHeight()) * lineCount + static_cast<long long>(lineGap) * (lineCount - 1);
     textHeight = static_cast<int>(std::clamp<long long>(h, 0, kLimit * 64LL));
     Glyph under;
     cursorWidth = glyphOf(metrics, '_', under) ? std::max(0, under.advance) : 0;
@@ -225,10 +223,8 @@ int NewFontSprite::getOverhang() {
 Rectangle NewFontSprite::getBounds() {
     ensureText();
     int left = x;
-    if (alignment == ALIGN_CENTRE)
-        left -= width / 2;
-    else if (alignment == ALIGN_RIGHT)
-        left -= width;
+    if (alignment == ALIGN_CENTRE) left -= width / 2;
+    else if (alignment == ALIGN_RIGHT) left -= width;
     const int extra = overhang + (cursorEnabled ? std::max(cursorWidth, cursorBarWidth) : 0);
     bounds = Rectangle(left, y, width + extra, height);
     if (clip) bounds.intersectWith(*clip);
@@ -276,14 +272,16 @@ void NewFontSprite::setPerLineAlignment(bool on) {
 
 void NewFontSprite::setCharColour(int index, std::uint32_t argb) {
     if (index < 0 || index >= text.length()) return;
-    if (charColours.size() < static_cast<size_t>(text.length())) charColours.resize(static_cast<size_t>(text.length()), 0);
+    if (charColours.size() < static_cast<size_t>(text.length()))
+        charColours.resize(static_cast<size_t>(text.length()), 0);
     charColours[static_cast<size_t>(index)] = argb;
     repaint();
 }
 
 void NewFontSprite::setCharStyle(int index, int flags) {
     if (index < 0 || index >= text.length()) return;
-    if (charStyles.size() < static_cast<size_t>(text.length())) charStyles.resize(static_cast<size_t>(text.length()), 0);
+    if (charStyles.size() < static_cast<size_t>(text.length()))
+        charStyles.resize(static_cast<size_t>(text.length()), 0);
     charStyles[static_cast<size_t>(index)] = static_cast<std::uint8_t>(flags & 15);
     layout();
 }
@@ -348,37 +346,37 @@ bool NewFontSprite::handleKey(int key, int maxLength, bool filter) {
         if (static_cast<int>(charStyles.size()) > i) charStyles.erase(charStyles.begin() + i);
     };
     switch (key) {
-        case KEY_BACKSPACE:
-            if (cursor <= 0) return false;
-            eraseAt(--cursor);
-            break;
-        case KEY_LEFT:
-            if (cursorGlyph || cursor <= 0) return false;
-            --cursor;
-            repaint();
-            return true;
-        case KEY_RIGHT:
-            if (cursorGlyph || cursor >= n) return false;
-            ++cursor;
-            repaint();
-            return true;
-        case KEY_DELETE:
-            if (cursor >= n) return false;
-            eraseAt(cursor);
-            break;
-        default: {
-            // Typed characters only: no control codes, no special keys.
-            if (key < 32 || key > 255 || key == 127) return false;
-            if (maxLength > 0 && n >= maxLength) return false;
-            if (filter && !lang::isNameChar(key)) return false;
-            text = text.substring(0, cursor) + String(static_cast<char>(key)) + text.substring(cursor);
-            if (static_cast<int>(charColours.size()) >= cursor && !charColours.empty())
-                charColours.insert(charColours.begin() + cursor, 0u);
-            if (static_cast<int>(charStyles.size()) >= cursor && !charStyles.empty())
-                charStyles.insert(charStyles.begin() + cursor, std::uint8_t(0));
-            ++cursor;
-            break;
-        }
+    case KEY_BACKSPACE:
+        if (cursor <= 0) return false;
+        eraseAt(--cursor);
+        break;
+    case KEY_LEFT:
+        if (cursorGlyph || cursor <= 0) return false;
+        --cursor;
+        repaint();
+        return true;
+    case KEY_RIGHT:
+        if (cursorGlyph || cursor >= n) return false;
+        ++cursor;
+        repaint();
+        return true;
+    case KEY_DELETE:
+        if (cursor >= n) return false;
+        eraseAt(cursor);
+        break;
+    default: {
+        // Typed characters only: no control codes, no special keys.
+        if (key < 32 || key > 255 || key == 127) return false;
+        if (maxLength > 0 && n >= maxLength) return false;
+        if (filter && !lang::isNameChar(key)) return false;
+        text = text.substring(0, cursor) + String(static_cast<char>(key)) + text.substring(cursor);
+        if (static_cast<int>(charColours.size()) >= cursor && !charColours.empty())
+            charColours.insert(charColours.begin() + cursor, 0u);
+        if (static_cast<int>(charStyles.size()) >= cursor && !charStyles.empty())
+            charStyles.insert(charStyles.begin() + cursor, std::uint8_t(0));
+        ++cursor;
+        break;
+    }
     }
     textSet = true;
     layout();
@@ -483,10 +481,8 @@ void NewFontSprite::paint(Graphics* g) {
             if (i < n && s[i] != '\n') continue;
             const int w = perLineAlignment ? lineWidth(s, start, i) : width;
             int left = x;
-            if (alignment == ALIGN_CENTRE)
-                left -= w / 2;
-            else if (alignment == ALIGN_RIGHT)
-                left -= w;
+            if (alignment == ALIGN_CENTRE) left -= w / 2;
+            else if (alignment == ALIGN_RIGHT) left -= w;
             starts.push_back(left);
             start = i + 1;
         }
@@ -540,8 +536,7 @@ void NewFontSprite::paint(Graphics* g) {
                     base->setColor(lang::Color(0xFFFFFFFFu));
                     if (style & STYLE_UNDERLINE)
                         base->fillRect(Rectangle(glyphX, penY + gl.height - 2, penX - glyphX, 1));
-                    if (style & STYLE_STRIKE)
-                        base->fillRect(Rectangle(glyphX, penY + gl.height / 2, penX - glyphX, 1));
+                    if (style & STYLE_STRIKE) base->fillRect(Rectangle(glyphX, penY + gl.height / 2, penX - glyphX, 1));
                 }
                 atLineStart = false;
             }

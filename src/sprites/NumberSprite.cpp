@@ -84,30 +84,22 @@ std::vector<int> NumberSprite::cellsFor(int v, int fmt, int minDigits, char thou
     const long long a = wide < 0 ? -wide : wide;
     std::vector<int> out;  // right to left
     switch (fmt) {
-        case DIGITS_ONLY:
-            pushDigits(out, a, minDigits, 0, NO_CELL);
-            break;
-        case TIME:
-            pushDigits(out, a, minDigits, 2, CELL_TIME);
-            break;
-        case MONEY:
-            if (a % 100 == 0 && a >= 100) {
-                pushDigits(out, a / 100, minDigits, 3, thousandsCell(thousands));
-            } else {
-                pushDigits(out, a % 100, 2, 0, NO_CELL);
-                out.push_back(decimal == ',' ? CELL_COMMA : CELL_POINT);
-                pushDigits(out, a / 100, std::max(1, minDigits - 2), 3, thousandsCell(thousands));
-            }
-            break;
-        default:
-            pushDigits(out, a, minDigits, 3, thousandsCell(thousands));
-            break;
+    case DIGITS_ONLY: pushDigits(out, a, minDigits, 0, NO_CELL); break;
+    case TIME: pushDigits(out, a, minDigits, 2, CELL_TIME); break;
+    case MONEY:
+        if (a % 100 == 0 && a >= 100) {
+            pushDigits(out, a / 100, minDigits, 3, thousandsCell(thousands));
+        } else {
+            pushDigits(out, a % 100, 2, 0, NO_CELL);
+            out.push_back(decimal == ',' ? CELL_COMMA : CELL_POINT);
+            pushDigits(out, a / 100, std::max(1, minDigits - 2), 3, thousandsCell(thousands));
+        }
+        break;
+    default: pushDigits(out, a, minDigits, 3, thousandsCell(thousands)); break;
     }
     if (fmt != DIGITS_ONLY) {
-        if (v < 0)
-            out.push_back(CELL_MINUS);
-        else if (v > 0 && (fmt == SIGNED || fmt == MONEY))
-            out.push_back(CELL_PLUS);
+        if (v < 0) out.push_back(CELL_MINUS);
+        else if (v > 0 && (fmt == SIGNED || fmt == MONEY)) out.push_back(CELL_PLUS);
     }
     std::reverse(out.begin(), out.end());
     return out;

@@ -44,10 +44,8 @@ Rectangle ParticlePool::bounds(int w, int h) const {
     for (const Particle& p : items) {
         if (!p.alive()) continue;
         const Rectangle r(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), w, h);
-        if (!any)
-            box = r;
-        else
-            box.unionWith(r);
+        if (!any) box = r;
+        else box.unionWith(r);
         any = true;
     }
     return box;
@@ -71,7 +69,7 @@ void ParticlePool::paint(AnimateSprite& owner, Graphics* g, Image* second) const
         const int px = static_cast<int>(std::lround(p.x)), py = static_cast<int>(std::lround(p.y));
         const Rectangle cell(px, py, w, h);
         owner.drawImageAt(g, img, px - (f % columns) * w, py - (f / columns) * h, grid ? &cell : nullptr,
-                           std::min(p.alpha, 128));
+                          std::min(p.alpha, 128));
     }
 }
 

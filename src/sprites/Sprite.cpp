@@ -22,10 +22,8 @@ Image* imageAt(const lang::ObjectArray* images, int i) {
 
 // Unites r into acc; an empty accumulator is replaced.
 void unite(Rectangle& acc, const Rectangle& r) {
-    if (acc.isEmpty())
-        acc = r;
-    else if (!r.isEmpty())
-        acc.unionWith(r);
+    if (acc.isEmpty()) acc = r;
+    else if (!r.isEmpty()) acc.unionWith(r);
 }
 
 }  // namespace
@@ -152,10 +150,8 @@ Sprite* Sprite::clone() {
     Sprite* s = nullptr;
     if (lang::Class* c = lang::Class::forName(getClassName())) {
         lang::Object* o = c->newInstance();
-        if (o && o->isInstanceOf("Sprite"))
-            s = static_cast<Sprite*>(o);
-        else if (o)
-            o->release();
+        if (o && o->isInstanceOf("Sprite")) s = static_cast<Sprite*>(o);
+        else if (o) o->release();
     }
     if (!s) s = new Sprite();
     copyInto(s);

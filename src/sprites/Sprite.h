@@ -78,8 +78,7 @@ class Sprite : public SpriteBase {
     // with the sprite's colour modulation; alpha >= 0 (0..128) is applied on
     // top of the sprite's own alpha. For subclasses and helpers that draw
     // several pictures.
-    void drawImageAt(Graphics* g, Image* img, int px, int py, const lang::Rectangle* extraClip,
-                     int alpha = -1);
+    void drawImageAt(Graphics* g, Image* img, int px, int py, const lang::Rectangle* extraClip, int alpha = -1);
 
 protected:
     // A child graphics clipped to clip, clip2 and extra (when given), or g

@@ -183,8 +183,8 @@ bool SpriteRouter::routeRelease(Event* e, lang::Object*& receiver, String& comma
 bool SpriteRouter::routeMove(Event* e, lang::Object*& receiver, String& cursor) {
     cursor = String();
     if (!e) return false;
-    bool over = false;    // something clickable lies under the pointer
-    bool covered = false; // a dialog above hides the buttons below
+    bool over = false;  // something clickable lies under the pointer
+    bool covered = false;  // a dialog above hides the buttons below
     for (int i = spriteCount() - 1; i >= 0; --i) {
         Sprite* s = spriteAt(i);
         if (!s) continue;

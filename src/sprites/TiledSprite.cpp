@@ -95,7 +95,8 @@ void TiledSprite::paint(Graphics* g) {
             c->setColor(fill);
             c->fillRect(area);
         } else if (a > 0) {
-            c->fillRect(area, lang::Color((static_cast<std::uint32_t>(a * 255 / 128) << 24) | (fill.getValue() & 0xFFFFFFu)));
+            c->fillRect(area,
+                        lang::Color((static_cast<std::uint32_t>(a * 255 / 128) << 24) | (fill.getValue() & 0xFFFFFFu)));
         }
     }
     if (f) f->setModulation(saved[0], saved[1], saved[2], saved[3]);

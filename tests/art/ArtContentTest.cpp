@@ -310,8 +310,8 @@ struct Record {
 std::vector<Record> records(const Pic& m) {
     std::vector<Record> r;
     for (std::size_t i = 0; i + 6 <= m.px.size(); i += 6)
-        r.push_back({std::int32_t(m.px[i]), std::int32_t(m.px[i + 1]), std::int32_t(m.px[i + 2]), std::int32_t(m.px[i + 3]),
-                     std::int32_t(m.px[i + 4]), std::int32_t(m.px[i + 5])});
+        r.push_back({std::int32_t(m.px[i]), std::int32_t(m.px[i + 1]), std::int32_t(m.px[i + 2]),
+                     std::int32_t(m.px[i + 3]), std::int32_t(m.px[i + 4]), std::int32_t(m.px[i + 5])});
     return r;
 }
 
@@ -387,7 +387,8 @@ TEST(NumberStrips, CellsAreEqualAndEachHoldsASymbol) {
             EXPECT_GT(opaqueCount(p, c * cw, 0, cw, p.h), 0) << "cell " << c;
             // A glyph stays inside its cell: the cell edges are clear.
             for (int y = 0; y < p.h; ++y) EXPECT_LT(p.a(c * cw, y), 100) << "cell " << c << " touches its left edge";
-            for (int d = c + 1; d < s.cells; ++d) EXPECT_TRUE(framesDiffer(p, c * cw, 0, d * cw, 0, cw, p.h)) << c << "/" << d;
+            for (int d = c + 1; d < s.cells; ++d)
+                EXPECT_TRUE(framesDiffer(p, c * cw, 0, d * cw, 0, cw, p.h)) << c << "/" << d;
         }
         // Gold digits: the brightest opaque pixel of "8" is warm (red > blue).
         int eight = s.cells == 15 ? 13 : 8;

@@ -148,10 +148,11 @@ std::vector<Expect> expected() {
         e.push_back({"iRank" + std::to_string(n), 1, 1, 160, 160, Sprite});
         e.push_back({"iRankSmall" + std::to_string(n), 1, 1, 72, 72, Sprite});
     }
-    for (const char* b : {"buttonPlay", "buttonContinue", "buttonOptions", "buttonHowTo", "buttonTrophies", "buttonExit",
-                          "buttonPlayer", "buttonOk", "buttonCancel", "buttonDelete", "buttonNewPlayer", "buttonNext",
-                          "buttonBack", "buttonClose", "buttonRetry", "buttonMenu", "buttonHint", "buttonReset",
-                          "buttonRaid", "buttonEndGame", "buttonResume"})
+    for (const char* b :
+         {"buttonPlay",   "buttonContinue", "buttonOptions", "buttonHowTo",  "buttonTrophies",  "buttonExit",
+          "buttonPlayer", "buttonOk",       "buttonCancel",  "buttonDelete", "buttonNewPlayer", "buttonNext",
+          "buttonBack",   "buttonClose",    "buttonRetry",   "buttonMenu",   "buttonHint",      "buttonReset",
+          "buttonRaid",   "buttonEndGame",  "buttonResume"})
         e.push_back({b, 4, 1, 180, 46, Sprite});
     return e;
 }
@@ -249,7 +250,8 @@ TEST(ScreenArt, SuspectPortraitsAreTwentyDistinctFaces) {
         ASSERT_EQ(faces[i].w, 150);
         // The face and the clothes (the middle of the card) must differ from every other suspect.
         for (int j = i + 1; j < 20; ++j)
-            EXPECT_GT(difference(faces[i], 20, 30, faces[j], 20, 30, 110, 160), 0.15) << "suspects " << i + 1 << " and " << j + 1;
+            EXPECT_GT(difference(faces[i], 20, 30, faces[j], 20, 30, 110, 160), 0.15)
+                << "suspects " << i + 1 << " and " << j + 1;
     }
 }
 

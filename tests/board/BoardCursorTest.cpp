@@ -9,16 +9,16 @@
 
 namespace {
 
-using board::CursorStep;
 using board::cellIndex;
+using board::CursorStep;
 
 // Rows 0..4, columns 0..5 of the board ('#' a tile, '.' a hole); the rest
 // is holes. Odd columns sit half a cell lower.
 //            col 012345
-const char* kHoles[] = {"#####.",   // row 0
-                        "#.####",   // row 1
-                        "#.#.##",   // row 2
-                        "#.####",   // row 3
+const char* kHoles[] = {"#####.",  // row 0
+                        "#.####",  // row 1
+                        "#.#.##",  // row 2
+                        "#.####",  // row 3
                         "..###."};  // row 4
 
 std::vector<int> tilesOf(const char* const* rows, int count) {
@@ -30,7 +30,8 @@ std::vector<int> tilesOf(const char* const* rows, int count) {
 }
 
 std::string at(int cell) {
-    return cell < 0 ? "none" : "(" + std::to_string(board::cellRow(cell)) + "," + std::to_string(board::cellCol(cell)) + ")";
+    return cell < 0 ? "none"
+                    : "(" + std::to_string(board::cellRow(cell)) + "," + std::to_string(board::cellCol(cell)) + ")";
 }
 
 TEST(BoardCursor, StepsOverHolesAndStopsAtTheEdge) {
@@ -103,15 +104,15 @@ TEST(BoardCursor, OnAFullBoardStepsAreNeighbours) {
         for (const auto& [go, back] : opposite) {
             const int to = board::cursorStep(f.board, cell, go);
             if (to == cell) continue;  // the edge
-            EXPECT_TRUE(board::areNeighbours(r, c, board::cellRow(to), board::cellCol(to))) << at(cell) << " " << at(to);
+            EXPECT_TRUE(board::areNeighbours(r, c, board::cellRow(to), board::cellCol(to)))
+                << at(cell) << " " << at(to);
             EXPECT_EQ(at(board::cursorStep(f.board, to, back)), at(cell));
         }
         // Only the board's edge stops a step.
         const bool odd = c & 1;
         EXPECT_EQ(board::cursorStep(f.board, cell, CursorStep::Up) == cell, r == 0);
         EXPECT_EQ(board::cursorStep(f.board, cell, CursorStep::Left) == cell, c == 0);
-        EXPECT_EQ(board::cursorStep(f.board, cell, CursorStep::UpRight) == cell,
-                  c == lastCol || (!odd && r == 0));
+        EXPECT_EQ(board::cursorStep(f.board, cell, CursorStep::UpRight) == cell, c == lastCol || (!odd && r == 0));
         EXPECT_EQ(board::cursorStep(f.board, cell, CursorStep::DownLeft) == cell,
                   c == 0 || (odd && r == board::BOARD_ROWS - 1));
     }

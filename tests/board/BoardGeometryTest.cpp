@@ -55,11 +55,20 @@ TEST(BoardGeometry, ArrowFramesByDirection) {
         int r, c, nr, nc, frame;
     };
     const Case cases[] = {
-        {4, 4, 3, 4, ARROW_UP},        {4, 4, 5, 4, ARROW_DOWN},      {4, 4, 3, 5, ARROW_UP_RIGHT},
-        {4, 4, 4, 5, ARROW_DOWN_RIGHT}, {4, 4, 4, 3, ARROW_DOWN_LEFT}, {4, 4, 3, 3, ARROW_UP_LEFT},
-        {4, 5, 4, 6, ARROW_UP_RIGHT},  {4, 5, 5, 6, ARROW_DOWN_RIGHT}, {4, 5, 5, 4, ARROW_DOWN_LEFT},
-        {4, 5, 4, 4, ARROW_UP_LEFT},   {4, 4, 5, 5, -1},              {4, 5, 3, 6, -1},
-        {4, 4, 4, 4, -1},              {4, 4, 4, 6, -1},
+        {4, 4, 3, 4, ARROW_UP},
+        {4, 4, 5, 4, ARROW_DOWN},
+        {4, 4, 3, 5, ARROW_UP_RIGHT},
+        {4, 4, 4, 5, ARROW_DOWN_RIGHT},
+        {4, 4, 4, 3, ARROW_DOWN_LEFT},
+        {4, 4, 3, 3, ARROW_UP_LEFT},
+        {4, 5, 4, 6, ARROW_UP_RIGHT},
+        {4, 5, 5, 6, ARROW_DOWN_RIGHT},
+        {4, 5, 5, 4, ARROW_DOWN_LEFT},
+        {4, 5, 4, 4, ARROW_UP_LEFT},
+        {4, 4, 5, 5, -1},
+        {4, 5, 3, 6, -1},
+        {4, 4, 4, 4, -1},
+        {4, 4, 4, 6, -1},
     };
     for (const auto& k : cases) EXPECT_EQ(arrowFrame(k.r, k.c, k.nr, k.nc), k.frame) << k.nr << "," << k.nc;
 }
@@ -76,7 +85,7 @@ TEST(BoardGeometry, CellCornersAndHitAreas) {
     EXPECT_TRUE(g.tileContains(2, 3, g.cellX(2, 3), g.cellY(2, 3)));
     EXPECT_FALSE(g.tileContains(2, 3, g.cellX(2, 3) + 39, g.cellY(2, 3)));
     int cx = g.cellX(2, 3) + 19, cy = g.cellY(2, 3) + 25;
-    EXPECT_TRUE(g.jewelContains(2, 3, cx + 19, cy));   // 361 < 400
+    EXPECT_TRUE(g.jewelContains(2, 3, cx + 19, cy));  // 361 < 400
     EXPECT_FALSE(g.jewelContains(2, 3, cx + 20, cy));  // 400 is outside
     EXPECT_TRUE(g.jewelContains(2, 3, cx + 14, cy + 13));
 }

@@ -169,7 +169,7 @@ TEST(JewelSprite, RestingFramesAndSelectedColumns) {
     struct Case {
         int code, resting, selectedColumn;
     };
-    const Case cases[] = {{1, 3, 2},   {7, 15, 14},  {15, 16, 15}, {42, 43, 42}, {69, 70, 69},
+    const Case cases[] = {{1, 3, 2},    {7, 15, 14},  {15, 16, 15}, {42, 43, 42}, {69, 70, 69},
                           {96, 97, 96}, {17, 18, 17}, {19, 20, 19}, {21, 22, 21}, {25, 26, 25}};
     for (const auto& k : cases) {
         EXPECT_EQ(JewelSprite::restingFrame(k.code), k.resting);
@@ -241,7 +241,7 @@ TEST(JewelSprite, OverlayPulseTiming) {
             frames.push_back(j.jewel->getOverlayFrame());
         }
         // Ticks 3, 6, ... advance; after passing 5 frames it wraps to 0.
-        EXPECT_EQ(frames[2], 1);   // tick 3
+        EXPECT_EQ(frames[2], 1);  // tick 3
         EXPECT_EQ(frames[14], 5);  // tick 15: the count itself shows the last frame
         EXPECT_EQ(frames[17], 0);  // tick 18 wraps
         if (mode == 1) {

@@ -20,16 +20,30 @@ TEST(ChainRules, JewelLetterMapsEveryBoardCode) {
         char letter;
     };
     const Case cases[] = {
-        {1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'},
-        {JEWEL_CRYSTAL, '-'}, {JEWEL_RAINBOW, '*'},
-        {JEWEL_PAIR_AB, '1'}, {JEWEL_PAIR_CD, '2'}, {JEWEL_PAIR_GF, '3'},
+        {1, 'a'},
+        {2, 'b'},
+        {3, 'c'},
+        {4, 'd'},
+        {5, 'e'},
+        {6, 'f'},
+        {7, 'g'},
+        {JEWEL_CRYSTAL, '-'},
+        {JEWEL_RAINBOW, '*'},
+        {JEWEL_PAIR_AB, '1'},
+        {JEWEL_PAIR_CD, '2'},
+        {JEWEL_PAIR_GF, '3'},
         // Codes without a letter of their own: code + 96.
-        {JEWEL_EMPTY, '`'}, {8, 'h'}, {JEWEL_ROCK, 'o'},
-        {42, static_cast<char>(138)}, {69, static_cast<char>(165)}, {96, static_cast<char>(192)},
-        {160, '\0'}, {-96, '\0'}, {-95, '\x01'},
+        {JEWEL_EMPTY, '`'},
+        {8, 'h'},
+        {JEWEL_ROCK, 'o'},
+        {42, static_cast<char>(138)},
+        {69, static_cast<char>(165)},
+        {96, static_cast<char>(192)},
+        {160, '\0'},
+        {-96, '\0'},
+        {-95, '\x01'},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(jewelLetter(c.code), c.letter) << "code " << c.code;
+    for (const Case& c : cases) EXPECT_EQ(jewelLetter(c.code), c.letter) << "code " << c.code;
     // Extremes must not overflow (sanitizer build) and give some byte.
     (void)jewelLetter(INT_MAX);
     (void)jewelLetter(INT_MIN);
@@ -55,35 +69,88 @@ TEST(ChainRules, Validity) {
     };
     const std::vector<Case> cases = {
         // Single letters and the empty chain.
-        {"", true}, {"a", true}, {"-", true}, {"*", true}, {"1", true},
+        {"", true},
+        {"a", true},
+        {"-", true},
+        {"*", true},
+        {"1", true},
         // Colours meet only their own colour.
-        {"aa", true}, {"ab", false}, {"aaaab", false}, {"baaaa", false}, {"aaba", false},
+        {"aa", true},
+        {"ab", false},
+        {"aaaab", false},
+        {"baaaa", false},
+        {"aaba", false},
         // Crystals carry the letter before them across the run.
-        {"a-a", true}, {"a-b", false}, {"a--a", true}, {"a--b", false}, {"a-a-b", false},
-        {"aa-a-aa", true}, {"ab-", false}, {"-ab", false},
+        {"a-a", true},
+        {"a-b", false},
+        {"a--a", true},
+        {"a--b", false},
+        {"a-a-b", false},
+        {"aa-a-aa", true},
+        {"ab-", false},
+        {"-ab", false},
         // Leading and trailing crystals restrict nothing.
-        {"-a", true}, {"a-", true}, {"--", true}, {"---a", true}, {"a---", true},
-        {"-a-b", false}, {"-a-a", true},
+        {"-a", true},
+        {"a-", true},
+        {"--", true},
+        {"---a", true},
+        {"a---", true},
+        {"-a-b", false},
+        {"-a-a", true},
         // Rainbow joins anything, also as the letter a crystal carries.
-        {"a*b", true}, {"1*2", true}, {"a*-b", true}, {"a-*-b", true}, {"*-a-b", false},
-        {"*-", true}, {"-*", true}, {"*a*b*c", true},
+        {"a*b", true},
+        {"1*2", true},
+        {"a*-b", true},
+        {"a-*-b", true},
+        {"*-a-b", false},
+        {"*-", true},
+        {"-*", true},
+        {"*a*b*c", true},
         // Pairs: their own two colours, or the same pair.
-        {"1a", true}, {"1b", true}, {"a1", true}, {"b1", true}, {"1c", false}, {"c1", false},
-        {"2c", true}, {"2d", true}, {"2e", false}, {"3f", true}, {"3g", true}, {"3e", false},
-        {"11", true}, {"12", false}, {"23", false}, {"a1b", true}, {"1a2", false},
-        {"2c2d2", true}, {"3f3g3", true}, {"b1c", false},
+        {"1a", true},
+        {"1b", true},
+        {"a1", true},
+        {"b1", true},
+        {"1c", false},
+        {"c1", false},
+        {"2c", true},
+        {"2d", true},
+        {"2e", false},
+        {"3f", true},
+        {"3g", true},
+        {"3e", false},
+        {"11", true},
+        {"12", false},
+        {"23", false},
+        {"a1b", true},
+        {"1a2", false},
+        {"2c2d2", true},
+        {"3f3g3", true},
+        {"b1c", false},
         // Pairs across crystals.
-        {"a-1", true}, {"c-1", false}, {"1-b", true}, {"1-c", false}, {"1-2", false},
-        {"1--1", true}, {"a-1-b", true}, {"a1-c", false}, {"-1c", false}, {"1-*-d", true},
+        {"a-1", true},
+        {"c-1", false},
+        {"1-b", true},
+        {"1-c", false},
+        {"1-2", false},
+        {"1--1", true},
+        {"a-1-b", true},
+        {"a1-c", false},
+        {"-1c", false},
+        {"1-*-d", true},
         // Rock letters restrict nothing and match anything.
-        {"a" + rock + "b", true}, {"a-" + rock, true}, {rock + "-a", true},
-        {"a-" + rock + "-b", true}, {"1" + rock + "c", true}, {"a" + crackedRock + "b", true},
+        {"a" + rock + "b", true},
+        {"a-" + rock, true},
+        {rock + "-a", true},
+        {"a-" + rock + "-b", true},
+        {"1" + rock + "c", true},
+        {"a" + crackedRock + "b", true},
         {"a" + crackedRock + "-b", true},
         // Letters outside the alphabet are not colours ("h" from code 8).
-        {"ah", true}, {"1h", true},
+        {"ah", true},
+        {"1h", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(isChainValid(c.letters), c.valid) << '"' << c.letters << '"';
+    for (const Case& c : cases) EXPECT_EQ(isChainValid(c.letters), c.valid) << '"' << c.letters << '"';
 }
 
 // Two properties of the rules, checked on every short string over a small
@@ -123,15 +190,9 @@ TEST(ChainRules, BaseScoreAtEveryBandEdge) {
         int base;
     };
     const Case cases[] = {
-        {INT_MIN, 0}, {-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3},
-        {4, 6}, {5, 9},
-        {6, 10}, {7, 15},
-        {8, 14}, {10, 28},
-        {11, 19}, {15, 55},
-        {16, 26}, {18, 48},
-        {19, 31}, {20, 44},
-        {21, 36}, {100, 1300},
-        {INT_MAX, INT_MAX},
+        {INT_MIN, 0}, {-1, 0},  {0, 0},   {1, 1},   {2, 2},   {3, 3},      {4, 6},
+        {5, 9},       {6, 10},  {7, 15},  {8, 14},  {10, 28}, {11, 19},    {15, 55},
+        {16, 26},     {18, 48}, {19, 31}, {20, 44}, {21, 36}, {100, 1300}, {INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(chainBaseScore(c.length), c.base) << "length " << c.length;
     // Points are 20 times the base: the drops after 7 and 10 are real.
@@ -145,14 +206,11 @@ TEST(ChainRules, MeterGainForEveryLength) {
         int gain;
     };
     const Case cases[] = {
-        {INT_MIN, 80}, {-1, 80}, {0, 80}, {1, 80},
-        {2, 2}, {3, 9}, {4, 18}, {5, 22}, {6, 29}, {7, 44}, {8, 50}, {9, 60},
-        {10, 65}, {11, 68}, {12, 70}, {13, 72}, {14, 75}, {15, 80},
-        {16, 90}, {20, 90}, {21, 100}, {25, 100}, {26, 125}, {30, 125},
-        {31, 200}, {100, 200}, {INT_MAX, 200},
+        {INT_MIN, 80}, {-1, 80}, {0, 80},   {1, 80},   {2, 2},    {3, 9},    {4, 18},   {5, 22},    {6, 29},
+        {7, 44},       {8, 50},  {9, 60},   {10, 65},  {11, 68},  {12, 70},  {13, 72},  {14, 75},   {15, 80},
+        {16, 90},      {20, 90}, {21, 100}, {25, 100}, {26, 125}, {30, 125}, {31, 200}, {100, 200}, {INT_MAX, 200},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(meterGainForLength(c.length), c.gain) << "length " << c.length;
+    for (const Case& c : cases) EXPECT_EQ(meterGainForLength(c.length), c.gain) << "length " << c.length;
 }
 
 TEST(ChainRules, DistinctColourCountCountsOnlyColourLetters) {
@@ -162,11 +220,12 @@ TEST(ChainRules, DistinctColourCountCountsOnlyColourLetters) {
         int count;
     };
     const std::vector<Case> cases = {
-        {"", 0}, {"a*b", 2}, {"1a", 1}, {"123", 0}, {"-*", 0}, {"aaaa", 1},
-        {"a-a-b-b", 2}, {"abcdefg", 7}, {"gfedcba-*123gfedcba", 7}, {"h", 0}, {"`", 0}, {rocks, 0},
+        {"", 0},        {"a*b", 2},     {"1a", 1},
+        {"123", 0},     {"-*", 0},      {"aaaa", 1},
+        {"a-a-b-b", 2}, {"abcdefg", 7}, {"gfedcba-*123gfedcba", 7},
+        {"h", 0},       {"`", 0},       {rocks, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(distinctColourCount(c.letters), c.count) << '"' << c.letters << '"';
+    for (const Case& c : cases) EXPECT_EQ(distinctColourCount(c.letters), c.count) << '"' << c.letters << '"';
 }
 
 TEST(ChainRules, CrystalCountAtLeastFive) {

@@ -23,7 +23,7 @@ struct Scenario {
     const char* name;
     std::vector<Step> steps;
     std::vector<std::pair<int, int>> chain;  // expected chain afterwards
-    int submittedLength;                     // 0: nothing scored
+    int submittedLength;  // 0: nothing scored
     int invalidSounds;
 };
 
@@ -58,8 +58,12 @@ TEST(ChainSelection, PointerSequences) {
          0,
          0},
         {"clicks build a chain, a click on the last submits",
-         {{'p', 1, 1, 0, 0, 0}, {'r', 1, 1, 0, 0, 50}, {'p', 1, 2, 0, 0, 100}, {'r', 1, 2, 0, 0, 150},
-          {'p', 1, 2, 0, 0, 200}, {'r', 1, 2, 0, 0, 250}},
+         {{'p', 1, 1, 0, 0, 0},
+          {'r', 1, 1, 0, 0, 50},
+          {'p', 1, 2, 0, 0, 100},
+          {'r', 1, 2, 0, 0, 150},
+          {'p', 1, 2, 0, 0, 200},
+          {'r', 1, 2, 0, 0, 250}},
          {},
          2,
          0},
@@ -68,11 +72,7 @@ TEST(ChainSelection, PointerSequences) {
          {},
          3,
          0},
-        {"release 41 pixels away cancels",
-         {{'p', 1, 1, 0, 0, 0}, {'m', 1, 2}, {'r', 1, 2, 41, 0, 300}},
-         {},
-         0,
-         1},
+        {"release 41 pixels away cancels", {{'p', 1, 1, 0, 0, 0}, {'m', 1, 2}, {'r', 1, 2, 41, 0, 300}}, {}, 0, 1},
         {"release 40 pixels away submits", {{'p', 1, 1, 0, 0, 0}, {'m', 1, 2}, {'r', 1, 2, 0, 40, 300}}, {}, 2, 0},
         {"a 900 ms press drops the chain", {{'p', 1, 1, 0, 0, 0}, {'r', 1, 1, 0, 0, 900}}, {}, 0, 0},
         {"an 800 ms press keeps it", {{'p', 1, 1, 0, 0, 0}, {'r', 1, 1, 0, 0, 800}}, {{1, 1}}, 0, 0},
@@ -104,8 +104,13 @@ TEST(ChainSelection, PointerSequences) {
          0,
          0},
         {"a press in the middle cuts the chain",
-         {{'p', 1, 1, 0, 0, 0}, {'r', 1, 1, 0, 0, 10}, {'p', 1, 2, 0, 0, 20}, {'r', 1, 2, 0, 0, 30},
-          {'p', 1, 3, 0, 0, 40}, {'r', 1, 3, 0, 0, 50}, {'p', 1, 2, 0, 0, 60}},
+         {{'p', 1, 1, 0, 0, 0},
+          {'r', 1, 1, 0, 0, 10},
+          {'p', 1, 2, 0, 0, 20},
+          {'r', 1, 2, 0, 0, 30},
+          {'p', 1, 3, 0, 0, 40},
+          {'r', 1, 3, 0, 0, 50},
+          {'p', 1, 2, 0, 0, 60}},
          {{1, 1}, {1, 2}},
          0,
          0},
@@ -164,7 +169,8 @@ TEST(ChainSelection, ArrowsPointAlongTheChainAndTurnToFail) {
     EXPECT_EQ(f.board.arrowFrameOf(cellIndex(2, 1)), ARROW_UP);
     EXPECT_FALSE(f.board.arrowVisible(cellIndex(1, 1)));  // the last cell has none
     EXPECT_EQ(f.host.soundCount(SOUND_ARROW_FAIL), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(f.board.isJewelSelected(cellIndex(f.board.chainRow(i), f.board.chainCol(i))));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(f.board.isJewelSelected(cellIndex(f.board.chainRow(i), f.board.chainCol(i))));
 
     run(f, {{'m', 1, 2}, {'m', 2, 2}});  // the b makes it invalid
     EXPECT_EQ(f.board.chainLength(), 5);

@@ -42,10 +42,18 @@ TEST(Gravity, FallPathsAroundStoppersAndHoles) {
         {"top row spawns", tilesOf({{0, 4, 2}, {1, 4, 2}}), 0, 4, {-1, -1}, false},
         {"straight up", tilesOf({{0, 4, 2}, {1, 4, 2}}), 1, 4, {0, 4}, false},
         // Left half slides from the left first, right half from the right.
-        {"left half, up blocked", tilesOf({{0, 2, 2}, {0, 3, 7}, {0, 4, 2}, {1, 2, 2}, {1, 3, 2}, {1, 4, 2}}), 1, 3,
-         {1, 2}, false},
-        {"right half, up blocked", tilesOf({{0, 8, 2}, {0, 9, 7}, {0, 10, 2}, {1, 8, 2}, {1, 9, 2}, {1, 10, 2}}), 1,
-         9, {1, 10}, false},
+        {"left half, up blocked",
+         tilesOf({{0, 2, 2}, {0, 3, 7}, {0, 4, 2}, {1, 2, 2}, {1, 3, 2}, {1, 4, 2}}),
+         1,
+         3,
+         {1, 2},
+         false},
+        {"right half, up blocked",
+         tilesOf({{0, 8, 2}, {0, 9, 7}, {0, 10, 2}, {1, 8, 2}, {1, 9, 2}, {1, 10, 2}}),
+         1,
+         9,
+         {1, 10},
+         false},
         {"even column side sources", tilesOf({{0, 3, 2}, {0, 4, 7}, {1, 4, 2}}), 1, 4, {0, 3}, false},
         {"even column right half", tilesOf({{0, 9, 2}, {0, 10, 7}, {1, 10, 2}, {0, 11, 2}}), 1, 10, {0, 11}, false},
         // A sticky above, the side source itself under a stopper.
@@ -181,7 +189,7 @@ TEST(Gravity, RevealShowsEveryCellIncludingTheCorner) {
     f.board.revealStep();
     EXPECT_TRUE(f.board.isTileVisible(cellIndex(0, 0)));
     EXPECT_TRUE(f.board.isTileVisible(cellIndex(0, 1)));
-    EXPECT_TRUE(f.board.isTileVisible(cellIndex(1, 1)));   // 2 -> 1
+    EXPECT_TRUE(f.board.isTileVisible(cellIndex(1, 1)));  // 2 -> 1
     EXPECT_FALSE(f.board.isTileVisible(cellIndex(1, 2)));  // 3 -> 2
     for (int i = 0; i < 30; ++i) f.board.revealStep();
     for (int cell = 0; cell < CELL_COUNT; ++cell) EXPECT_EQ(f.board.isTileVisible(cell), tiles[cell] != 0);

@@ -40,7 +40,7 @@ TEST(HeadlessPlay, ChainsKeepTheBoardConsistent) {
             int t = f.board.tile(cell), j = f.board.jewel(cell);
             if (t == TILE_NONE) continue;
             bool known = j == JEWEL_EMPTY || isColourJewel(j) || isRockJewel(j) || j == JEWEL_CRYSTAL ||
-                         j == JEWEL_RAINBOW || isPairJewel(j);
+                j == JEWEL_RAINBOW || isPairJewel(j);
             EXPECT_TRUE(known) << "code " << j;
             if (t == TILE_PAIR_SOURCE) {
                 EXPECT_TRUE(isPairJewel(j)) << level;

@@ -17,10 +17,10 @@ TEST(JewelBag, ColoursRocksAndRainbowsPerLevelRange) {
         bool rocks;
         bool rainbows;
     };
-    const Case cases[] = {{0, 5, false, false},  {7, 5, false, false},  {8, 5, false, true},  {10, 5, false, true},
-                          {11, 6, false, true},  {17, 6, false, true},  {18, 6, true, true},  {25, 6, true, true},
-                          {26, 5, true, true},   {29, 5, true, true},   {30, 7, true, true},  {44, 7, true, true},
-                          {45, 6, true, true},   {59, 6, true, true}};
+    const Case cases[] = {{0, 5, false, false}, {7, 5, false, false}, {8, 5, false, true}, {10, 5, false, true},
+                          {11, 6, false, true}, {17, 6, false, true}, {18, 6, true, true}, {25, 6, true, true},
+                          {26, 5, true, true},  {29, 5, true, true},  {30, 7, true, true}, {44, 7, true, true},
+                          {45, 6, true, true},  {59, 6, true, true}};
     for (const auto& k : cases) {
         std::set<int> colours;
         bool rock = false, rainbow = false;
@@ -115,8 +115,8 @@ TEST(JewelBag, BonusJewelsOnlyFromTheirLevels) {
         bool slowThief;
         bool fireTile;
     };
-    const Case cases[] = {{3, false, false}, {13, false, false}, {14, true, false}, {20, true, false},
-                          {21, true, true},  {40, true, true}};
+    const Case cases[] = {{3, false, false}, {13, false, false}, {14, true, false},
+                          {20, true, false}, {21, true, true},   {40, true, true}};
     for (const auto& k : cases) {
         BonusCount total;
         for (int seed = 1; seed <= 10; ++seed) {

@@ -24,7 +24,8 @@ namespace {
 
 // A stream over a copy of the text (the stream does not own its bytes).
 struct TextStream {
-    explicit TextStream(std::string t) : text(std::move(t)), stream(new ByteArrayInputStream(text.data(), int(text.size()))) {}
+    explicit TextStream(std::string t)
+        : text(std::move(t)), stream(new ByteArrayInputStream(text.data(), int(text.size()))) {}
     ~TextStream() { stream->release(); }
     std::string text;
     ByteArrayInputStream* stream;
@@ -69,7 +70,7 @@ TEST(LevelFiles, CodeTranslationOnNormalAndVaultLevels) {
         int normal;
         int vault;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 2, 6}, {2, 2, 6}, {3, 3, 3}, {4, 4, 4},   {5, 5, 5},   {6, 6, 6},
+    const Case cases[] = {{0, 0, 0}, {1, 2, 6}, {2, 2, 6}, {3, 3, 3},    {4, 4, 4},  {5, 5, 5},  {6, 6, 6},
                           {7, 7, 7}, {8, 8, 8}, {9, 9, 9}, {13, 13, 13}, {14, 0, 0}, {-3, 0, 0}, {999, 0, 0}};
     for (const auto& k : cases) {
         TextStream in(row({k.code}));
@@ -211,7 +212,7 @@ TEST(LevelTables, TheFirstUnplayableLevelFileIsNamed) {
     const std::string fullBoard = row + "\n" + row + "\n";
     struct Case {
         const char* what;
-        std::string drop;     // item left out
+        std::string drop;  // item left out
         std::string replace;  // item whose text becomes `with`
         std::string with;
         const char* named;
@@ -239,4 +240,3 @@ TEST(LevelTables, TheFirstUnplayableLevelFileIsNamed) {
 }
 
 }  // namespace
-

@@ -48,7 +48,9 @@ TEST(Resolution, ChainScores) {
         {"plain 11", std::vector<int>(11, 1), 380, 0},
         {"two crystals and a colour", {JEWEL_CRYSTAL, JEWEL_CRYSTAL, 1}, 560, 2},
         {"crystal between one colour", {1, JEWEL_CRYSTAL, 1}, 20 * chainBaseScore(3) + 250, 1},
-        {"rainbow and crystal join a and b", {1, JEWEL_RAINBOW, JEWEL_CRYSTAL, 2}, 20 * chainBaseScore(4) + 250 + 1000,
+        {"rainbow and crystal join a and b",
+         {1, JEWEL_RAINBOW, JEWEL_CRYSTAL, 2},
+         20 * chainBaseScore(4) + 250 + 1000,
          1},
         {"rainbow joins a and b", {1, JEWEL_RAINBOW, 2}, 20 * chainBaseScore(3) + 1000, 0},
         {"two-colour jewel joins a and b", {1, JEWEL_PAIR_AB, 2}, 20 * chainBaseScore(3) + 1000, 0},
@@ -58,7 +60,8 @@ TEST(Resolution, ChainScores) {
         BoardFixture f;
         f.load(boardtest::rectTiles(9, 16));
         auto cells = snake(static_cast<int>(k.codes.size()));
-        for (size_t i = 0; i < cells.size(); ++i) f.board.setJewel(cellIndex(cells[i].first, cells[i].second), k.codes[i]);
+        for (size_t i = 0; i < cells.size(); ++i)
+            f.board.setJewel(cellIndex(cells[i].first, cells[i].second), k.codes[i]);
         std::string letters;
         for (int code : k.codes) letters += jewelLetter(code);
         ASSERT_TRUE(isChainValid(letters)) << k.name;
@@ -86,8 +89,8 @@ TEST(Resolution, LengthSoundsAndLongestChain) {
         int n;
         int sound;
     };
-    for (auto k : {Case{2, SOUND_LENGTH_2}, Case{3, SOUND_LENGTH_3}, Case{4, SOUND_LENGTH_4}, Case{5, SOUND_LENGTH_LONG},
-                   Case{9, SOUND_LENGTH_LONG}}) {
+    for (auto k : {Case{2, SOUND_LENGTH_2}, Case{3, SOUND_LENGTH_3}, Case{4, SOUND_LENGTH_4},
+                   Case{5, SOUND_LENGTH_LONG}, Case{9, SOUND_LENGTH_LONG}}) {
         BoardFixture f;
         f.load(boardtest::rectTiles(9, 16));
         f.allJewels(2);
@@ -404,10 +407,8 @@ TEST(Shuffle, TheChainSearchWalksOnlySelectableCells) {
         for (int cell = 0; cell < CELL_COUNT; ++cell)
             if (f.board.tile(cell)) f.board.setJewel(cell, 2 + (cellRow(cell) * 3 + cellCol(cell)) % 5);
         for (int r = 2; r < 6; ++r) f.board.setJewel(cellIndex(r, 3), 1);
-        if (blocker < 0)
-            f.board.setTile(cellIndex(4, 3), TILE_FROZEN);
-        else
-            f.board.setJewel(cellIndex(4, 3), blocker);
+        if (blocker < 0) f.board.setTile(cellIndex(4, 3), TILE_FROZEN);
+        else f.board.setJewel(cellIndex(4, 3), blocker);
         EXPECT_FALSE(f.board.searchBoard(4));
         EXPECT_FALSE(f.board.searchBoard(3));
         // The two a's above the blocker are a chain.

@@ -385,8 +385,8 @@ TEST_F(CanvasFlow, TeardownWritesTheSettings) {
 namespace {
 
 struct ContinueCase {
-    int finished;           // the level just won
-    const char* opens;      // the screen "ContinueLevel" shows, or "" for the next level
+    int finished;  // the level just won
+    const char* opens;  // the screen "ContinueLevel" shows, or "" for the next level
 };
 
 class CanvasContinue : public CanvasFlow, public ::testing::WithParamInterface<ContinueCase> {};
@@ -1034,7 +1034,7 @@ TEST_P(CanvasEarned, TheClueTheScoreWithItsBonusAndTheCaseAreStoredWhenTheLevelI
     ASSERT_EQ(canvas_->level(), 4);
     ticks(80);
     ASSERT_EQ(canvas_->score(), 1000);  // the best score is the running score
-    canvas_->setScore(1600);            // the level's chains
+    canvas_->setScore(1600);  // the level's chains
     canvas_->board().setLevelWonCountdown(1);
     ticks(2);
     ASSERT_EQ(canvas_->gameState(), flow::STATE_LEVEL_WON);
@@ -1080,12 +1080,11 @@ INSTANTIATE_TEST_SUITE_P(QuitPoints, CanvasEarned,
                          ::testing::Values(QuitPoint::TrophyPopup, QuitPoint::Results, QuitPoint::ClueShown),
                          [](const ::testing::TestParamInfo<QuitPoint>& info) {
                              switch (info.param) {
-                                 case QuitPoint::TrophyPopup: return std::string("UnderTheTrophyPopup");
-                                 case QuitPoint::Results: return std::string("OnTheResults");
-                                 default: return std::string("WithTheClueShown");
+                             case QuitPoint::TrophyPopup: return std::string("UnderTheTrophyPopup");
+                             case QuitPoint::Results: return std::string("OnTheResults");
+                             default: return std::string("WithTheClueShown");
                              }
                          });
-
 
 // ---------------------------------------------------------------- keyboard and pad
 
@@ -1125,12 +1124,14 @@ TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
     using platform::Nav;
     const struct {
         const char* screen;
-        bool inPlay;         // opened during a level
+        bool inPlay;  // opened during a level
         const char* opener;  // the command that opens it (null: shown at start)
         std::vector<std::string> order;
         bool cancelCloses;
     } cases[] = {
-        {"MainMenu", false, nullptr,
+        {"MainMenu",
+         false,
+         nullptr,
          {"bStart1", "bMenuOptions", "bMenuInstructions", "bMenuTrophy", "bUser", "bMenuExit", "ibMenuScores1"},
          false},
         {"Options", false, "bMenuOptions", {"butfxknob", "butmuknob", "fullscreenhotspot", "bOptionsClose"}, true},
@@ -1183,13 +1184,13 @@ TEST_F(CanvasKeys, EveryScreenHasItsFocusOrder) {
 TEST_F(CanvasKeys, ConfirmPressesTheFocusedButton) {
     using platform::Nav;
     ticks(5);
-    key(Nav::Down);                 // shows the focus on "bStart1"
-    key(Nav::Down);                 // "bMenuOptions"
+    key(Nav::Down);  // shows the focus on "bStart1"
+    key(Nav::Down);  // "bMenuOptions"
     key(Nav::Confirm);
     ticks(30);
     EXPECT_TRUE(shown("Options"));
     // The knobs step with left and right.
-    key(Nav::Down);                 // the effects knob
+    key(Nav::Down);  // the effects knob
     const int before = canvas_->fxVolume();
     key(Nav::Left);
     key(Nav::Left);
@@ -1290,7 +1291,6 @@ TEST_F(CanvasKeys, ShuffleAndCollectKeys) {
     key(Nav::Collect, true);  // the enter button
     EXPECT_EQ(b.chainsThisLevel(), chains + 1);
 }
-
 
 // ---------------------------------------------------------------- the detective screen with keys
 
@@ -1424,17 +1424,18 @@ TEST_F(CanvasKeys, TheTrophyRoomIsWalkedByPlace) {
     ASSERT_TRUE(shown("TrophyRoom"));
     auto* room = static_cast<TrophyRoom*>(canvas_->findSprite(lang::String("TrophyRoom")));
     std::string owner;
-    EXPECT_EQ(order(owner), (std::vector<std::string>{"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5",
-                                                      "Trophy6", "Trophy7", "Trophy8", "Trophy9", "CloseTrophy"}));
+    EXPECT_EQ(order(owner),
+              (std::vector<std::string>{"Trophy1", "Trophy2", "Trophy3", "Trophy4", "Trophy5", "Trophy6", "Trophy7",
+                                        "Trophy8", "Trophy9", "CloseTrophy"}));
     const struct {
         Nav nav;
         const char* to;
     } walk[] = {
         {Nav::Down, "Trophy1"},  // the first key shows the focus
-        {Nav::Right, "Trophy2"}, {Nav::Right, "Trophy3"}, {Nav::Down, "Trophy7"},   {Nav::Right, "Trophy8"},
-        {Nav::Up, "Trophy3"},    {Nav::Left, "Trophy2"},  {Nav::Left, "Trophy1"},   {Nav::Left, "Trophy1"},
-        {Nav::Down, "Trophy6"},  {Nav::Right, "Trophy7"}, {Nav::Right, "Trophy8"},  {Nav::Right, "Trophy9"},
-        {Nav::Up, "Trophy4"},    {Nav::Right, "Trophy5"}, {Nav::Right, "Trophy5"},  {Nav::Down, "Trophy9"},
+        {Nav::Right, "Trophy2"},    {Nav::Right, "Trophy3"},    {Nav::Down, "Trophy7"},  {Nav::Right, "Trophy8"},
+        {Nav::Up, "Trophy3"},       {Nav::Left, "Trophy2"},     {Nav::Left, "Trophy1"},  {Nav::Left, "Trophy1"},
+        {Nav::Down, "Trophy6"},     {Nav::Right, "Trophy7"},    {Nav::Right, "Trophy8"}, {Nav::Right, "Trophy9"},
+        {Nav::Up, "Trophy4"},       {Nav::Right, "Trophy5"},    {Nav::Right, "Trophy5"}, {Nav::Down, "Trophy9"},
         {Nav::Down, "CloseTrophy"}, {Nav::Down, "CloseTrophy"},
     };
     for (const auto& step : walk) {
@@ -1475,8 +1476,9 @@ TEST_F(CanvasKeys, AProfileIsChosenAndAnotherDeletedWithKeys) {
     ticks(30);
     ASSERT_TRUE(shown("ChoosePlayer"));
     std::string owner;
-    EXPECT_EQ(order(owner), (std::vector<std::string>{"bChangeProfile", "bAddPlayer", "DeletePlayer", "CancelChoose",
-                                                      "Row1", "Row2", "Row3"}));
+    EXPECT_EQ(order(owner),
+              (std::vector<std::string>{"bChangeProfile", "bAddPlayer", "DeletePlayer", "CancelChoose", "Row1", "Row2",
+                                        "Row3"}));
     key(Nav::Down);  // shows the focus on "bChangeProfile"
     key(Nav::Up);
     EXPECT_EQ(focus(), "ChoosePlayer/Row3");
@@ -1663,13 +1665,16 @@ TEST_F(PadPlay, ALevelIsWonWithAPad) {
                 const int at = canvas_->cursorCell();
                 const int dc = board::cellCol(cell) - board::cellCol(at);
                 if (dc != 0) press(dc > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad);
-                else press(board::cellRow(cell) > board::cellRow(at) ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
-                                                                     : SDL_CONTROLLER_BUTTON_DPAD_UP, pad);
+                else
+                    press(board::cellRow(cell) > board::cellRow(at) ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                                                                    : SDL_CONTROLLER_BUTTON_DPAD_UP,
+                          pad);
             }
             ASSERT_EQ(canvas_->cursorCell(), cell);
             press(SDL_CONTROLLER_BUTTON_A, pad);
         }
-        ASSERT_EQ(b.chainLength(), static_cast<int>(chain.size())) << "round " << round << " state " << canvas_->gameState() << " tutorial " << shown("Tutorial");
+        ASSERT_EQ(b.chainLength(), static_cast<int>(chain.size()))
+            << "round " << round << " state " << canvas_->gameState() << " tutorial " << shown("Tutorial");
         press(round % 3 ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_Y, pad);  // submit, or collect
         ++chains;
         ticks(20);
@@ -1739,8 +1744,8 @@ TEST_F(PadPlay, ANewPlayerIsNamedWithTheLetterGrid) {
     for (const char* k : {"KeyJ", "KeyO", "KeyDash", "Key7", "KeyW"}) typeKey(chooser, k);
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7W");
     ticks(20);
-    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
-                                                     "e2e-shots/keys/letter-grid.png");
+    writeFrame(static_cast<PadCanvas*>(canvas_),
+               std::filesystem::path(BRISKLANE_BUILD_DIR) / "e2e-shots/keys/letter-grid.png");
     typeKey(chooser, "KeyDelete");
     EXPECT_STREQ(chooser->selectedName().c_str(), "JO-7");
 
@@ -1784,8 +1789,8 @@ TEST_F(PadPlay, AnAccentedNameIsTypedWithTheLetterGrid) {
     typeKey(chooser, eAcute);
     EXPECT_STREQ(chooser->selectedName().c_str(), "REN\xC9");
     ticks(20);
-    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) /
-                                                     "e2e-shots/keys/letter-grid-accents.png");
+    writeFrame(static_cast<PadCanvas*>(canvas_),
+               std::filesystem::path(BRISKLANE_BUILD_DIR) / "e2e-shots/keys/letter-grid-accents.png");
 
     // Every key of the page draws its label: the frame with the labels
     // differs inside each key's label from the frame without them.
@@ -1854,7 +1859,8 @@ TEST_F(PadPlay, TheDetectiveIsPlayedWithAPad) {
     ASSERT_TRUE(meta->isCarrying());
     play.carryTo(innocents[2]);
     ticks(12);
-    writeFrame(static_cast<PadCanvas*>(canvas_), std::filesystem::path(BRISKLANE_BUILD_DIR) / "e2e-shots/keys/detective-carry.png");
+    writeFrame(static_cast<PadCanvas*>(canvas_),
+               std::filesystem::path(BRISKLANE_BUILD_DIR) / "e2e-shots/keys/detective-carry.png");
     play.carryTo(thief);
     press(SDL_CONTROLLER_BUTTON_A);
     for (int k = 1; k < detective::CASE_CLUES; ++k) play.lay(k, innocents[k]);

@@ -24,8 +24,8 @@ const fs::path kPackRoot = BRISKLANE_PACKROOT;
 const fs::path kAssets = BRISKLANE_ASSETS;
 
 const char* const kMusic[] = {"musicMenu", "music1", "music2", "music3", "musicBoss", "musicSpeed", "musicFinger"};
-const char* const kNamedClips[] = {"sFingerSuspect", "sSolvedMeta", "sFailedMeta", "sLevelCompleteStat",
-                                   "sClueTray", "sMenuSign"};
+const char* const kNamedClips[] = {"sFingerSuspect",     "sSolvedMeta", "sFailedMeta",
+                                   "sLevelCompleteStat", "sClueTray",   "sMenuSign"};
 const std::set<int> kUnusedPositions = {5, 13, 14, 18, 19, 21};
 
 std::vector<std::string> soundList() {
@@ -92,8 +92,8 @@ double channelRmsDb(const platform::Pcm& pcm, std::size_t from, std::size_t to) 
     const double whole = channelRmsDb(pcm, 0, n);
     const double tail = channelRmsDb(pcm, n - window, n), head = channelRmsDb(pcm, 0, window);
     if (tail < whole - 20 || head < whole - 20)
-        return ::testing::AssertionFailure() << "level at the seam drops to " << tail << " / " << head
-                                             << " dB against " << whole << " dB overall";
+        return ::testing::AssertionFailure()
+            << "level at the seam drops to " << tail << " / " << head << " dB against " << whole << " dB overall";
     return ::testing::AssertionSuccess();
 }
 

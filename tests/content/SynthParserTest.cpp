@@ -33,7 +33,7 @@ TEST(SynthNotation, NotesChordsAndFrequencies) {
         const char* text;
         int midi;  // -1: not a note
     } notes[] = {{"A4", 69}, {"C4", 60}, {"C#3", 49}, {"Eb2", 39}, {"B-1", 11}, {"Cb4", 59}, {"B#3", 60},
-                 {"H4", -1}, {"A", -1},  {"A10", -1}, {"Ax4", -1}, {"", -1},   {"A4x", -1}};
+                 {"H4", -1}, {"A", -1},  {"A10", -1}, {"Ax4", -1}, {"", -1},    {"A4x", -1}};
     for (const auto& n : notes) {
         int midi = -1;
         const bool ok = synth::parseNote(n.text, midi);

@@ -60,7 +60,8 @@ TEST(CluePairs, FollowTheNumbering) {
     struct Row {
         int clue, a, b;
     };
-    const Row rows[] = {{1, 1, 2}, {10, 19, 20}, {11, 1, 11}, {12, 2, 12}, {20, 10, 20}, {0, 0, 0}, {21, 0, 0}, {-3, 0, 0}};
+    const Row rows[] = {{1, 1, 2},    {10, 19, 20}, {11, 1, 11}, {12, 2, 12},
+                        {20, 10, 20}, {0, 0, 0},    {21, 0, 0},  {-3, 0, 0}};
     for (const Row& r : rows) {
         const CluePair p = cluePair(r.clue);
         EXPECT_EQ(p.a, r.a) << "clue " << r.clue;
@@ -168,8 +169,8 @@ TEST(BuildCase, EveryPossibleCaseHasOneUndescribedSuspect) {
                             const Case c = buildCase(order, {}, std::ref(script));
                             ++cases;
                             ASSERT_EQ(c.clues, order);
-                            ASSERT_TRUE(isSolvableCase(c)) << "clues " << order[0] << "," << order[1] << ","
-                                                           << order[2] << "," << order[3] << "," << order[4];
+                            ASSERT_TRUE(isSolvableCase(c)) << "clues " << order[0] << "," << order[1] << "," << order[2]
+                                                           << "," << order[3] << "," << order[4];
                             for (int k = 0; k < 5; ++k) {
                                 const CluePair p = cluePair(order[k]);
                                 ASSERT_TRUE(contains(c.suspects, p.a) || contains(c.suspects, p.b));

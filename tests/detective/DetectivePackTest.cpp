@@ -27,8 +27,8 @@
 #include "sprites/TextSpriteClasses.h"
 #include "Requires.h"
 
-using lang::String;
 using detectivetest::readTable;
+using lang::String;
 
 namespace {
 
@@ -69,9 +69,7 @@ protected:
         registerDetectiveClasses();
     }
     static void TearDownTestSuite() { ResourceFile::releaseAll(); }
-    void SetUp() override {
-        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack);
-    }
+    void SetUp() override { BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kPack), "no pack at " << kPack); }
 
     // The MetaDialog entry of the top-level list, made with its nested list
     // by the game's loader.
@@ -99,11 +97,11 @@ TEST_F(DetectivePackTest, NestedListGivesEveryNamedChild) {
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     EXPECT_FALSE(meta->isVisible());
     const std::map<std::string, std::string> needs = {
-        {"ComicStrip3", "AnimateSprite"},    {"ComicBlackOut", "Sprite"},  {"MetaRaid", "ButtonSprite"},
-        {"ClueRollover", "Sprite"},          {"ThiefHighlight", "Sprite"}, {"InfoBubbleSmall", "AnimateSprite"},
-        {"BubbleText", "NewFontSprite"},     {"Bubble", "Sprite"},         {"Commish", "MagnifySprite"},
-        {"CommishText", "NewFontSprite"},    {"MetaHint", "ButtonSprite"}, {"MetaSkip", "ButtonSprite"},
-        {"MetaMenu", "ButtonSprite"},        {"Oops", "Sprite"},           {"CloseOops", "ButtonSprite"},
+        {"ComicStrip3", "AnimateSprite"}, {"ComicBlackOut", "Sprite"},  {"MetaRaid", "ButtonSprite"},
+        {"ClueRollover", "Sprite"},       {"ThiefHighlight", "Sprite"}, {"InfoBubbleSmall", "AnimateSprite"},
+        {"BubbleText", "NewFontSprite"},  {"Bubble", "Sprite"},         {"Commish", "MagnifySprite"},
+        {"CommishText", "NewFontSprite"}, {"MetaHint", "ButtonSprite"}, {"MetaSkip", "ButtonSprite"},
+        {"MetaMenu", "ButtonSprite"},     {"Oops", "Sprite"},           {"CloseOops", "ButtonSprite"},
         {"bgBlackOut", "Sprite"},
     };
     for (const auto& [name, cls] : needs) {

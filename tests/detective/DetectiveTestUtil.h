@@ -52,7 +52,9 @@ inline std::vector<std::vector<std::string>> readTable(const std::string& path) 
     return rows;
 }
 
-inline std::string assetPath(const std::string& rel) { return std::string(BRISKLANE_TEST_DATA) + "/../../assets/" + rel; }
+inline std::string assetPath(const std::string& rel) {
+    return std::string(BRISKLANE_TEST_DATA) + "/../../assets/" + rel;
+}
 
 inline std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;

@@ -99,9 +99,7 @@ protected:
         return m;
     }
 
-    void saveKnownCase() {
-        store_.progress().saveCase(kClues, kSuspects, kThief);
-    }
+    void saveKnownCase() { store_.progress().saveCase(kClues, kSuspects, kThief); }
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) {
             lang::Rectangle area;

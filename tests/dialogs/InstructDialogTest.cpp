@@ -78,7 +78,7 @@ TEST(InstructDialog, NextAndBackAreDisabledAtTheEnds) {
     };
     const Step steps[] = {
         {kNextX, 2, true, true}, {kNextX, 3, true, false}, {kNextX, 3, true, false},
-        {kBackX, 2, true, true}, {kBackX, 1, false, true},  {kBackX, 1, false, true},
+        {kBackX, 2, true, true}, {kBackX, 1, false, true}, {kBackX, 1, false, true},
     };
     for (const Step& s : steps) {
         Routed r = b.pressButton(s.button);

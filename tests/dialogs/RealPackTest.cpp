@@ -91,8 +91,8 @@ protected:
             const std::string kind = c->getClassName();
             if (kind != "NewFontSprite" && kind != "TextSprite" && kind != "RectSprite") {
                 // A magnifier keeps its source while its dialog is hidden.
-                Image* img = c->isInstanceOf("MagnifySprite") ? static_cast<MagnifySprite*>(c)->getSource()
-                                                              : c->getImage();
+                Image* img =
+                    c->isInstanceOf("MagnifySprite") ? static_cast<MagnifySprite*>(c)->getSource() : c->getImage();
                 ASSERT_NE(img, nullptr) << "no picture";
                 EXPECT_NE(img->getPixels(), nullptr) << "picture did not load";
             }
@@ -101,7 +101,7 @@ protected:
 
     static bool inside(const Rectangle& inner, const Rectangle& outer) {
         return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-               inner.y + inner.height <= outer.y + outer.height;
+            inner.y + inner.height <= outer.y + outer.height;
     }
 
     testsupport::TempDir dir_{"brisklane-dialogs"};
@@ -127,10 +127,16 @@ TEST_F(RealPackTest, WhatTheExitDialogOpensLiesAboveIt) {
 TEST_F(RealPackTest, TutorialHasItsChildrenAndEveryTipFitsItsBubble) {
     auto* t = screen<TutorialSprite>("Tutorial", "TutorialSprite");
     ASSERT_NE(t, nullptr);
-    expectChildren(t, {{"Bubble", "AnimateSprite"}, {"Commish", "MagnifySprite"}, {"TutorialText", "NewFontSprite"},
-                       {"SpecialPieces", "AnimateSprite"}, {"CloseTutorial", "ButtonSprite"},
-                       {"ComicStrip1", "Sprite"}, {"ComicStrip2", "Sprite"}, {"ComicStrip3", "Sprite"},
-                       {"bgBlackOut", "Sprite"}});
+    expectChildren(t,
+                   {{"Bubble", "AnimateSprite"},
+                    {"Commish", "MagnifySprite"},
+                    {"TutorialText", "NewFontSprite"},
+                    {"SpecialPieces", "AnimateSprite"},
+                    {"CloseTutorial", "ButtonSprite"},
+                    {"ComicStrip1", "Sprite"},
+                    {"ComicStrip2", "Sprite"},
+                    {"ComicStrip3", "Sprite"},
+                    {"bgBlackOut", "Sprite"}});
     auto* pieces = static_cast<AnimateSprite*>(t->findChild("SpecialPieces"));
     EXPECT_EQ(pieces->getFrameCount(), 5);
     Sprite* bubble = t->findChild("Bubble");
@@ -162,11 +168,19 @@ TEST_F(RealPackTest, TutorialHasItsChildrenAndEveryTipFitsItsBubble) {
 TEST_F(RealPackTest, InstructionPagesHaveTheirChildrenAndTheirTextsFit) {
     auto* d = screen<InstructDialog>("Instructions", "InstructDialog");
     ASSERT_NE(d, nullptr);
-    expectChildren(d, {{"pg1", "AnimateSprite"}, {"pg2", "AnimateSprite"}, {"pg3", "AnimateSprite"},
-                       {"pg4", "AnimateSprite"}, {"pg5", "AnimateSprite"}, {"pg6", "AnimateSprite"},
-                       {"pg6_keys", "NewFontSprite"}, {"pg6_pad", "NewFontSprite"}, {"bInstructionsNext", "ButtonSprite"},
-                       {"bInstructionsBack", "ButtonSprite"}, {"bInstructionsClose", "ButtonSprite"},
-                       {"version", "TextSprite"}});
+    expectChildren(d,
+                   {{"pg1", "AnimateSprite"},
+                    {"pg2", "AnimateSprite"},
+                    {"pg3", "AnimateSprite"},
+                    {"pg4", "AnimateSprite"},
+                    {"pg5", "AnimateSprite"},
+                    {"pg6", "AnimateSprite"},
+                    {"pg6_keys", "NewFontSprite"},
+                    {"pg6_pad", "NewFontSprite"},
+                    {"bInstructionsNext", "ButtonSprite"},
+                    {"bInstructionsBack", "ButtonSprite"},
+                    {"bInstructionsClose", "ButtonSprite"},
+                    {"version", "TextSprite"}});
     EXPECT_EQ(d->getPageCount(), 6);  // the last: keys and pad
     EXPECT_EQ(d->findChild("bInstructionsClose")->isVisible(), true);
 
@@ -239,9 +253,10 @@ TEST_F(RealPackTest, ExitAndGameOverButtonsStartEnabledAndTextsFit) {
     auto* over = screen<DialogSprite>("GameOver", "GameOverDialog");
     ASSERT_NE(exitDialog, nullptr);
     ASSERT_NE(over, nullptr);
-    const std::map<std::string, const char*> exitButtons = {
-        {"ExitClose", "ButtonSprite"}, {"EndGame", "ButtonSprite"}, {"bMenuOptions", "ButtonSprite"},
-        {"bMenuInstructions", "ButtonSprite"}};
+    const std::map<std::string, const char*> exitButtons = {{"ExitClose", "ButtonSprite"},
+                                                            {"EndGame", "ButtonSprite"},
+                                                            {"bMenuOptions", "ButtonSprite"},
+                                                            {"bMenuInstructions", "ButtonSprite"}};
     const std::map<std::string, const char*> overButtons = {{"retry", "ButtonSprite"}, {"OverMenu", "ButtonSprite"}};
     expectChildren(exitDialog, exitButtons);
     expectChildren(over, overButtons);
@@ -251,8 +266,8 @@ TEST_F(RealPackTest, ExitAndGameOverButtonsStartEnabledAndTextsFit) {
             EXPECT_EQ(b->getState(), ButtonSprite::STATE_NORMAL) << name;
             EXPECT_TRUE(inside(b->getBounds(), Rectangle(0, 0, d->getWidth() - 6, d->getHeight() - 6))) << name;
         }
-    for (auto [d, label] : {std::pair{exitDialog, "txtPaused"}, std::pair{over, "txtGameOver"},
-                            std::pair{over, "txtGameOverHint"}}) {
+    for (auto [d, label] :
+         {std::pair{exitDialog, "txtPaused"}, std::pair{over, "txtGameOver"}, std::pair{over, "txtGameOverHint"}}) {
         auto* f = dynamic_cast<NewFontSprite*>(d->findChild(label));
         ASSERT_NE(f, nullptr) << label;
         EXPECT_GT(f->getText().length(), 5) << label;
@@ -267,7 +282,8 @@ TEST_F(RealPackTest, ExitAndGameOverButtonsStartEnabledAndTextsFit) {
 TEST_F(RealPackTest, SaveNoticesFitTheirPanelWithALongPath) {
     auto* d = screen<NoticeDialog>("Notice", "NoticeDialog");
     ASSERT_NE(d, nullptr);
-    expectChildren(d, {{"NoticeTitle", "NewFontSprite"}, {"NoticeText", "NewFontSprite"}, {"NoticeClose", "ButtonSprite"}});
+    expectChildren(
+        d, {{"NoticeTitle", "NewFontSprite"}, {"NoticeText", "NewFontSprite"}, {"NoticeClose", "ButtonSprite"}});
     const String path("/home/a-player-with-a-long-name/.local/share/brisklane/settings.sqlite3");
     const String aside = path + ".damaged-20261213-101010";
     for (const char* kind : {"DiskFull", "ReadOnly", "Busy", "IoError", "CannotOpen", "Damaged", "NoFolder"}) {

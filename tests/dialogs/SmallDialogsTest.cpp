@@ -56,17 +56,13 @@ TEST(SmallDialogs, ButtonsProduceTheirCommands) {
         EXPECT_TRUE(r.taken);
         EXPECT_EQ(r.command, c.command);
         switch (c.after) {
-        case After::Open:
-            EXPECT_TRUE(d->isOpen());
-            break;
+        case After::Open: EXPECT_TRUE(d->isOpen()); break;
         case After::Closing:
             EXPECT_TRUE(d->isClosing());
             tick(d, 10);
             EXPECT_FALSE(d->isVisible());
             break;
-        case After::Hidden:
-            EXPECT_FALSE(d->isVisible());
-            break;
+        case After::Hidden: EXPECT_FALSE(d->isVisible()); break;
         }
         d->release();
     }

@@ -60,7 +60,9 @@ protected:
         ResourceFile::releaseAll();
     }
 
-    MagnifySprite* slot(int k) { return static_cast<MagnifySprite*>(screen->findChild(("Thief" + std::to_string(k)).c_str())); }
+    MagnifySprite* slot(int k) {
+        return static_cast<MagnifySprite*>(screen->findChild(("Thief" + std::to_string(k)).c_str()));
+    }
     Sprite* stamp(int k) { return screen->findChild(("Busted" + std::to_string(k)).c_str()); }
 
     // Every slot shows the caught thieves in order and the unknown figure after them.

@@ -167,8 +167,8 @@ TEST_F(TutorialTest, TipOpensAfterItsDelayWithItsPictureAndWrap) {
         if (frame >= 0) {
             EXPECT_EQ(pieces->getFrame(), frame);
         }
-        EXPECT_EQ(text->getWrapWidth(), kBubbleW - (frame >= 0 ? TutorialSprite::WRAP_MARGIN_PICTURE
-                                                                 : TutorialSprite::WRAP_MARGIN_TEXT));
+        EXPECT_EQ(text->getWrapWidth(),
+                  kBubbleW - (frame >= 0 ? TutorialSprite::WRAP_MARGIN_PICTURE : TutorialSprite::WRAP_MARGIN_TEXT));
         // The text lies inside the bubble, right of the picture when there is one.
         const lang::Rectangle tb = text->getBounds();
         EXPECT_GE(tb.y, bubble->getY());

@@ -18,7 +18,7 @@ struct CalendarRow {
     int level;
     bool vault;
     int shown;
-    int time;       // no completed game
+    int time;  // no completed game
     int timeBeat2;  // two completed games
     int background;
     const char* music;
@@ -27,22 +27,14 @@ struct CalendarRow {
 
 TEST(LevelCalendar, ParametersOfEachKindOfLevel) {
     const CalendarRow rows[] = {
-        {0, false, 1, 450, 650, 2, "+music1", 5},
-        {1, false, 2, 450, 650, 2, "+music2", 5},
-        {4, false, 5, 450, 650, 2, "+music2", 5},
-        {5, true, 6, 650, 850, 2, "+musicBoss", 5},
-        {6, false, 6, 450, 650, 3, "+music1", 5},
-        {10, false, 10, 450, 650, 3, "+music2", 5},
-        {11, true, 11, 650, 850, 3, "+musicBoss", 6},
-        {12, false, 11, 450, 650, 4, "+music1", 6},
-        {23, true, 21, 650, 850, 5, "+musicBoss", 6},
-        {24, false, 21, 450, 650, 1, "+music1", 6},
-        {26, false, 23, 450, 650, 1, "+music3", 5},
-        {30, false, 26, 450, 650, 2, "+music1", 7},
-        {44, false, 38, 450, 650, 4, "+music3", 7},
-        {45, false, 39, 450, 650, 4, "+music1", 6},
-        {58, false, 50, 450, 650, 1, "+music2", 6},
-        {59, true, 51, 650, 850, 1, "+musicBoss", 6},
+        {0, false, 1, 450, 650, 2, "+music1", 5},     {1, false, 2, 450, 650, 2, "+music2", 5},
+        {4, false, 5, 450, 650, 2, "+music2", 5},     {5, true, 6, 650, 850, 2, "+musicBoss", 5},
+        {6, false, 6, 450, 650, 3, "+music1", 5},     {10, false, 10, 450, 650, 3, "+music2", 5},
+        {11, true, 11, 650, 850, 3, "+musicBoss", 6}, {12, false, 11, 450, 650, 4, "+music1", 6},
+        {23, true, 21, 650, 850, 5, "+musicBoss", 6}, {24, false, 21, 450, 650, 1, "+music1", 6},
+        {26, false, 23, 450, 650, 1, "+music3", 5},   {30, false, 26, 450, 650, 2, "+music1", 7},
+        {44, false, 38, 450, 650, 4, "+music3", 7},   {45, false, 39, 450, 650, 4, "+music1", 6},
+        {58, false, 50, 450, 650, 1, "+music2", 6},   {59, true, 51, 650, 850, 1, "+musicBoss", 6},
     };
     for (const CalendarRow& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -91,8 +83,13 @@ TEST(LevelCalendar, BagContentsGrowWithTheLevel) {
 
 TEST(LevelCalendar, GoalIsScaledByCompletedGamesAndNeverZero) {
     const std::pair<std::pair<int, int>, int> cases[] = {
-        {{300, 0}, 300}, {{300, 1}, 300}, {{300, 3}, 900}, {{0, 0}, 1}, {{0, 4}, 1},
-        {{-20, 0}, 1},   {{2000000000, 2}, 0x7fffffff},
+        {{300, 0}, 300},
+        {{300, 1}, 300},
+        {{300, 3}, 900},
+        {{0, 0}, 1},
+        {{0, 4}, 1},
+        {{-20, 0}, 1},
+        {{2000000000, 2}, 0x7fffffff},
     };
     for (const auto& [in, goal] : cases)
         EXPECT_EQ(board::meterGoal(in.first, in.second), goal) << in.first << " x" << in.second;
@@ -102,8 +99,8 @@ TEST(LevelCalendar, TimeGrowsWithCompletedGamesAndNeverOverflows) {
     const int vault = 5;  // the first vault level
     ASSERT_TRUE(flow::isVaultLevel(vault));
     const std::pair<std::pair<int, int>, int> cases[] = {
-        {{1, 0}, 450},           {{1, 2}, 650},           {{vault, 0}, 650},
-        {{1, -5}, 450},          {{1, INT_MAX}, INT_MAX}, {{vault, INT_MAX / 100}, INT_MAX},
+        {{1, 0}, 450},  {{1, 2}, 650},           {{vault, 0}, 650},
+        {{1, -5}, 450}, {{1, INT_MAX}, INT_MAX}, {{vault, INT_MAX / 100}, INT_MAX},
     };
     for (const auto& [in, time] : cases)
         EXPECT_EQ(flow::levelTime(in.first, in.second), time) << "level " << in.first << " x" << in.second;
@@ -115,13 +112,10 @@ TEST(LevelCalendar, WhatALevelStartLeadsTo) {
         LevelStart kind;
     };
     const Case cases[] = {
-        {0, 0, LevelStart::Play},         {4, 3, LevelStart::Play},
-        {5, -1, LevelStart::Play},        {5, 0, LevelStart::Detective},
-        {5, 5, LevelStart::Detective},    {5, 6, LevelStart::Play},
-        {5, 25, LevelStart::Play},        {6, 3, LevelStart::Play},
-        {59, 4, LevelStart::Detective},
-        {59, -1, LevelStart::Play},       {60, -1, LevelStart::GameEnd},
-        {60, 10, LevelStart::GameEnd},
+        {0, 0, LevelStart::Play},      {4, 3, LevelStart::Play},      {5, -1, LevelStart::Play},
+        {5, 0, LevelStart::Detective}, {5, 5, LevelStart::Detective}, {5, 6, LevelStart::Play},
+        {5, 25, LevelStart::Play},     {6, 3, LevelStart::Play},      {59, 4, LevelStart::Detective},
+        {59, -1, LevelStart::Play},    {60, -1, LevelStart::GameEnd}, {60, 10, LevelStart::GameEnd},
     };
     for (const Case& c : cases)
         EXPECT_EQ(levelStartKind(c.level, c.savedGuilty), c.kind) << c.level << " guilty " << c.savedGuilty;
@@ -207,14 +201,9 @@ protected:
             race.stepWinCountdown(popup);
             race.checkLevelEnd();
             break;
-        case STATE_LEVEL_WON:
-            race.updateRace(frame, frozen);
-            break;
-        case STATE_LEVEL_LOST:
-            race.escapeFrame();
-            break;
-        default:
-            break;
+        case STATE_LEVEL_WON: race.updateRace(frame, frozen); break;
+        case STATE_LEVEL_LOST: race.escapeFrame(); break;
+        default: break;
         }
         ++frame;
     }

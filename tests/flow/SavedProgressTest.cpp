@@ -212,9 +212,16 @@ TEST_F(SavedProgressTest, ListsParseOnlyTheirOwnFormat) {
         std::vector<int> values;
     };
     const Case cases[] = {
-        {"", true, {}},         {"3;", true, {3}},      {"3;7;12;", true, {3, 7, 12}}, {"-1;0;", true, {-1, 0}},
-        {"3", false, {}},       {";", false, {}},       {"3;;", false, {}},            {"a;", false, {}},
-        {" 3;", false, {}},     {"99999999999;", false, {}},
+        {"", true, {}},
+        {"3;", true, {3}},
+        {"3;7;12;", true, {3, 7, 12}},
+        {"-1;0;", true, {-1, 0}},
+        {"3", false, {}},
+        {";", false, {}},
+        {"3;;", false, {}},
+        {"a;", false, {}},
+        {" 3;", false, {}},
+        {"99999999999;", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -293,10 +300,8 @@ TEST_F(SavedProgressTest, TheVisitAddressIsAConfiguredWebAddressOrNothing) {
         {"https://example.org/\tx", ""},
     };
     for (const auto& c : cases) {
-        if (c.stored)
-            saved_->writeString(saved::VISITURL, c.stored, false);
-        else
-            saved_->getStore()->remove(lang::String(saved::VISITURL));
+        if (c.stored) saved_->writeString(saved::VISITURL, c.stored, false);
+        else saved_->getStore()->remove(lang::String(saved::VISITURL));
         EXPECT_STREQ(saved_->getVisitUrl().c_str(), c.read) << (c.stored ? c.stored : "(absent)");
     }
     saved_->writeInt(saved::VISITURL, 7, false);

@@ -49,7 +49,7 @@ std::string contents(Vector& vec) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Vector, GrowthSteps) {
     struct Case {
@@ -211,7 +211,7 @@ TEST(Hashtable, PutHidesOlderEntryAndRemoveRevealsIt) {
     t.remove("key");
     EXPECT_EQ(t.get("key"), nullptr);
     EXPECT_FALSE(t.containsKey("key"));
-    t.remove("key"); // nothing
+    t.remove("key");  // nothing
     EXPECT_EQ(one.getRefCount(), 1);
     EXPECT_EQ(t.size(), 0);
 }
@@ -256,7 +256,7 @@ TEST(Hashtable, KeysEnumeratesEveryKeyAndHoldsThem) {
         expected.insert(std::string("k") + std::to_string(i));
     }
     Enumeration* e = t->keys();
-    t->release(); // the enumeration keeps its keys alive
+    t->release();  // the enumeration keeps its keys alive
     std::set<std::string> seen;
     while (e->hasMoreElements()) seen.insert(static_cast<String*>(e->nextElement())->c_str());
     EXPECT_EQ(e->nextElement(), nullptr);
@@ -295,7 +295,7 @@ TEST(Arrays, ObjectArraySetSizeAndCopy) {
     b.copyFrom(a);
     EXPECT_EQ(b.size(), 2);
     EXPECT_EQ(b.getAs<String>(0), it[0]);
-    EXPECT_EQ(it[0]->getRefCount(), 1); // plain arrays hold no references
+    EXPECT_EQ(it[0]->getRefCount(), 1);  // plain arrays hold no references
     EXPECT_TRUE(b.isInstanceOf("ObjectArray"));
     EXPECT_STREQ(b.getClassName(), "SpriteArray");
     EXPECT_TRUE(a.isInstanceOf("StringArray"));

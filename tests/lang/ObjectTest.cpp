@@ -36,7 +36,7 @@ class Task : public Object, public Runnable {
     int runs = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Object, ReferenceCountDestroysExactlyOnce) {
     int destroyed = 0;
@@ -120,10 +120,18 @@ TEST(Object, ClassIdentityByName) {
         const char* name;
         bool expected;
     } cases[] = {
-        {&sp, "SubProbe", true}, {&sp, "Probe", true},     {&sp, "Object", true},
-        {&sp, "subprobe", false}, {&sp, "String", false},  {&sp, "Runnable", false},
-        {&s, "String", true},     {&s, "Object", true},    {&s, "Probe", false},
-        {&s, "string", false},    {&ex, "Exception", true}, {&ex, "Object", true},
+        {&sp, "SubProbe", true},
+        {&sp, "Probe", true},
+        {&sp, "Object", true},
+        {&sp, "subprobe", false},
+        {&sp, "String", false},
+        {&sp, "Runnable", false},
+        {&s, "String", true},
+        {&s, "Object", true},
+        {&s, "Probe", false},
+        {&s, "string", false},
+        {&ex, "Exception", true},
+        {&ex, "Object", true},
         {static_cast<Object*>(&task), "Task", true},
         {static_cast<Object*>(&task), "Runnable", true},
         {static_cast<Object*>(&task), "Object", true},
@@ -149,7 +157,7 @@ TEST(Object, RunnablePartSharesCountAndMonitor) {
     r->run();
     EXPECT_EQ(t->runs, 1);
     r->release();
-    r->release(); // destroys through the Object part
+    r->release();  // destroys through the Object part
 }
 
 TEST(Monitor, ReentrantLockBlocksOtherThreadUntilFullyUnlocked) {
@@ -213,11 +221,11 @@ TEST(Monitor, WaitReleasesDoublyHeldMonitorAndTakesItBackTwice) {
 
 TEST(Monitor, NotifyBeforeWaitIsLost) {
     Object o;
-    o.notify(); // no event yet
+    o.notify();  // no event yet
     o.lock();
-    o.wait(10); // creates the event
+    o.wait(10);  // creates the event
     o.unlock();
-    o.notify(); // nobody waits: forgotten by the next wait
+    o.notify();  // nobody waits: forgotten by the next wait
     Synchronized s(o);
     const auto t0 = Clock::now();
     o.wait(50);
@@ -257,10 +265,12 @@ TEST(Monitor, NotifyWakesWaiterEarlyAndWaiterHoldsMonitorAgain) {
         done = true;
     });
     // Keep notifying until the waiter is released (its wait may start later).
-    ASSERT_TRUE(waitFor([&] {
-        o.notifyAll();
-        return done.load();
-    }, 2000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            o.notifyAll();
+            return done.load();
+        },
+        2000));
     waiter.join();
     EXPECT_EQ(depthAfter, 1);
 }

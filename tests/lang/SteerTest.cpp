@@ -12,7 +12,7 @@ using lang::Rectangle;
 //   0 (0,0)   1 (40,0)   2 (80,0)
 //             3 (40,40)
 //   4 (0,80), 100 across         5 (120,80)
-const std::vector<Rectangle> kBoxes = {{0, 0, 20, 20},  {40, 0, 20, 20},  {80, 0, 20, 20},
+const std::vector<Rectangle> kBoxes = {{0, 0, 20, 20},   {40, 0, 20, 20},  {80, 0, 20, 20},
                                        {40, 40, 20, 20}, {0, 80, 100, 20}, {120, 80, 20, 20}};
 
 TEST(Steer, NearestTowardTakesInLineThenConeThenTheRestOfTheSide) {

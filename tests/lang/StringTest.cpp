@@ -47,8 +47,8 @@ TEST(String, CapacityRules) {
         int minCapacity;
         int capacity;
     } cases[] = {
-        {std::string(15, 'a'), 0, 16}, {std::string(16, 'a'), 0, 32}, {"", 0, 16},
-        {"abc", 40, 48},               {"abc", 48, 48},                {std::string(40, 'a'), 10, 48},
+        {std::string(15, 'a'), 0, 16},  {std::string(16, 'a'), 0, 32}, {"", 0, 16}, {"abc", 40, 48}, {"abc", 48, 48},
+        {std::string(40, 'a'), 10, 48},
     };
     for (const Case& c : cases) {
         String src(c.text.c_str());
@@ -69,7 +69,7 @@ TEST(String, CapacityRules) {
         EXPECT_EQ(s.capacity() % 16, 0);
         EXPECT_GE(s.capacity(), s.length() + 1);
     }
-    EXPECT_EQ(grows, 5); // 16, 32, 48, 64, 80
+    EXPECT_EQ(grows, 5);  // 16, 32, 48, 64, 80
 }
 
 TEST(String, AssignmentKeepsBufferWhenItFits) {
@@ -86,11 +86,11 @@ TEST(String, AssignmentKeepsBufferWhenItFits) {
     s = s;
     EXPECT_STREQ(s.c_str(), "x");
     String t("abcdef");
-    t = t.c_str() + 2; // from inside its own buffer
+    t = t.c_str() + 2;  // from inside its own buffer
     EXPECT_STREQ(t.c_str(), "cdef");
-    t += t; // appending itself
+    t += t;  // appending itself
     EXPECT_STREQ(t.c_str(), "cdefcdef");
-    t += t.c_str() + 4; // grows while the source lies in the old buffer
+    t += t.c_str() + 4;  // grows while the source lies in the old buffer
     EXPECT_STREQ(t.c_str(), "cdefcdefcdef");
     t += t.c_str();
     EXPECT_STREQ(t.c_str(), "cdefcdefcdefcdefcdefcdef");
@@ -118,7 +118,7 @@ TEST(String, EqualityAndCase) {
     EXPECT_TRUE(a.equalsIgnoreCase("hELLO"));
     EXPECT_TRUE(a.equalsIgnoreCase(c));
     EXPECT_FALSE(a.equalsIgnoreCase("Hello!"));
-    EXPECT_TRUE(String("\xC9T\xC9").equalsIgnoreCase("\xE9t\xE9")); // ETE with acute accents
+    EXPECT_TRUE(String("\xC9T\xC9").equalsIgnoreCase("\xE9t\xE9"));  // ETE with acute accents
     EXPECT_STREQ(String("Ab\xC9\x8A\xD7\xDF").toLowerCase().c_str(), "ab\xE9\x9A\xD7\xDF");
     EXPECT_STREQ(String("Ab\xE9\x9A\xF7\xFF").toUpperCase().c_str(), "AB\xC9\x8A\xF7\x9F");
     EXPECT_STREQ(a.toString().c_str(), "Hello");
@@ -174,8 +174,12 @@ TEST(String, Replace) {
         const char* to;
         const char* expected;
     } cases[] = {
-        {"aaaa", "aa", "b", "bb"},          {"abc", "x", "y", "abc"},      {"aaa", "aa", "b", "ba"},
-        {"abc", "", "y", "abc"},             {"a-b-c", "-", "--", "a--b--c"}, {"xax", "x", "", "a"},
+        {"aaaa", "aa", "b", "bb"},
+        {"abc", "x", "y", "abc"},
+        {"aaa", "aa", "b", "ba"},
+        {"abc", "", "y", "abc"},
+        {"a-b-c", "-", "--", "a--b--c"},
+        {"xax", "x", "", "a"},
         {"%1 of %1", "%1", "ten", "ten of ten"},
     };
     for (const Case& c : cases) {
@@ -186,7 +190,7 @@ TEST(String, Replace) {
     char literal[] = "abc";
     String b(literal, true);
     b.replace("x", "y");
-    EXPECT_TRUE(b.isBorrowed()); // untouched when nothing matches
+    EXPECT_TRUE(b.isBorrowed());  // untouched when nothing matches
 }
 
 TEST(String, NumbersAndConcatenation) {
@@ -205,9 +209,18 @@ TEST(String, NumbersAndConcatenation) {
         double value;
         const char* text;
     } doubles[] = {
-        {100.0, "100."},          {0.5, "0.5"},           {0.1, "0.1"},         {-2.25, "-2.25"},
-        {123456789.0, "123456789."}, {1e9, "1.e+009"},    {0.05, "5.e-002"},    {1.0 / 3.0, "0.333333333"},
-        {2.0 / 3.0, "0.666666667"}, {1234.5678, "1234.5678"}, {0.0, "0."},     {1.5e10, "1.5e+010"},
+        {100.0, "100."},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {-2.25, "-2.25"},
+        {123456789.0, "123456789."},
+        {1e9, "1.e+009"},
+        {0.05, "5.e-002"},
+        {1.0 / 3.0, "0.333333333"},
+        {2.0 / 3.0, "0.666666667"},
+        {1234.5678, "1234.5678"},
+        {0.0, "0."},
+        {1.5e10, "1.5e+010"},
         {999999999.5, "1.e+009"},
     };
     for (const DoubleCase& c : doubles) EXPECT_STREQ(String(c.value).c_str(), c.text) << c.value;
@@ -225,8 +238,13 @@ TEST(String, FormatThousands) {
     struct Case {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {100000, "100,000"},
-                 {-5, ""}, {2147483647, "2,147,483,647"}};
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234567, "1,234,567"},
+                 {100000, "100,000"},
+                 {-5, ""},
+                 {2147483647, "2,147,483,647"}};
     for (const Case& c : cases) EXPECT_STREQ(formatThousands(c.value, ',').c_str(), c.text) << c.value;
     EXPECT_STREQ(formatThousands(1234, '.').c_str(), "1.234");
     const char sep = thousandsSeparator();
@@ -237,5 +255,6 @@ TEST(String, FormatThousands) {
 TEST(String, IsNameChar) {
     for (int ch : std::initializer_list<int>{'a', 'z', 'A', 'Z', '0', '9', ' ', '-', '.', 192, 233, 255, -23})
         EXPECT_TRUE(isNameChar(ch)) << ch;
-    for (int ch : std::initializer_list<int>{'_', '!', '@', '/', 0, 127, 191, 128, 256, '\t'}) EXPECT_FALSE(isNameChar(ch)) << ch;
+    for (int ch : std::initializer_list<int>{'_', '!', '@', '/', 0, 127, 191, 128, 256, '\t'})
+        EXPECT_FALSE(isNameChar(ch)) << ch;
 }

@@ -51,7 +51,7 @@ bool eventually(const std::function<bool()>& cond) {
     return cond();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Thread, Identity) {
     Thread* t = new Thread;
@@ -70,7 +70,7 @@ TEST(Thread, Identity) {
 TEST(Thread, StartTwiceRunsOnceThenRestartsAfterJoin) {
     Gate* g = new Gate;
     g->start();
-    g->start(); // already running: nothing
+    g->start();  // already running: nothing
     ASSERT_TRUE(eventually([&] { return g->runs == 1; }));
     EXPECT_TRUE(g->isRunning());
     EXPECT_EQ(g->getRefCount(), 2) << "a run holds its own reference";
@@ -88,10 +88,10 @@ TEST(Thread, StartTwiceRunsOnceThenRestartsAfterJoin) {
 TEST(Thread, JoinWithTimeOutAndNeverStarted) {
     Gate* g = new Gate;
     const auto t0 = std::chrono::steady_clock::now();
-    g->join(0); // never started: returns at once
+    g->join(0);  // never started: returns at once
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     g->start();
-    g->join(30); // still running: returns after the time-out
+    g->join(30);  // still running: returns after the time-out
     EXPECT_TRUE(g->isRunning());
     g->open = true;
     g->join(5000);
@@ -103,7 +103,7 @@ TEST(Thread, ReleasedWhileRunningCompletesThenDies) {
     std::atomic<int> destroyed{0};
     Gate* g = new Gate(&destroyed);
     g->start();
-    g->release(); // the run keeps it alive
+    g->release();  // the run keeps it alive
     EXPECT_EQ(destroyed, 0);
     g->open = true;
     EXPECT_TRUE(eventually([&] { return destroyed == 1; }));
@@ -114,7 +114,7 @@ TEST(Thread, TargetIsHeldAndReleased) {
     Job* job = new Job(&destroyed);
     Thread* t = new Thread(job);
     EXPECT_EQ(job->getRefCount(), 2);
-    job->release(); // the thread keeps it
+    job->release();  // the thread keeps it
     t->start();
     t->join(0);
     EXPECT_EQ(job->runs, 1);

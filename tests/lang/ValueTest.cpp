@@ -22,7 +22,7 @@ TEST(Rectangle, IntersectAndUnion) {
         {{10, 10, 5, 5}, {20, 20, 5, 5}, {0, 0, 0, 0}, {10, 10, 15, 15}},
         {{10, 10, 5, 5}, {0, 0, 1, 1}, {0, 0, 0, 0}, {0, 0, 15, 15}},
         {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}, {0, 0, 15, 15}},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 0, 0}, {0, 0, 15, 10}}, // touching edges
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 0, 0}, {0, 0, 15, 10}},  // touching edges
         {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}, {0, 0, 10, 10}},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST(ValueClasses, HashAndEquality) {
     EXPECT_EQ(Color::white.getValue(), 0xFFFFFFFFu);
     EXPECT_EQ(Color(0x80112233u).getAlpha(), 0x80);
     Point p(3, 4), q(3, 4);
-    EXPECT_FALSE(p.equals(&q)); // identity only
+    EXPECT_FALSE(p.equals(&q));  // identity only
     Dimension dim(800, 600);
     EXPECT_EQ(dim.width, 800);
 }
@@ -69,8 +69,8 @@ TEST(Region, UnionIntersectOffset) {
     EXPECT_TRUE(reg.isEmpty());
     EXPECT_FALSE(reg.intersects(Rectangle(0, 0, 10, 10)));
     reg.addRect(0, 0, 10, 10);
-    reg.addRect(5, 5, 10, 10); // overlaps: area counted once
-    reg.addRect(0, 0, 0, 5);   // no area
+    reg.addRect(5, 5, 10, 10);  // overlaps: area counted once
+    reg.addRect(0, 0, 0, 5);  // no area
     EXPECT_EQ(reg.getArea(), 175);
     EXPECT_EQ(reg.getBounds(), Rectangle(0, 0, 15, 15));
     EXPECT_TRUE(reg.intersects(Rectangle(12, 12, 1, 1)));
@@ -100,7 +100,7 @@ TEST(Region, UnionIntersectOffset) {
 TEST(Random, SameSeedSameSequenceAndFirstValueIsLastOfPool) {
     Random a(12345), b(12345), c(54321);
     std::vector<std::uint32_t> sa, sb, sc;
-    for (int i = 0; i < 1000; ++i) { // crosses several generation steps
+    for (int i = 0; i < 1000; ++i) {  // crosses several generation steps
         sa.push_back(a.next());
         sb.push_back(b.next());
         sc.push_back(c.next());
@@ -193,7 +193,7 @@ class FancyGadget : public Gadget {
 LANG_REGISTER_CLASS(Gadget);
 LANG_REGISTER_CLASS_AS(FancyGadget, "FancyGadget", fancyGadgetClass);
 
-} // namespace
+}  // namespace
 
 TEST(Class, ForNameAndNewInstance) {
     Class* c = Class::forName("FancyGadget");
@@ -243,7 +243,7 @@ TEST(Class, LastDescriptorFreesRegistry) {
                 // The first name's descriptor is destroyed last.
                 reg->remove(names[0]);
                 ClassOf<Gadget>* last = new ClassOf<Gadget>("Last");
-                delete last; // a static descriptor's destruction at exit
+                delete last;  // a static descriptor's destruction at exit
             }
             std::_Exit(Class::getRegistry() == nullptr ? 0 : 1);
         },

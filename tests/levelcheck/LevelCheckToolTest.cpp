@@ -120,7 +120,8 @@ TEST(LevelCheckTool, ReadsAModdedBoardsFolder) {
     // The shipped boards with level 3's goal raised out of reach.
     const testsupport::TempDir temp("levelcheck-test");
     const fs::path& dir = temp.path();
-    for (const auto& e : fs::directory_iterator(BRISKLANE_BOARDS_DIR)) fs::copy_file(e.path(), dir / e.path().filename());
+    for (const auto& e : fs::directory_iterator(BRISKLANE_BOARDS_DIR))
+        fs::copy_file(e.path(), dir / e.path().filename());
     {
         std::ofstream life(dir / "life.dat");
         for (int level = 0; level < 60; ++level) life << (level == 3 ? 99999 : 100) << "\n";

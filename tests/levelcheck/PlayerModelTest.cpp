@@ -102,8 +102,8 @@ struct Fixture {
 
 TEST(ChainState, AgreesWithTheGameRulesOnEveryPrefix) {
     // Fixed cases from the rules, then random strings over every chainable jewel.
-    std::vector<std::string> cases = {"a-b", "a--a", "-", "*", "ab", "1b", "1c", "12", "11", "a-1", "c-1",
-                                      "a*b", "1a2", "-a", "a-", "--a--b", "3g-f", "3-3", "*-a-b", "a*-1"};
+    std::vector<std::string> cases = {"a-b", "a--a", "-",   "*",  "ab", "1b",     "1c",   "12",  "11",    "a-1",
+                                      "c-1", "a*b",  "1a2", "-a", "a-", "--a--b", "3g-f", "3-3", "*-a-b", "a*-1"};
     const std::string alphabet = "abcdefg-*123";
     lang::Random random(7);
     for (int i = 0; i < 3000; ++i) {
@@ -160,8 +160,7 @@ TEST(PlayerModel, BridgesColoursThroughCrystalsRainbowsAndPairs) {
         {"aa-bb", 2},  // ... so it does not join two colours
         {"aa*bb", 5},  // a rainbow does
         {"aa1bb", 5},  // a two-colour jewel joins its own two colours
-        {"aa2bb", 2},
-        {"c--cd", 4},
+        {"aa2bb", 2}, {"c--cd", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);

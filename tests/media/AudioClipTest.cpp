@@ -37,14 +37,15 @@ protected:
         mod = tinyMod();
         wavPath = dir.file("beep.wav");
         testsupport::writeFile(wavPath, wav);
-        testsupport::writeFile(dir.file("Sounds.bin"), packtest::makePack({
-            {"beep.wav", wav},
-            {"theme.ogg", ogg},
-            {"tune.mod", mod},
-            {"cut.wav", platform::ByteBuffer(wav.begin(), wav.begin() + wav.size() / 3)},
-            {"cut.ogg", platform::ByteBuffer(ogg.begin(), ogg.begin() + ogg.size() / 2)},
-            {"cut.mod", platform::ByteBuffer(mod.begin(), mod.begin() + 1500)},
-        }));
+        testsupport::writeFile(dir.file("Sounds.bin"),
+                               packtest::makePack({
+                                   {"beep.wav", wav},
+                                   {"theme.ogg", ogg},
+                                   {"tune.mod", mod},
+                                   {"cut.wav", platform::ByteBuffer(wav.begin(), wav.begin() + wav.size() / 3)},
+                                   {"cut.ogg", platform::ByteBuffer(ogg.begin(), ogg.begin() + ogg.size() / 2)},
+                                   {"cut.mod", platform::ByteBuffer(mod.begin(), mod.begin() + 1500)},
+                               }));
         ResourceFile::addResourceFile(lang::String(dir.file("Sounds.bin").c_str()));
     }
     void TearDown() override {
@@ -299,7 +300,7 @@ TEST_F(AudioClipTest, WithoutSoundNothingLoadsOrPlays) {
 
 TEST(SoundStartup, RetriesAfterAWaitThenForcesTheOutputAndSaysOnceWhenSilent) {
     struct Case {
-        int devices;                // output devices SDL lists
+        int devices;  // output devices SDL lists
         std::vector<bool> results;  // what each start attempt answers
         bool started;
         std::vector<std::pair<int, bool>> attempts;
@@ -344,7 +345,7 @@ TEST(SoundStartup, StartsOnceAndStopsOnADevice) {
     testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     EXPECT_TRUE(startSound(40, false));
     EXPECT_TRUE(startSound(-1, false));  // already available
-    EXPECT_FALSE(startSoundOffline());   // a device is open: no offline rendering
+    EXPECT_FALSE(startSoundOffline());  // a device is open: no offline rendering
     setEffectsVolume(100);
     EXPECT_EQ(Mixer::shared().effectsVolume(), 100);
     stopSound();

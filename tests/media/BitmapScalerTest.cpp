@@ -127,8 +127,8 @@ namespace {
 // Scaling by its definition, one output pixel at a time: nearest takes the
 // source pixel under the 16.16 position, area average weighs every source
 // pixel by the area the output pixel's footprint covers of it.
-std::uint32_t definedPixel(const std::vector<std::uint32_t>& src, int stride, const pixel::Box& r, int w, int h,
-                           int x, int y, int mode) {
+std::uint32_t definedPixel(const std::vector<std::uint32_t>& src, int stride, const pixel::Box& r, int w, int h, int x,
+                           int y, int mode) {
     const std::int64_t one = 65536, sx = r.width * one / w, sy = r.height * one / h;
     if (mode == BitmapScaler::NEAREST) return src[(r.y + ((y * sy) >> 16)) * stride + r.x + ((x * sx) >> 16)];
     std::uint64_t sum[4] = {0, 0, 0, 0}, total = 0;
@@ -179,8 +179,9 @@ TEST(BitmapScaler, AreaAverageStaysCloseToTheExactAverageAtEveryShrink) {
                 ASSERT_NE(out, nullptr);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
-                        const int d = channelDistance(out->pixelData()[y * w + x],
-                                                      definedPixel(src, sc.w, whole, w, h, x, y, BitmapScaler::AREA_AVERAGE));
+                        const int d =
+                            channelDistance(out->pixelData()[y * w + x],
+                                            definedPixel(src, sc.w, whole, w, h, x, y, BitmapScaler::AREA_AVERAGE));
                         ASSERT_LE(d, 1) << sc.w << "x" << sc.h << " to " << w << "x" << h << " at " << x << "," << y;
                     }
             }
@@ -197,13 +198,24 @@ TEST(BitmapScaler, EverySizeFollowsTheDefinition) {
         bool flat;
     };
     const Case cases[] = {
-        {128, 128, {}, 96, 96, false},  {128, 128, {}, 176, 176, false}, {37, 23, {}, 11, 7, false},
-        {37, 23, {}, 36, 22, false},    {37, 23, {}, 1, 1, false},       {40, 50, {}, 13, 50, false},
-        {40, 50, {3, 5, 30, 31}, 29, 17, false}, {9, 9, {}, 4, 4, true},  {100, 60, {}, 33, 20, true},
-        {5, 300, {}, 2, 7, false},      {300, 3, {}, 1, 2, false},       {64, 64, {}, 64, 3, false},
+        {128, 128, {}, 96, 96, false},
+        {128, 128, {}, 176, 176, false},
+        {37, 23, {}, 11, 7, false},
+        {37, 23, {}, 36, 22, false},
+        {37, 23, {}, 1, 1, false},
+        {40, 50, {}, 13, 50, false},
+        {40, 50, {3, 5, 30, 31}, 29, 17, false},
+        {9, 9, {}, 4, 4, true},
+        {100, 60, {}, 33, 20, true},
+        {5, 300, {}, 2, 7, false},
+        {300, 3, {}, 1, 2, false},
+        {64, 64, {}, 64, 3, false},
         // Growing, with rows that end inside and past a block of eight.
-        {5, 3, {}, 41, 7, false},       {30, 2, {}, 67, 3, false},       {1, 1, {}, 9, 2, false},
-        {16, 4, {}, 16, 9, false},      {40, 50, {3, 5, 30, 31}, 59, 40, false},
+        {5, 3, {}, 41, 7, false},
+        {30, 2, {}, 67, 3, false},
+        {1, 1, {}, 9, 2, false},
+        {16, 4, {}, 16, 9, false},
+        {40, 50, {3, 5, 30, 31}, 59, 40, false},
     };
     unsigned seed = 10;
     for (const Case& c : cases) {

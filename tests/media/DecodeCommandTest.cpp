@@ -39,14 +39,12 @@ int runTool(const std::vector<std::string>& args) {
 
 class DecodeCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kTool), "brisklane-pack not built");
-    }
+    void SetUp() override { BRISKLANE_REQUIRE_BUILT(std::filesystem::exists(kTool), "brisklane-pack not built"); }
     const testsupport::TempDir tmp_{"brisklane-decode"};
     const std::string dir_ = tmp_.path().string();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DecodeCommand, WritesWhatTheGameSees) {
     struct Case {

@@ -18,7 +18,7 @@ int clamp(int v) { return std::clamp(v, 0, 255); }
 int satRef(int v) { return v < 32768 ? v / 128 : 255; }
 u32 make(int a, const int c[3]) {
     return static_cast<u32>(a) << 24 | static_cast<u32>(clamp(c[0])) << 16 | static_cast<u32>(clamp(c[1])) << 8 |
-           static_cast<u32>(clamp(c[2]));
+        static_cast<u32>(clamp(c[2]));
 }
 int floorShift(int v, int s) { return v >> s; }
 
@@ -37,18 +37,12 @@ u32 refNormal(u32 d, u32 s, bool dstAlpha, const pixel::Modulators& m) {
     if (dstAlpha && A(d) == 0) return s;
     for (int i = 0; i < 3; ++i) {
         const int c = C(s, i), dc = C(d, i);
-        if (!dstAlpha && !modulated && m.alpha == 128)
-            out[i] = dc + floorShift((c - dc) * (A(s) >> 1), 7);
-        else if (!dstAlpha && !modulated)
-            out[i] = dc + floorShift((e >> 7) * (c - dc), 8);
-        else if (!dstAlpha)
-            out[i] = dc + floorShift((e / 128) * (c * M[i] / 128 - dc), 8);
-        else if (!modulated && m.alpha == 128)
-            out[i] = dc + floorShift(A(s) * (c - dc), 8);
-        else if (!modulated)
-            out[i] = dc + floorShift((e >> 7) * (c - dc), 8);
-        else
-            out[i] = satRef(std::max(0, M[i] * (dc + floorShift((e >> 7) * (c - dc), 8))));
+        if (!dstAlpha && !modulated && m.alpha == 128) out[i] = dc + floorShift((c - dc) * (A(s) >> 1), 7);
+        else if (!dstAlpha && !modulated) out[i] = dc + floorShift((e >> 7) * (c - dc), 8);
+        else if (!dstAlpha) out[i] = dc + floorShift((e / 128) * (c * M[i] / 128 - dc), 8);
+        else if (!modulated && m.alpha == 128) out[i] = dc + floorShift(A(s) * (c - dc), 8);
+        else if (!modulated) out[i] = dc + floorShift((e >> 7) * (c - dc), 8);
+        else out[i] = satRef(std::max(0, M[i] * (dc + floorShift((e >> 7) * (c - dc), 8))));
     }
     return make(255, out);
 }
@@ -117,8 +111,8 @@ TEST(PixelBlit, EveryCaseMatchesThePlainFormulasOnRandomData) {
                     if (sx < 0 || sy < 0 || sx >= src.w || sy >= src.h) continue;
                     ref.px[j * ref.w + i] = refNormal(ref.px[j * ref.w + i], src.px[sy * src.w + sx], dstAlpha, m);
                 }
-            ASSERT_EQ(dst.px, ref.px) << "normal, alpha target " << dstAlpha << ", mods " << m.alpha << ","
-                                      << m.red << "," << m.green << "," << m.blue;
+            ASSERT_EQ(dst.px, ref.px) << "normal, alpha target " << dstAlpha << ", mods " << m.alpha << "," << m.red
+                                      << "," << m.green << "," << m.blue;
 
             Pixels add = Pixels(50, 40);
             for (auto& p : add.px) p = randomPixel(rng);
@@ -235,7 +229,7 @@ TEST(FancyHelper, ShadowRunsBeforeTheBlitAtItsOffset) {
     f.setShadow(true, 1, 1);
     Pixels bg(4, 4, 0xFF646464u);
     f.blit(bg.target(), false, 0, 0, pixel::Box{0, 0, 4, 4}, 0);
-    EXPECT_EQ(bg.px[0], 0xFFFFFFFFu);   // sprite over its own shadow
+    EXPECT_EQ(bg.px[0], 0xFFFFFFFFu);  // sprite over its own shadow
     EXPECT_EQ(bg.px[5], 0xFFFFFFFFu);
     EXPECT_EQ(bg.px[10], 0xFF000000u | (100 * 129 / 256) * 0x010101u);  // shadow only
     EXPECT_EQ(bg.px[15], 0xFF646464u);

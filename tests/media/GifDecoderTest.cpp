@@ -19,7 +19,7 @@ struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     std::vector<std::uint8_t> localTable;  // 3 bytes per entry, 2^k entries
-    std::vector<std::uint8_t> indices;     // in stored order
+    std::vector<std::uint8_t> indices;  // in stored order
     int transparent = -1;
     std::size_t keepLzwBytes = std::size_t(-1);  // cut the LZW data short
 };
@@ -108,7 +108,7 @@ DecodedImage decodeFile(const std::string& name) {
     return img;
 }
 
-} // namespace
+}  // namespace
 
 // Files written by ImageMagick decode to the pixels ImageMagick itself reads.
 TEST(GifDecoder, MatchesReferenceDecodes) {
@@ -121,10 +121,10 @@ TEST(GifDecoder, MatchesReferenceDecodes) {
     const Case cases[] = {
         {"plain.gif", "plain.rgba", 29, 37, false},
         {"interlaced.gif", "plain.rgba", 29, 37, false},  // same picture stored interlaced
-        {"local.gif", "plain.rgba", 29, 37, false},       // local table over a black global one
+        {"local.gif", "plain.rgba", 29, 37, false},  // local table over a black global one
         {"trans.gif", "trans.rgba", 21, 19, true},
-        {"anim.gif", "anim.rgba", 16, 12, false},         // first frame of three
-        {"noise.gif", "noise.rgba", 100, 80, false},      // full LZW table, clear codes
+        {"anim.gif", "anim.rgba", 16, 12, false},  // first frame of three
+        {"noise.gif", "noise.rgba", 100, 80, false},  // full LZW table, clear codes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,7 +11,8 @@
 namespace {
 
 void replay(const char* target, int (*entry)(const std::uint8_t*, std::size_t)) {
-    const std::filesystem::path dir = std::filesystem::path(BRISKLANE_TEST_DATA) / ".." / ".." / "fuzz" / target / "corpus";
+    const std::filesystem::path dir =
+        std::filesystem::path(BRISKLANE_TEST_DATA) / ".." / ".." / "fuzz" / target / "corpus";
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
@@ -25,7 +26,7 @@ void replay(const char* target, int (*entry)(const std::uint8_t*, std::size_t)) 
     EXPECT_GT(files, 0) << dir;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ImageFuzzCorpus, GifCorpusReplays) { replay("gif", gifFuzzInput); }
 

@@ -13,8 +13,7 @@ void be32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 }
 
 // One entry as stored: length, name field (name + terminator), scrambled data.
-void entry(std::vector<std::uint8_t>& v, std::int32_t length, const std::string& name,
-           const std::string& data) {
+void entry(std::vector<std::uint8_t>& v, std::int32_t length, const std::string& name, const std::string& data) {
     be32(v, std::uint32_t(length));
     v.push_back(std::uint8_t(name.size() + 1));
     v.insert(v.end(), name.begin(), name.end());
@@ -24,10 +23,10 @@ void entry(std::vector<std::uint8_t>& v, std::int32_t length, const std::string&
 
 std::string readAll(const std::vector<std::uint8_t>& bytes, imagepack::Result* result = nullptr) {
     std::string out;
-    imagepack::Result r = imagepack::read(bytes.data(), bytes.size(),
-                                          [&](const imagepack::EntryInfo& e, std::vector<std::uint8_t>& d) {
-                                              out += e.name + "=" + std::string(d.begin(), d.end()) + ";";
-                                          });
+    imagepack::Result r =
+        imagepack::read(bytes.data(), bytes.size(), [&](const imagepack::EntryInfo& e, std::vector<std::uint8_t>& d) {
+            out += e.name + "=" + std::string(d.begin(), d.end()) + ";";
+        });
     if (result) *result = r;
     return out;
 }

@@ -36,7 +36,7 @@ std::vector<std::uint32_t> pixelsOf(Image* img) {
     return std::vector<std::uint32_t>(p, p + std::size_t(img->getWidth()) * img->getHeight());
 }
 
-} // namespace
+}  // namespace
 
 TEST(Image, LoadsLooseFilesOfEveryKind) {
     struct Case {
@@ -59,9 +59,9 @@ TEST(Image, LoadsLooseFilesOfEveryKind) {
         EXPECT_EQ(img->hasAlpha(), c.hasAlpha);
         EXPECT_EQ(img->getStride(), img->getWidth() * 4);
         EXPECT_STREQ(img->getName().c_str(), imagePath(c.file).c_str());
-        EXPECT_LE(maxChannelDifference(img->getPixels(), reference(c.ref),
-                                       std::size_t(img->getWidth()) * img->getHeight()),
-                  c.tolerance);
+        EXPECT_LE(
+            maxChannelDifference(img->getPixels(), reference(c.ref), std::size_t(img->getWidth()) * img->getHeight()),
+            c.tolerance);
     }
 }
 
@@ -227,9 +227,14 @@ TEST(Image, ClearRectIsClipped) {
         int left, top, right, bottom;  // expected cleared area, exclusive
     };
     const Case cases[] = {
-        {1, 1, 2, 2, 1, 1, 3, 3},   {-2, -2, 4, 4, 0, 0, 2, 2},  {3, 2, 10, 10, 3, 2, 5, 4},
-        {5, 0, 3, 3, 0, 0, 0, 0},   {0, 0, 0, 4, 0, 0, 0, 0},    {0, 0, -3, 4, 0, 0, 0, 0},
-        {-100, -100, 1000, 1000, 0, 0, 5, 4}, {2147483600, 0, 2147483600, 4, 0, 0, 0, 0},
+        {1, 1, 2, 2, 1, 1, 3, 3},
+        {-2, -2, 4, 4, 0, 0, 2, 2},
+        {3, 2, 10, 10, 3, 2, 5, 4},
+        {5, 0, 3, 3, 0, 0, 0, 0},
+        {0, 0, 0, 4, 0, 0, 0, 0},
+        {0, 0, -3, 4, 0, 0, 0, 0},
+        {-100, -100, 1000, 1000, 0, 0, 5, 4},
+        {2147483600, 0, 2147483600, 4, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ImageRef img(testsupport::solidPicture(5, 4, 0xFFFFFFFFu, false));

@@ -14,9 +14,7 @@
 
 namespace imagetest {
 
-inline std::string imagePath(const std::string& name) {
-    return std::string(BRISKLANE_TEST_DATA) + "/images/" + name;
-}
+inline std::string imagePath(const std::string& name) { return std::string(BRISKLANE_TEST_DATA) + "/images/" + name; }
 
 inline std::vector<std::uint8_t> fixture(const std::string& name) {
     auto bytes = testsupport::readFile(imagePath(name));
@@ -31,7 +29,8 @@ inline std::vector<std::uint32_t> reference(const std::string& name) {
     std::vector<std::uint32_t> px(raw.size() / 4);
     for (std::size_t i = 0; i < px.size(); ++i) {
         const std::uint8_t* p = &raw[i * 4];
-        px[i] = p[3] == 0 ? 0u : std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        px[i] =
+            p[3] == 0 ? 0u : std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
     }
     return px;
 }
@@ -54,6 +53,6 @@ inline int maxChannelDifference(const std::uint32_t* a, const std::vector<std::u
     return worst;
 }
 
-} // namespace imagetest
+}  // namespace imagetest
 
 #endif

@@ -23,8 +23,7 @@ inline std::vector<std::uint8_t> makePack(const std::vector<pack::Item>& items) 
 inline void le32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(std::uint8_t(x >> (8 * i)));
 }
-inline void entry(std::vector<std::uint8_t>& v, const std::string& name, std::uint32_t offset,
-                  std::uint32_t size) {
+inline void entry(std::vector<std::uint8_t>& v, const std::string& name, std::uint32_t offset, std::uint32_t size) {
     v.push_back(std::uint8_t(name.size()));
     v.insert(v.end(), name.begin(), name.end());
     le32(v, offset);

@@ -197,16 +197,14 @@ TEST(PixelBlitSimd, BlitsOfBothDestinationKindsMatchThePortableRows) {
             for (u32& p : s) p = randomSource(rng, run, runAlpha);
             for (u32& p : d) p = randomDestination(rng);
             std::vector<u32> want = d;
-            pixel::blitNormal(pixel::Target{d.data(), dw, dh, dw}, dstAlpha, pixel::Source{s.data(), sw, sh, sw},
-                              at.x, at.y, pixel::Box{0, 0, dw, dh}, pixel::Modulators{});
+            pixel::blitNormal(pixel::Target{d.data(), dw, dh, dw}, dstAlpha, pixel::Source{s.data(), sw, sh, sw}, at.x,
+                              at.y, pixel::Box{0, 0, dw, dh}, pixel::Modulators{});
             const int x0 = std::max(0, at.x), x1 = std::min(dw, at.x + sw);
             for (int y = std::max(0, at.y); y < std::min(dh, at.y + sh) && x1 > x0; ++y) {
                 u32* row = want.data() + y * dw + x0;
                 const u32* src = s.data() + (y - at.y) * sw + (x0 - at.x);
-                if (dstAlpha)
-                    pixel::blendRowAlpha128Portable(row, src, x1 - x0);
-                else
-                    pixel::blendRow128Portable(row, src, x1 - x0);
+                if (dstAlpha) pixel::blendRowAlpha128Portable(row, src, x1 - x0);
+                else pixel::blendRow128Portable(row, src, x1 - x0);
             }
             ASSERT_EQ(d, want) << "alpha destination " << dstAlpha << " at " << at.x << "," << at.y;
         }
@@ -238,8 +236,8 @@ TEST(PixelBlitSimd, EveryChannelValueOfTheModulatedRowsIsTheSameInEveryForm) {
                 row.run(isa, row.hard, got.data(), s.data(), n);
                 for (int i = 0; i < n; ++i) {
                     if (got[i] != want[i])
-                        FAIL() << row.name << ", " << isaName(isa) << ": source " << std::hex << s[i]
-                               << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
+                        FAIL() << row.name << ", " << isaName(isa) << ": source " << std::hex << s[i] << " destination "
+                               << d[i] << " gives " << got[i] << ", not " << want[i];
                 }
             }
         }
@@ -276,8 +274,8 @@ TEST(PixelBlitSimd, ModulatedRowsAgreeForEveryModulatorValue) {
             for (RowIsa isa : vectorIsas()) {
                 got = d;
                 row.run(isa, m, got.data(), s.data(), n);
-                ASSERT_EQ(got, want) << row.name << ", " << isaName(isa) << ", modulators " << m.alpha << " "
-                                     << m.red << " " << m.green << " " << m.blue;
+                ASSERT_EQ(got, want) << row.name << ", " << isaName(isa) << ", modulators " << m.alpha << " " << m.red
+                                     << " " << m.green << " " << m.blue;
             }
         }
     }
@@ -300,8 +298,8 @@ TEST(PixelBlitSimd, ModulatedRowsOfEveryLengthAndAlignmentLeaveTheirNeighboursAl
                         std::vector<u32> want = d, got = d;
                         row.run(RowIsa::Portable, row.hard, want.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
                         row.run(isa, row.hard, got.data() + kGuard + dOff, s.data() + kGuard + sOff, n);
-                        ASSERT_EQ(got, want) << isaName(isa) << ", " << row.name << ", n " << n << ", offsets "
-                                             << sOff << "/" << dOff;
+                        ASSERT_EQ(got, want)
+                            << isaName(isa) << ", " << row.name << ", n " << n << ", offsets " << sOff << "/" << dOff;
                     }
                 }
             }
@@ -328,22 +326,16 @@ TEST(PixelBlitSimd, BlitsRunTheRowsOfTheirCase) {
             const pixel::Source src{s.data(), sw, sh, sw};
             const pixel::Box clip{1, 1, dw - 2, dh - 2};
             const pixel::Modulators& m = kind % 2 ? tint : fade;
-            if (kind < 2)
-                pixel::blitNormal(t, dstAlpha, src, x, y, clip, m);
-            else if (kind == 2)
-                pixel::blitAdditive(t, dstAlpha, src, x, y, clip, m);
-            else
-                pixel::blitShadow(t, src, x, y, clip, m.alpha);
+            if (kind < 2) pixel::blitNormal(t, dstAlpha, src, x, y, clip, m);
+            else if (kind == 2) pixel::blitAdditive(t, dstAlpha, src, x, y, clip, m);
+            else pixel::blitShadow(t, src, x, y, clip, m.alpha);
             const int x0 = std::max(1, x), x1 = std::min(dw - 1, x + sw);
             for (int row = std::max(1, y); row < std::min(dh - 1, y + sh); ++row) {
                 u32* out = want.data() + row * dw + x0;
                 const u32* in = s.data() + (row - y) * sw + (x0 - x);
-                if (kind < 2)
-                    pixel::blitRow(RowIsa::Portable, pixel::chooseBlitCase(m, dstAlpha), m, out, in, x1 - x0);
-                else if (kind == 2)
-                    pixel::additiveRow(RowIsa::Portable, dstAlpha, m, out, in, x1 - x0);
-                else
-                    pixel::shadowRow(RowIsa::Portable, m.alpha, out, in, x1 - x0);
+                if (kind < 2) pixel::blitRow(RowIsa::Portable, pixel::chooseBlitCase(m, dstAlpha), m, out, in, x1 - x0);
+                else if (kind == 2) pixel::additiveRow(RowIsa::Portable, dstAlpha, m, out, in, x1 - x0);
+                else pixel::shadowRow(RowIsa::Portable, m.alpha, out, in, x1 - x0);
             }
             ASSERT_EQ(d, want) << "kind " << kind << ", alpha destination " << dstAlpha;
         }
@@ -380,8 +372,8 @@ TEST(PixelBlitSimd, AdditiveFormRowsGiveTheAdditiveRowInEveryForm) {
                 pixel::additiveFormRow(isa, dstAlpha, got.data(), s.data(), a.data(), n);
                 for (int i = 0; i < n; ++i) {
                     if (got[i] != want[i])
-                        FAIL() << isaName(isa) << ", alpha destination " << dstAlpha << ": source " << std::hex
-                               << s[i] << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
+                        FAIL() << isaName(isa) << ", alpha destination " << dstAlpha << ": source " << std::hex << s[i]
+                               << " destination " << d[i] << " gives " << got[i] << ", not " << want[i];
                 }
             }
         }
@@ -404,8 +396,8 @@ TEST(PixelBlitSimd, AdditiveFormRowsGiveTheAdditiveRowInEveryForm) {
                     const std::size_t at = kGuard + off;
                     pixel::additiveRow(RowIsa::Portable, dstAlpha, plain, expect.data() + at, src.data() + at, len);
                     pixel::additiveFormRow(isa, dstAlpha, out.data() + at, src.data() + at, form.data() + at, len);
-                    ASSERT_EQ(out, expect) << isaName(isa) << ", alpha destination " << dstAlpha << ", n " << len
-                                           << ", offset " << off;
+                    ASSERT_EQ(out, expect)
+                        << isaName(isa) << ", alpha destination " << dstAlpha << ", n " << len << ", offset " << off;
                 }
             }
         }
@@ -422,8 +414,8 @@ TEST(PixelBlitSimd, AdditiveBlitWithTheFormMatchesTheBlitWithout) {
     u32 runAlpha = 0;
     for (u32& p : s) p = randomSource(rng, run, runAlpha);
     pixel::makeAdditiveForm(s.data(), s.size(), form.data());
-    for (const pixel::Modulators& m : {pixel::Modulators{}, pixel::Modulators{90, 128, 128, 128},
-                                       pixel::Modulators{128, 200, 128, 0}}) {
+    for (const pixel::Modulators& m :
+         {pixel::Modulators{}, pixel::Modulators{90, 128, 128, 128}, pixel::Modulators{128, 200, 128, 0}}) {
         for (bool dstAlpha : {false, true}) {
             for (int x : {-6, 3, 20}) {
                 std::vector<u32> d(dw * dh);
@@ -434,8 +426,8 @@ TEST(PixelBlitSimd, AdditiveBlitWithTheFormMatchesTheBlitWithout) {
                                     pixel::Source{s.data(), sw, sh, sw}, x, x / 3, clip, m);
                 pixel::blitAdditive(pixel::Target{d.data(), dw, dh, dw}, dstAlpha,
                                     pixel::Source{s.data(), sw, sh, sw, form.data()}, x, x / 3, clip, m);
-                ASSERT_EQ(d, want) << "modulators " << m.alpha << " " << m.red << ", alpha destination "
-                                   << dstAlpha << ", x " << x;
+                ASSERT_EQ(d, want) << "modulators " << m.alpha << " " << m.red << ", alpha destination " << dstAlpha
+                                   << ", x " << x;
             }
         }
     }

@@ -69,7 +69,7 @@ std::vector<std::uint8_t> jpegWithSize(int w, int h) {
     return d;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PngDecoder, MatchesReferenceDecodes) {
     const RefCase cases[] = {
@@ -77,7 +77,7 @@ TEST(PngDecoder, MatchesReferenceDecodes) {
         {"greyalpha.png", "greyalpha.rgba", 17, 13, true, 0},
         {"palette.png", "palette.rgba", 21, 19, true, 0},  // palette with a transparency chunk
         {"rgb.png", "rgb.rgba", 29, 37, false, 0},
-        {"rgba16.png", "rgba16.rgba", 29, 37, true, 1},    // 16-bit samples cut to 8
+        {"rgba16.png", "rgba16.rgba", 29, 37, true, 1},  // 16-bit samples cut to 8
     };
     for (const RefCase& c : cases) checkAgainstReference(c);
 }
@@ -164,9 +164,9 @@ TEST(JpegDecoder, CutScanDataGivesAFullSizedPicture) {
     EXPECT_EQ(img.height, 37);
     // The top rows are intact.
     auto ref = reference("colour.rgba");
-    EXPECT_LE(maxChannelDifference(img.pixels.get(), std::vector<std::uint32_t>(ref.begin(), ref.begin() + 29 * 4),
-                                   29 * 4),
-              3);
+    EXPECT_LE(
+        maxChannelDifference(img.pixels.get(), std::vector<std::uint32_t>(ref.begin(), ref.begin() + 29 * 4), 29 * 4),
+        3);
 }
 
 TEST(ImageDecoder, EveryPrefixIsSafe) {

@@ -230,7 +230,7 @@ TEST(PackDamage, AWholePackIsCompleteAndACutOneIsNot) {
 TEST(PackDamage, FirstOfRepeatedNamesWins) {
     TempDir dir;
     testsupport::writeFile(dir.file("dup.bin"),
-                         packtest::makePack({{"a", packtest::bytesOf("one")}, {"a", packtest::bytesOf("two")}}));
+                           packtest::makePack({{"a", packtest::bytesOf("one")}, {"a", packtest::bytesOf("two")}}));
     auto* header = new ResourceFileHeader(dir.file("dup.bin").c_str());
     ResourceItem* item = header->getItem("a", false);
     EXPECT_EQ(text(item), "one");
@@ -262,8 +262,7 @@ TEST_F(PackTest, MissingPackReportsThePath) {
 
 TEST_F(PackTest, ChainAsksTheFirstPackOnly) {
     TempDir other;
-    testsupport::writeFile(other.file("second.bin"),
-                         packtest::makePack({{"only-second", packtest::bytesOf("2")}}));
+    testsupport::writeFile(other.file("second.bin"), packtest::makePack({{"only-second", packtest::bytesOf("2")}}));
     EXPECT_EQ(ResourceFile::findItem(ResourceFile::getFirst(), "datfile", false), nullptr);
 
     ResourceFile::addResourceFile("module.dll");  // modules are passed by
@@ -302,9 +301,10 @@ TEST(PackSearch, ProgramDirectoryThenCurrentThenBothInstalledLayouts) {
     const auto places = ResourceFile::searchPath("/usr/games", "/home/p", "Brisklane.bin");
     std::vector<std::string> got;
     for (const auto& p : places) got.push_back(p.lexically_normal().string());
-    EXPECT_EQ(got, (std::vector<std::string>{"/usr/games/Brisklane.bin", "/home/p/Brisklane.bin",
-                                              "/usr/share/brisklane/Brisklane.bin",
-                                              "/usr/share/games/brisklane/Brisklane.bin"}));
+    EXPECT_EQ(
+        got,
+        (std::vector<std::string>{"/usr/games/Brisklane.bin", "/home/p/Brisklane.bin",
+                                  "/usr/share/brisklane/Brisklane.bin", "/usr/share/games/brisklane/Brisklane.bin"}));
     EXPECT_EQ(ResourceFile::searchPath("", "/home/p", "x.bin").size(), 1u);
 }
 
@@ -335,12 +335,12 @@ TEST_F(PackTest, GetTextConvertsToWindows1252) {
         return v;
     };
     testsupport::writeFile(texts.file("texts.bin"),
-                         packtest::makePack({{"IDS_PLAIN", t("Hello, world")},
-                                             {"IDS_CAFE", t("caf\xC3\xA9 \xE2\x82\xAC")},
-                                             {"IDS_NOMAP", t("A\xC4\x80Z \xF0\x9F\x98\x80!")},
-                                             {"IDS_BROKEN", t("a\xC3(b\xE2\x82")},
-                                             {"IDS_RAW", packtest::bytesOf("no terminator")},
-                                             {"IDS_EMPTY", {}}}));
+                           packtest::makePack({{"IDS_PLAIN", t("Hello, world")},
+                                               {"IDS_CAFE", t("caf\xC3\xA9 \xE2\x82\xAC")},
+                                               {"IDS_NOMAP", t("A\xC4\x80Z \xF0\x9F\x98\x80!")},
+                                               {"IDS_BROKEN", t("a\xC3(b\xE2\x82")},
+                                               {"IDS_RAW", packtest::bytesOf("no terminator")},
+                                               {"IDS_EMPTY", {}}}));
     ResourceFile::addResourceFile(texts.file("texts.bin").c_str());
     struct Case {
         const char* key;

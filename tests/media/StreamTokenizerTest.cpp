@@ -16,8 +16,7 @@ enum class Config { Defaults, ResourceList, Board, EolSignificant, TwoQuotes };
 
 void configure(StreamTokenizer& tok, Config setup) {
     switch (setup) {
-    case Config::Defaults:
-        break;
+    case Config::Defaults: break;
     case Config::ResourceList:
         tok.eolIsSignificant(false);
         tok.commentChar(';');
@@ -26,12 +25,8 @@ void configure(StreamTokenizer& tok, Config setup) {
         tok.wordChars('<', '<');
         tok.wordChars('>', '>');
         break;
-    case Config::Board:
-        tok.parseNumbers();
-        break;
-    case Config::EolSignificant:
-        tok.eolIsSignificant(true);
-        break;
+    case Config::Board: tok.parseNumbers(); break;
+    case Config::EolSignificant: tok.eolIsSignificant(true); break;
     case Config::TwoQuotes:
         tok.quoteChar('"');
         tok.quoteChar('\'');

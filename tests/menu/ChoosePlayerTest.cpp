@@ -114,8 +114,7 @@ TEST_F(ChooserTest, ListShowsAtMostFiveAndTheButtonsFollowTheCount) {
         if (c.listed >= 2) {
             EXPECT_EQ(bar->getY(), 12 * 1 + kOriginY - 30 + (10 - 34) / 2);
         }
-        EXPECT_STREQ(static_cast<NewFontSprite*>(chooser->findChild("PlayingAs"))->getText().c_str(),
-                     "Playing as BOB");
+        EXPECT_STREQ(static_cast<NewFontSprite*>(chooser->findChild("PlayingAs"))->getText().c_str(), "Playing as BOB");
     }
 }
 
@@ -235,14 +234,10 @@ TEST_F(ChooserTest, TypedNamesAreFilteredLimitedAndUpperCased) {
         const char* name;
     };
     const Case cases[] = {
-        {"bob", 300, "BOB"},
-        {"abcdefghij", 300, "ABCDEFGH"},
-        {"a!b?c/d\\e", 300, "ABCDE"},
-        {"mary-ann.", 300, "MARY-ANN"},
-        {"jo jo", 300, "JO JO"},
-        {"\xe9\xe8\xff", 300, "\xc9\xc8\x9f"},
-        {"ab\bc", 300, "AC"},
-        {"\b\bx", 300, "X"},
+        {"bob", 300, "BOB"},          {"abcdefghij", 300, "ABCDEFGH"},
+        {"a!b?c/d\\e", 300, "ABCDE"}, {"mary-ann.", 300, "MARY-ANN"},
+        {"jo jo", 300, "JO JO"},      {"\xe9\xe8\xff", 300, "\xc9\xc8\x9f"},
+        {"ab\bc", 300, "AC"},         {"\b\bx", 300, "X"},
         {"bbbbbb", 15, "BBB"},  // the name stops once it is 15 pixels wide
     };
     for (const Case& c : cases) {

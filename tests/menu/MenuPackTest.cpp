@@ -96,27 +96,28 @@ TEST_F(MenuPackTest, MainMenuHasEveryChildItLooksUp) {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isInstanceOf("MenuSprite"));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
-    checkChildren(menu, {
-                            {"bStart1", "ButtonSprite", true},
-                            {"bMenuOptions", "ButtonSprite", true},
-                            {"bMenuInstructions", "ButtonSprite", true},
-                            {"bMenuTrophy", "ButtonSprite", true},
-                            {"ibMenuScores1", "ButtonSprite", true},
-                            {"bMenuExit", "ButtonSprite", true},
-                            {"bUser", "ButtonSprite", true},
-                            {"ibuttonwyndcraft1", "ButtonSprite", true},
-                            {"thief_in_corner", "Sprite", true},
-                            {"thief_blink", "Sprite", true},
-                            {"ProfileName", "NewFontSprite", false},
-                            {"WindowPerson1", "AnimateSprite", true},
-                            {"WindowPerson2", "AnimateSprite", true},
-                            {"WindowPerson3", "AnimateSprite", true},
-                            {"cloud11", "Sprite", false},
-                            {"cloud21", "Sprite", false},
-                            {"cloud31", "Sprite", false},
-                            {"StartAnimation", "AnimateSprite", true},
-                            {"snow", "RainSprite", false},
-                        });
+    checkChildren(menu,
+                  {
+                      {"bStart1", "ButtonSprite", true},
+                      {"bMenuOptions", "ButtonSprite", true},
+                      {"bMenuInstructions", "ButtonSprite", true},
+                      {"bMenuTrophy", "ButtonSprite", true},
+                      {"ibMenuScores1", "ButtonSprite", true},
+                      {"bMenuExit", "ButtonSprite", true},
+                      {"bUser", "ButtonSprite", true},
+                      {"ibuttonwyndcraft1", "ButtonSprite", true},
+                      {"thief_in_corner", "Sprite", true},
+                      {"thief_blink", "Sprite", true},
+                      {"ProfileName", "NewFontSprite", false},
+                      {"WindowPerson1", "AnimateSprite", true},
+                      {"WindowPerson2", "AnimateSprite", true},
+                      {"WindowPerson3", "AnimateSprite", true},
+                      {"cloud11", "Sprite", false},
+                      {"cloud21", "Sprite", false},
+                      {"cloud31", "Sprite", false},
+                      {"StartAnimation", "AnimateSprite", true},
+                      {"snow", "RainSprite", false},
+                  });
     EXPECT_GE(static_cast<AnimateSprite*>(menu->findChild("StartAnimation"))->getFrameCount(), 2);
     EXPECT_TRUE(static_cast<RainSprite*>(menu->findChild("snow"))->isSnow());
     EXPECT_FALSE(menu->findChild("snow")->isVisible());
@@ -134,21 +135,22 @@ TEST_F(MenuPackTest, ChooserHasEveryChildAndItsLabels) {
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->isInstanceOf("ChoosePlayer"));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
-    checkChildren(d, {
-                         {"NewPlayer", "NewFontSprite", true},
-                         {"ChoosePlayer", "NewFontSprite", true},
-                         {"name", "NewFontSprite", false},
-                         {"PlayingAs", "NewFontSprite", false},
-                         {"bChangeProfile", "ButtonSprite", true},
-                         {"bAddPlayer", "ButtonSprite", true},
-                         {"SelectBar", "Sprite", true},
-                         {"DeletePlayer", "ButtonSprite", true},
-                         {"CancelChoose", "ButtonSprite", true},
-                         {"bEnterNewName", "ButtonSprite", true},
-                         {"BackGround", "Sprite", true},
-                         {"NameField", "RectSprite", true},
-                         {"NamePrompt", "NewFontSprite", true},
-                     });
+    checkChildren(d,
+                  {
+                      {"NewPlayer", "NewFontSprite", true},
+                      {"ChoosePlayer", "NewFontSprite", true},
+                      {"name", "NewFontSprite", false},
+                      {"PlayingAs", "NewFontSprite", false},
+                      {"bChangeProfile", "ButtonSprite", true},
+                      {"bAddPlayer", "ButtonSprite", true},
+                      {"SelectBar", "Sprite", true},
+                      {"DeletePlayer", "ButtonSprite", true},
+                      {"CancelChoose", "ButtonSprite", true},
+                      {"bEnterNewName", "ButtonSprite", true},
+                      {"BackGround", "Sprite", true},
+                      {"NameField", "RectSprite", true},
+                      {"NamePrompt", "NewFontSprite", true},
+                  });
     for (const char* label : {"NewPlayer", "ChoosePlayer"})
         EXPECT_GT(static_cast<NewFontSprite*>(d->findChild(label))->getText().length(), 0) << label;
     EXPECT_STREQ(static_cast<NewFontSprite*>(d->findChild("NamePrompt"))->getText().c_str(), "Type your name");
@@ -193,17 +195,18 @@ TEST_F(MenuPackTest, OptionsHaveEveryChildAndTheKnobsStayOnTheirTracks) {
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->isInstanceOf("OptionsSprite"));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
-    checkChildren(d, {
-                         {"bFullScreen", "ButtonSprite", true},
-                         {"butfxknob", "ButtonSprite", true},
-                         {"butmuknob", "ButtonSprite", true},
-                         {"bOptionsClose", "ButtonSprite", true},
-                         {"fullscreenhotspot", "ButtonSprite", true},
-                         {"OptionsTitle", "NewFontSprite", true},
-                         {"OptionsEffects", "NewFontSprite", true},
-                         {"OptionsMusic", "NewFontSprite", true},
-                         {"OptionsFullScreen", "NewFontSprite", true},
-                     });
+    checkChildren(d,
+                  {
+                      {"bFullScreen", "ButtonSprite", true},
+                      {"butfxknob", "ButtonSprite", true},
+                      {"butmuknob", "ButtonSprite", true},
+                      {"bOptionsClose", "ButtonSprite", true},
+                      {"fullscreenhotspot", "ButtonSprite", true},
+                      {"OptionsTitle", "NewFontSprite", true},
+                      {"OptionsEffects", "NewFontSprite", true},
+                      {"OptionsMusic", "NewFontSprite", true},
+                      {"OptionsFullScreen", "NewFontSprite", true},
+                  });
     auto* options = static_cast<OptionsSprite*>(d);
     for (const char* knob : {"butfxknob", "butmuknob"}) {
         Sprite* k = d->findChild(knob);

@@ -75,24 +75,24 @@ protected:
 
 TEST_F(MenuTest, ProfileShowsTheNameAndTheLogoNeedsShowLinkAndAnAddress) {
     struct Case {
-        int showLink;       // -1: absent
+        int showLink;  // -1: absent
         const char* visit;  // "VISITURL", nullptr: absent
         bool logo;
     };
-    const Case cases[] = {{-1, "https://example.org/", true}, {1, "https://example.org/", true},
-                          {0, "https://example.org/", false}, {2, "https://example.org/", false},
-                          {-1, nullptr, false}, {1, "", false}, {1, "not an address", false}};
+    const Case cases[] = {{-1, "https://example.org/", true},
+                          {1, "https://example.org/", true},
+                          {0, "https://example.org/", false},
+                          {2, "https://example.org/", false},
+                          {-1, nullptr, false},
+                          {1, "", false},
+                          {1, "not an address", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.showLink) + " " + (c.visit ? c.visit : "(absent)"));
         temp.store->open(String("Brisklane\\"));
-        if (c.showLink < 0)
-            temp.store->remove(String("SHOWLINK"));
-        else
-            temp.store->setInt(String("SHOWLINK"), c.showLink);
-        if (c.visit)
-            temp.store->setString(String("VISITURL"), String(c.visit));
-        else
-            temp.store->remove(String("VISITURL"));
+        if (c.showLink < 0) temp.store->remove(String("SHOWLINK"));
+        else temp.store->setInt(String("SHOWLINK"), c.showLink);
+        if (c.visit) temp.store->setString(String("VISITURL"), String(c.visit));
+        else temp.store->remove(String("VISITURL"));
         menu->setProfile(String("Bob"));
         auto* name = static_cast<NewFontSprite*>(menu->findChild("ProfileName"));
         EXPECT_STREQ(name->getText().c_str(), "Playing as BOB");

@@ -105,11 +105,7 @@ TEST_F(OptionsTest, DraggingFollowsThePointerWithinTheTrack) {
         int volume;
     };
     const Case cases[] = {
-        {kFxLeft + 10 + 50, 50},
-        {-400, 0},
-        {1000, 255},
-        {kFxLeft + 10 + 255, 255},
-        {kFxLeft + 10, 0},
+        {kFxLeft + 10 + 50, 50}, {-400, 0}, {1000, 255}, {kFxLeft + 10 + 255, 255}, {kFxLeft + 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -157,9 +153,9 @@ TEST_F(OptionsTest, CheckMarkAndHotSpotToggleAndWriteFullScreen) {
         bool shownAfter;
     };
     const Step steps[] = {
-        {60, 220, true},    // the hot spot beside the box
+        {60, 220, true},  // the hot spot beside the box
         {160, 215, false},  // the check mark
-        {160, 215, true},   // the box (the hot spot under the hidden mark)
+        {160, 215, true},  // the box (the hot spot under the hidden mark)
     };
     for (const Step& s : steps) {
         scene->click(kX + s.x, kY + s.y);

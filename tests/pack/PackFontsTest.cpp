@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kItems[] = {"fontTitleLarge", "fontTitleLargeMetrics", "fontTitle", "fontTitleMetrics",
+const char* const kItems[] = {"fontTitleLarge", "fontTitleLargeMetrics", "fontTitle",    "fontTitleMetrics",
                               "fontBody",       "fontBodyMetrics",       "fontBodyBold", "fontBodyBoldMetrics",
                               "fontSmall",      "fontSmallMetrics",      "numbersScore", "numbersSmall",
                               "numbersLevel",   "numbersLength"};

@@ -74,10 +74,9 @@ TEST_F(PackSounds, NumberedListHasEveryPositionAndEachLoads) {
 }
 
 TEST_F(PackSounds, NamedClipsLoadAndSound) {
-    const char* names[] = {"+sFingerSuspect", "+sSolvedMeta", "+sFailedMeta", "+sLevelCompleteStat",
-                           "+sClueTray",      "+sAmbient1",   "+sAmbient2",   "+sAmbient3",
-                           "+sAmbient4",      "+sAmbient5",   "+sAmbient6",   "+sAmbient7",
-                           "+sMenuSign"};
+    const char* names[] = {"+sFingerSuspect", "+sSolvedMeta", "+sFailedMeta", "+sLevelCompleteStat", "+sClueTray",
+                           "+sAmbient1",      "+sAmbient2",   "+sAmbient3",   "+sAmbient4",          "+sAmbient5",
+                           "+sAmbient6",      "+sAmbient7",   "+sMenuSign"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         AudioClip* clip = new AudioClip(lang::String(name), AudioClip::KIND_SAMPLE);
@@ -91,8 +90,7 @@ TEST_F(PackSounds, NamedClipsLoadAndSound) {
 }
 
 TEST_F(PackSounds, MusicTracksStreamAndLoop) {
-    const char* names[] = {"+musicMenu", "+music1",     "+music2",     "+music3",
-                           "+musicBoss", "+musicSpeed", "+musicFinger"};
+    const char* names[] = {"+musicMenu", "+music1", "+music2", "+music3", "+musicBoss", "+musicSpeed", "+musicFinger"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         AudioClip* clip = new AudioClip(lang::String(name), AudioClip::KIND_STREAM);

@@ -84,8 +84,9 @@ TEST_F(PackTool, CreateListExtractRoundTrip) {
     std::istringstream lines(l.out);
     std::string line;
     while (std::getline(lines, line)) names.push_back(line.substr(0, line.find('\t')));
-    EXPECT_EQ(names, (std::vector<std::string>{"GAMENAME", "IDS_HELLO", "boards\\life.dat", "datfile",
-                                               "empty.dat", "integrity.crc32", "pics\\deep\\a.png"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"GAMENAME", "IDS_HELLO", "boards\\life.dat", "datfile", "empty.dat",
+                                        "integrity.crc32", "pics\\deep\\a.png"}));
     EXPECT_NE(l.out.find("pics\\deep\\a.png\t"), std::string::npos);
     EXPECT_NE(l.out.find("\t3000\n"), std::string::npos);
 

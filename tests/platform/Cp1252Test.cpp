@@ -16,9 +16,9 @@ TEST(Cp1252, ConvertsTheSpecialRange) {
         std::string cp1252;
         std::string utf8;
     } cases[] = {
-        {"\x80", "\xE2\x82\xAC"},        // euro sign
-        {"\x8A", "\xC5\xA0"},            // S caron
-        {"\x99", "\xE2\x84\xA2"},        // trade mark
+        {"\x80", "\xE2\x82\xAC"},  // euro sign
+        {"\x8A", "\xC5\xA0"},  // S caron
+        {"\x99", "\xE2\x84\xA2"},  // trade mark
         {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},  // Latin-1 part
         {"plain", "plain"},
     };
@@ -32,15 +32,19 @@ TEST(Cp1252, UnrepresentableAndMalformedInputUsesTheReplacement) {
     struct Case {
         std::string utf8;
         std::string replaced;  // with '?'
-        std::string dropped;   // with '\0'
+        std::string dropped;  // with '\0'
     } cases[] = {
-        {"a\xE2\x98\x83" "b", "a?b", "ab"},          // snowman: not in the code page
-        {"a\xF0\x9F\x98\x80" "b", "a?b", "ab"},      // four-byte character
-        {"a\xC3", "a?", "a"},                        // truncated sequence
-        {"\xC0\xAF", "??", ""},                      // overlong '/'
-        {"\xED\xA0\x80", "???", ""},                 // surrogate
-        {"\xFF\xFE", "??", ""},                      // not UTF-8 at all
-        {"x\x80y", "x?y", "xy"},                     // stray continuation byte
+        {"a\xE2\x98\x83"
+         "b",
+         "a?b", "ab"},  // snowman: not in the code page
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b", "ab"},  // four-byte character
+        {"a\xC3", "a?", "a"},  // truncated sequence
+        {"\xC0\xAF", "??", ""},  // overlong '/'
+        {"\xED\xA0\x80", "???", ""},  // surrogate
+        {"\xFF\xFE", "??", ""},  // not UTF-8 at all
+        {"x\x80y", "x?y", "xy"},  // stray continuation byte
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8ToCp1252(c.utf8, '?'), c.replaced) << c.utf8;

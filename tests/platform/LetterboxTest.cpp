@@ -15,12 +15,11 @@ TEST(Letterbox, BarsGoWhereTheWindowIsTooLong) {
         int offX, offY, w, h;
     };
     const Case cases[] = {
-        {800, 600, 0, 0, 800, 600},      // exact
+        {800, 600, 0, 0, 800, 600},  // exact
         {1600, 1200, 0, 0, 1600, 1200},  // twice as large
-        {1000, 600, 100, 0, 800, 600},   // wide: bars left and right
-        {800, 800, 0, 100, 800, 600},    // tall: bars top and bottom
-        {1920, 1080, 240, 0, 1440, 1080},
-        {400, 400, 0, 50, 400, 300},     // smaller than the canvas
+        {1000, 600, 100, 0, 800, 600},  // wide: bars left and right
+        {800, 800, 0, 100, 800, 600},  // tall: bars top and bottom
+        {1920, 1080, 240, 0, 1440, 1080}, {400, 400, 0, 50, 400, 300},  // smaller than the canvas
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ww) + "x" + std::to_string(c.wh));
@@ -40,12 +39,12 @@ TEST(Letterbox, WindowPointsMapToCanvasPixels) {
     const Case cases[] = {
         {800, 600, 0, 0, {0, 0}},
         {800, 600, 799, 599, {799, 599}},
-        {1000, 600, 100, 0, {0, 0}},       // first pixel right of the left bar
-        {1000, 600, 899, 599, {799, 599}}, // last pixel before the right bar
+        {1000, 600, 100, 0, {0, 0}},  // first pixel right of the left bar
+        {1000, 600, 899, 599, {799, 599}},  // last pixel before the right bar
         {1000, 600, 50, 300, {-50, 300}},  // in the left bar: outside the canvas
-        {1000, 600, 950, 300, {850, 300}}, // in the right bar
+        {1000, 600, 950, 300, {850, 300}},  // in the right bar
         {1600, 1200, 801, 601, {400, 300}},
-        {800, 800, 400, 99, {400, -1}},    // top bar
+        {800, 800, 400, 99, {400, -1}},  // top bar
         {1920, 1080, 240 + 1440 - 1, 1079, {799, 599}},
     };
     for (const Case& c : cases) {

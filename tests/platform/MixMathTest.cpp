@@ -14,20 +14,15 @@ TEST(MixMath, ChannelGainCombinesVolumePanAndMaster) {
         float left, right;
     };
     const Case cases[] = {
-        {255, kPanStereo, 255, 1.0f, 1.0f},
-        {0, kPanStereo, 255, 0.0f, 0.0f},
-        {255, kPanStereo, 0, 0.0f, 0.0f},
-        {255, 0, 255, 1.0f, 0.0f},        // hard left
-        {255, 255, 255, 0.0f, 1.0f},      // hard right
-        {255, 128, 255, 1.0f, 1.0f},      // centre: both full
-        {255, 64, 255, 1.0f, 0.5f},       // left of centre
-        {255, 191, 255, 0.504f, 1.0f},    // right of centre
-        {102, kPanStereo, 255, 0.4f, 0.4f},
-        {255, kPanStereo, 51, 0.2f, 0.2f},
-        {102, 255, 51, 0.0f, 0.08f},
-        {300, kPanStereo, 255, 1.0f, 1.0f},   // out of range volume is clamped
-        {-5, kPanStereo, 255, 0.0f, 0.0f},
-        {255, 999, 255, 0.0f, 1.0f},          // out of range pan is clamped
+        {255, kPanStereo, 255, 1.0f, 1.0f}, {0, kPanStereo, 255, 0.0f, 0.0f},
+        {255, kPanStereo, 0, 0.0f, 0.0f},   {255, 0, 255, 1.0f, 0.0f},  // hard left
+        {255, 255, 255, 0.0f, 1.0f},  // hard right
+        {255, 128, 255, 1.0f, 1.0f},  // centre: both full
+        {255, 64, 255, 1.0f, 0.5f},  // left of centre
+        {255, 191, 255, 0.504f, 1.0f},  // right of centre
+        {102, kPanStereo, 255, 0.4f, 0.4f}, {255, kPanStereo, 51, 0.2f, 0.2f},
+        {102, 255, 51, 0.0f, 0.08f},        {300, kPanStereo, 255, 1.0f, 1.0f},  // out of range volume is clamped
+        {-5, kPanStereo, 255, 0.0f, 0.0f},  {255, 999, 255, 0.0f, 1.0f},  // out of range pan is clamped
     };
     for (const Case& c : cases) {
         const StereoGain g = channelGain(c.volume, c.pan, c.master);
@@ -42,8 +37,13 @@ TEST(MixMath, ClippingAndConversion) {
         int16_t out;
     };
     const Case cases[] = {
-        {0.0f, 0},        {1.0f, 32767},   {-1.0f, -32767}, {0.5f, 16384},
-        {1.7f, 32767},    {-3.0f, -32767}, {std::numeric_limits<float>::quiet_NaN(), 0},
+        {0.0f, 0},
+        {1.0f, 32767},
+        {-1.0f, -32767},
+        {0.5f, 16384},
+        {1.7f, 32767},
+        {-3.0f, -32767},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 32767},
     };
     for (const Case& c : cases) EXPECT_EQ(toS16(c.in), c.out) << c.in;

@@ -48,11 +48,11 @@ inline platform::ByteBuffer tinyMod() {
     s1[23] = 32;  // length in words
     s1[25] = 64;  // volume
     s1[26] = 0;
-    s1[27] = 0;   // loop start
+    s1[27] = 0;  // loop start
     s1[28] = 0;
     s1[29] = 32;  // loop length
     for (int i = 1; i < 31; ++i) m[20 + 30 * i + 29] = 1;  // empty samples: loop length 1
-    m[950] = 1;    // song length
+    m[950] = 1;  // song length
     m[951] = 127;
     std::memcpy(m.data() + 1080, "M.K.", 4);
     uint8_t* cell = m.data() + 1084;  // row 0, channel 1

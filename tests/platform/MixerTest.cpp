@@ -268,7 +268,8 @@ TEST_F(MixerTest, DamagedInputGivesNoHandle) {
         {"ogg body damaged", flip(ogg, ogg.size() / 2)},
         {"mod cut short", platform::ByteBuffer(mod.begin(), mod.end() - 20)},
         {"mod without tag", flip(mod, 1080)},
-        {"xm header only", [] {
+        {"xm header only",
+         [] {
              platform::ByteBuffer b(60, 0);
              std::memcpy(b.data(), "Extended Module: ", 17);
              return b;
@@ -334,12 +335,12 @@ TEST(MixerDevice, CallsFromSeveralThreadsWhileTheDeviceMixes) {
         const int stream = mixer.openStream(ogg);
         for (int i = 0; i < 400; ++i) {
             switch ((i + seed) % 6) {
-                case 0: channel = mixer.playSample(sample); break;
-                case 1: mixer.setVolume(channel, i % 256); break;
-                case 2: mixer.setFrequency(channel, 11025 + i * 10); break;
-                case 3: mixer.playStream(stream); break;
-                case 4: mixer.setMusicPaused(song, i % 2 == 0); break;
-                default: mixer.setEffectsVolume(i % 256); break;
+            case 0: channel = mixer.playSample(sample); break;
+            case 1: mixer.setVolume(channel, i % 256); break;
+            case 2: mixer.setFrequency(channel, 11025 + i * 10); break;
+            case 3: mixer.playStream(stream); break;
+            case 4: mixer.setMusicPaused(song, i % 2 == 0); break;
+            default: mixer.setEffectsVolume(i % 256); break;
             }
             if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -18,11 +18,11 @@ TEST(SdlInput, KeysGetTheirVirtualKeyCodes) {
         SDL_Keycode sym;
         int vk;
     } cases[] = {
-        {SDLK_a, 65},       {SDLK_z, 90},         {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_LEFT, 37},
-        {SDLK_UP, 38},      {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},   {SDLK_DELETE, 46}, {SDLK_F1, 112},
-        {SDLK_F5, 116},     {SDLK_F11, 122},      {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
-        {SDLK_SPACE, 32},   {SDLK_LCTRL, 17},     {SDLK_RSHIFT, 16}, {SDLK_KP_0, 96},   {SDLK_KP_9, 105},
-        {SDLK_COMMA, 188},  {SDLK_AUDIOPLAY, 0},  {-5, 0},           {0x7FFFFFFF, 0},
+        {SDLK_a, 65},      {SDLK_z, 90},        {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_LEFT, 37},
+        {SDLK_UP, 38},     {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},   {SDLK_DELETE, 46}, {SDLK_F1, 112},
+        {SDLK_F5, 116},    {SDLK_F11, 122},     {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
+        {SDLK_SPACE, 32},  {SDLK_LCTRL, 17},    {SDLK_RSHIFT, 16}, {SDLK_KP_0, 96},   {SDLK_KP_9, 105},
+        {SDLK_COMMA, 188}, {SDLK_AUDIOPLAY, 0}, {-5, 0},           {0x7FFFFFFF, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SdlInputTranslator::virtualKeyOf(c.sym), c.vk) << c.sym;
@@ -127,19 +127,20 @@ TEST(Navigation, KeysThatSteer) {
         bool ctrl, alt;
         Nav nav;
     } cases[] = {
-        {k::Up, false, false, Nav::Up},         {k::Down, false, false, Nav::Down},
-        {k::Left, false, false, Nav::Left},     {k::Right, false, false, Nav::Right},
-        {k::Enter, false, false, Nav::Confirm}, {k::Space, false, false, Nav::Confirm},
-        {k::Escape, false, false, Nav::Cancel}, {'S', false, false, Nav::Shuffle},
-        {'C', false, false, Nav::Collect},      {'P', false, false, Nav::Pause},
-        {k::F1, false, false, Nav::Pause},      {k::Pause, false, false, Nav::Pause},
+        {k::Up, false, false, Nav::Up},           {k::Down, false, false, Nav::Down},
+        {k::Left, false, false, Nav::Left},       {k::Right, false, false, Nav::Right},
+        {k::Enter, false, false, Nav::Confirm},   {k::Space, false, false, Nav::Confirm},
+        {k::Escape, false, false, Nav::Cancel},   {'S', false, false, Nav::Shuffle},
+        {'C', false, false, Nav::Collect},        {'P', false, false, Nav::Pause},
+        {k::F1, false, false, Nav::Pause},        {k::Pause, false, false, Nav::Pause},
         {k::PageUp, false, false, Nav::PrevPage}, {k::PageDown, false, false, Nav::NextPage},
-        {'A', false, false, Nav::None},         {k::Tab, false, false, Nav::None},
-        {k::F11, false, false, Nav::None},      {'S', true, false, Nav::None},
-        {k::Enter, false, true, Nav::None},     {k::Left, true, false, Nav::None},
+        {'A', false, false, Nav::None},           {k::Tab, false, false, Nav::None},
+        {k::F11, false, false, Nav::None},        {'S', true, false, Nav::None},
+        {k::Enter, false, true, Nav::None},       {k::Left, true, false, Nav::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::navigationOfKey(c.vk, c.ctrl, c.alt), c.nav) << c.vk << " ctrl " << c.ctrl << " alt " << c.alt;
+        EXPECT_EQ(platform::navigationOfKey(c.vk, c.ctrl, c.alt), c.nav)
+            << c.vk << " ctrl " << c.ctrl << " alt " << c.alt;
     }
 }
 
@@ -182,14 +183,20 @@ TEST(Navigation, PadButtons) {
         int button;
         Nav nav;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Nav::Up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Nav::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Nav::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Nav::Right},
-        {SDL_CONTROLLER_BUTTON_A, Nav::Confirm},       {SDL_CONTROLLER_BUTTON_B, Nav::Cancel},
-        {SDL_CONTROLLER_BUTTON_BACK, Nav::Cancel},     {SDL_CONTROLLER_BUTTON_X, Nav::Shuffle},
-        {SDL_CONTROLLER_BUTTON_Y, Nav::Collect},       {SDL_CONTROLLER_BUTTON_START, Nav::Pause},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Nav::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Nav::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Nav::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Nav::Right},
+        {SDL_CONTROLLER_BUTTON_A, Nav::Confirm},
+        {SDL_CONTROLLER_BUTTON_B, Nav::Cancel},
+        {SDL_CONTROLLER_BUTTON_BACK, Nav::Cancel},
+        {SDL_CONTROLLER_BUTTON_X, Nav::Shuffle},
+        {SDL_CONTROLLER_BUTTON_Y, Nav::Collect},
+        {SDL_CONTROLLER_BUTTON_START, Nav::Pause},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Nav::PrevPage},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Nav::NextPage},
-        {SDL_CONTROLLER_BUTTON_GUIDE, Nav::None},      {SDL_CONTROLLER_BUTTON_LEFTSTICK, Nav::None},
+        {SDL_CONTROLLER_BUTTON_GUIDE, Nav::None},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, Nav::None},
         {200, Nav::None},
     };
     for (const auto& c : cases) {
@@ -215,10 +222,10 @@ TEST(Navigation, StickAngles) {
         int x, y;
         Nav nav;
     } cases[] = {
-        {0, -P, Nav::Up},       {0, P, Nav::Down},          {H, -H, Nav::UpRight},    {H, H, Nav::DownRight},
-        {-H, -H, Nav::UpLeft},  {-H, H, Nav::DownLeft},     {P, 0, Nav::UpRight},     {-P, 0, Nav::UpLeft},
-        {10000, -P, Nav::Up},   {-10000, -P, Nav::Up},      {10000, P, Nav::Down},    {P, 1000, Nav::DownRight},
-        {0, 0, Nav::None},      {5000, -5000, Nav::None},   {-32768, -32768, Nav::UpLeft},
+        {0, -P, Nav::Up},      {0, P, Nav::Down},        {H, -H, Nav::UpRight},         {H, H, Nav::DownRight},
+        {-H, -H, Nav::UpLeft}, {-H, H, Nav::DownLeft},   {P, 0, Nav::UpRight},          {-P, 0, Nav::UpLeft},
+        {10000, -P, Nav::Up},  {-10000, -P, Nav::Up},    {10000, P, Nav::Down},         {P, 1000, Nav::DownRight},
+        {0, 0, Nav::None},     {5000, -5000, Nav::None}, {-32768, -32768, Nav::UpLeft},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SdlInputTranslator::stickDirection(c.x, c.y, SdlInputTranslator::kStickPush), c.nav)
@@ -239,21 +246,21 @@ TEST(Navigation, StickStepsOncePerPush) {
     using V = std::vector<Nav>;
     const int X = SDL_CONTROLLER_AXIS_LEFTX, Y = SDL_CONTROLLER_AXIS_LEFTY;
     EXPECT_EQ(move(0, Y, -30000), V{Nav::Up});
-    EXPECT_EQ(move(0, Y, -31000), V{});                // still the same push
-    EXPECT_EQ(move(0, Y, -15000), V{});                // easing off, not yet at rest
+    EXPECT_EQ(move(0, Y, -31000), V{});  // still the same push
+    EXPECT_EQ(move(0, Y, -15000), V{});  // easing off, not yet at rest
     EXPECT_EQ(move(0, Y, -30000), V{});
-    EXPECT_EQ(move(0, X, 30000), V{});                 // turned to the next sector: the same push
-    EXPECT_EQ(move(0, Y, 0), V{});                     // let go of a diagonal, one axis first
-    EXPECT_EQ(move(0, X, 0), V{});                     // at rest
-    EXPECT_EQ(move(0, X, 30000), V{Nav::UpRight});     // a new push, straight right
+    EXPECT_EQ(move(0, X, 30000), V{});  // turned to the next sector: the same push
+    EXPECT_EQ(move(0, Y, 0), V{});  // let go of a diagonal, one axis first
+    EXPECT_EQ(move(0, X, 0), V{});  // at rest
+    EXPECT_EQ(move(0, X, 30000), V{Nav::UpRight});  // a new push, straight right
     EXPECT_EQ(move(0, X, 0), V{});
-    EXPECT_EQ(move(0, Y, -30000), V{Nav::Up});         // a new push
-    EXPECT_EQ(move(1, Y, 30000), V{Nav::Down});        // the other pad's stick
+    EXPECT_EQ(move(0, Y, -30000), V{Nav::Up});  // a new push
+    EXPECT_EQ(move(1, Y, 30000), V{Nav::Down});  // the other pad's stick
     EXPECT_EQ(move(0, Y, -30000), V{});
     EXPECT_EQ(move(0, SDL_CONTROLLER_AXIS_RIGHTY, 30000), V{});  // only the left stick steers
     SDL_Event gone{};
     gone.type = SDL_CONTROLLERDEVICEREMOVED;
     gone.cdevice.which = 1;
     tr.translate(gone, out);
-    EXPECT_EQ(move(1, Y, 30000), V{Nav::Down});        // a pad plugged in again starts at rest
+    EXPECT_EQ(move(1, Y, 30000), V{Nav::Down});  // a pad plugged in again starts at rest
 }

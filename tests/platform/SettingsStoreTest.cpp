@@ -113,7 +113,7 @@ TEST_F(SettingsStoreTest, IntegerReadsConvertTheLeadingNumberOfAText) {
         {"  -17xyz", -17},
         {"+8", 8},
         {"12abc", 12},
-        {"0000000000000000042", 42},   // 19 characters: fits the 20-byte buffer
+        {"0000000000000000042", 42},  // 19 characters: fits the 20-byte buffer
         {"00000000000000000042", 99},  // 20 characters: too long, reads as missing
         {"9999999999", INT32_MAX},
         {"-9999999999", INT32_MIN},
@@ -237,7 +237,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
         } else {
             {
                 SettingsStore s(file_);
-                for (int i = 0; i < 400; ++i) ASSERT_TRUE(s.setString("K\\k" + std::to_string(i), "v", std::string(100, 'v')));
+                for (int i = 0; i < 400; ++i)
+                    ASSERT_TRUE(s.setString("K\\k" + std::to_string(i), "v", std::string(100, 'v')));
             }
             std::string bytes = testsupport::readText(file_);
             ASSERT_GT(bytes.size(), 8192u);

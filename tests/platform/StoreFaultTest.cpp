@@ -238,11 +238,13 @@ TEST_F(StoreFaultTest, RaiseKeepsTheLargerAndItsCompanion) {
     using W = SettingsStore::Write;
     const auto integer = [](int v) { return SettingsStore::Value{SettingsStore::Value::Type::Integer, v, {}}; };
     std::vector<bool> written;
-    ASSERT_TRUE(s.apply({W{kKey, "BestScore", integer(900), W::Mode::Raise}, W{kKey, "BestScoreLevel", integer(4), W::Mode::Set, 0}},
-                        &written));
+    ASSERT_TRUE(s.apply(
+        {W{kKey, "BestScore", integer(900), W::Mode::Raise}, W{kKey, "BestScoreLevel", integer(4), W::Mode::Set, 0}},
+        &written));
     EXPECT_EQ(written, (std::vector<bool>{true, true}));
-    ASSERT_TRUE(s.apply({W{kKey, "BestScore", integer(500), W::Mode::Raise}, W{kKey, "BestScoreLevel", integer(2), W::Mode::Set, 0}},
-                        &written));
+    ASSERT_TRUE(s.apply(
+        {W{kKey, "BestScore", integer(500), W::Mode::Raise}, W{kKey, "BestScoreLevel", integer(2), W::Mode::Set, 0}},
+        &written));
     EXPECT_EQ(written, (std::vector<bool>{false, false}));
     EXPECT_EQ(s.getInt(kKey, "BestScore", 0), 900);
     EXPECT_EQ(s.getInt(kKey, "BestScoreLevel", 0), 4);
@@ -260,7 +262,8 @@ TEST_F(StoreFaultTest, RaiseKeepsTheLargerAndItsCompanion) {
 TEST_F(StoreFaultTest, NoFolderMeansMemoryNeverTheCurrentFolder) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
-    for (auto [x, h] : {std::pair<const char*, const char*>{nullptr, nullptr}, {"relative", ""}, {"", "relative/home"}}) {
+    for (auto [x, h] :
+         {std::pair<const char*, const char*>{nullptr, nullptr}, {"relative", ""}, {"", "relative/home"}}) {
         testsupport::ScopedEnv data("XDG_DATA_HOME", x), home("HOME", h);
         EXPECT_EQ(SettingsStore::defaultPath(), "");
         SettingsStore s;

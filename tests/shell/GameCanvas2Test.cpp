@@ -64,9 +64,7 @@ class RecordingCanvas : public GameCanvas2 {
 
 class TimerSprite : public Sprite {
     LANG_CLASS(TimerSprite, Sprite)
-    void onTimer(Object* subject, const String& command) override {
-        seen.emplace_back(subject, command.c_str());
-    }
+    void onTimer(Object* subject, const String& command) override { seen.emplace_back(subject, command.c_str()); }
     std::vector<std::pair<Object*, std::string>> seen;
 };
 

@@ -31,14 +31,38 @@ TEST(NavigationRouting, KeyboardAndPadArriveAsKeyPresses) {
         std::vector<int> keys;  // what the component's keyDown sees, in order
         int lastModifiers;
     } cases[] = {
-        {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; e.key.keysym.sym = SDLK_UP; return e; }(),
-         {1000 + platform::keys::Up, navKey(platform::Nav::Up)}, 0},
-        {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; e.key.keysym.sym = SDLK_RETURN; return e; }(),
-         {13, navKey(platform::Nav::Confirm)}, 0},
-        {[] { SDL_Event e{}; e.type = SDL_CONTROLLERBUTTONDOWN; e.cbutton.button = SDL_CONTROLLER_BUTTON_X; return e; }(),
-         {navKey(platform::Nav::Shuffle)}, Event::PAD_MASK},
-        {[] { SDL_Event e{}; e.type = SDL_CONTROLLERBUTTONDOWN; e.cbutton.button = SDL_CONTROLLER_BUTTON_START; return e; }(),
-         {navKey(platform::Nav::Pause)}, Event::PAD_MASK},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_KEYDOWN;
+             e.key.keysym.sym = SDLK_UP;
+             return e;
+         }(),
+         {1000 + platform::keys::Up, navKey(platform::Nav::Up)},
+         0},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_KEYDOWN;
+             e.key.keysym.sym = SDLK_RETURN;
+             return e;
+         }(),
+         {13, navKey(platform::Nav::Confirm)},
+         0},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_CONTROLLERBUTTONDOWN;
+             e.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+             return e;
+         }(),
+         {navKey(platform::Nav::Shuffle)},
+         Event::PAD_MASK},
+        {[] {
+             SDL_Event e{};
+             e.type = SDL_CONTROLLERBUTTONDOWN;
+             e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+             return e;
+         }(),
+         {navKey(platform::Nav::Pause)},
+         Event::PAD_MASK},
     };
     for (const auto& c : cases) {
         platform::SdlInputTranslator tr;

@@ -70,9 +70,9 @@ protected:
             "box RectSprite 100 100 50 50 -65536\r\n"
             "<end>\r\n";
         testsupport::writeFile(dir_.file("Tiny.bin"),
-                             packtest::makePack({{"datfile", packtest::bytesOf(list)},
-                                                 {"IDS_GAMETITLE", text("Brisklane")},
-                                                 {"GAMENAME", text("BrisklaneTest")}}));
+                               packtest::makePack({{"datfile", packtest::bytesOf(list)},
+                                                   {"IDS_GAMETITLE", text("Brisklane")},
+                                                   {"GAMENAME", text("BrisklaneTest")}}));
     }
     void TearDown() override {
         MyFrame::setCanvasFactory(nullptr);
@@ -102,10 +102,9 @@ struct Closer {
                     return c && c->isRunning() && c->isVisible();
                 },
                 15000);
-            shownAfterMs = up ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - t0)
-                                    .count()
-                              : -1;
+            shownAfterMs = up
+                ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()
+                : -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             GameCanvas2* c = MyFrame::gameCanvas();
             Frame* frame = c ? c->getFrame() : nullptr;
@@ -165,7 +164,7 @@ TEST_F(Startup, AMissingPackIsReportedWithItsPath) {
 
 TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
     testsupport::writeFile(dir_.file("NoList.bin"),
-                         packtest::makePack({{"GAMENAME", text("BrisklaneTest")}, {"other", text("x")}}));
+                           packtest::makePack({{"GAMENAME", text("BrisklaneTest")}, {"other", text("x")}}));
     // A list that fails (here the canvas says so; in the game a missing or
     // damaged list, told by name) closes the game with a non-zero status.
     struct FailingCanvas : GameCanvas2 {
@@ -180,9 +179,9 @@ TEST_F(Startup, AListThatCannotLoadClosesTheWindow) {
 
 TEST_F(Startup, DisplayFlagOverridesTheSavedChoiceForOneRunWithoutSavingIt) {
     struct Row {
-        int stored;    // FULLSCREEN before the run
-        int flag;      // -1 none, 0 --window, 1 --fullscreen
-        bool full;     // the frame during the run
+        int stored;  // FULLSCREEN before the run
+        int flag;  // -1 none, 0 --window, 1 --fullscreen
+        bool full;  // the frame during the run
     };
     const Row rows[] = {{0, 1, true}, {1, 0, false}, {1, -1, true}, {0, -1, false}};
     for (const Row& r : rows) {
@@ -195,7 +194,12 @@ TEST_F(Startup, DisplayFlagOverridesTheSavedChoiceForOneRunWithoutSavingIt) {
         LoaderFrame2::setFullScreenOverride(r.flag);
         std::atomic<int> seen{-1};
         std::thread watcher([&seen] {
-            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            waitFor(
+                [] {
+                    GameCanvas2* c = MyFrame::gameCanvas();
+                    return c && c->isRunning();
+                },
+                15000);
             GameCanvas2* c = MyFrame::gameCanvas();
             Frame* frame = c ? c->getFrame() : nullptr;
             if (!frame) return;
@@ -227,7 +231,12 @@ TEST_F(Startup, AWindowThatCannotOpenIsReportedWithTheReason) {
 TEST_F(Startup, TheWindowComesBackWithTheSizeAndPlaceItWasLeftIn) {
     const auto run = [this](const std::function<void(platform::Window*)>& whileRunning) {
         std::thread watcher([&whileRunning] {
-            waitFor([] { GameCanvas2* c = MyFrame::gameCanvas(); return c && c->isRunning(); }, 15000);
+            waitFor(
+                [] {
+                    GameCanvas2* c = MyFrame::gameCanvas();
+                    return c && c->isRunning();
+                },
+                15000);
             GameCanvas2* c = MyFrame::gameCanvas();
             Frame* frame = c ? c->getFrame() : nullptr;
             if (!frame) return;
@@ -285,8 +294,8 @@ TEST(LoadingScreen, BarWidthAndFullScreenChoice) {
         int stored;  // -1: no value
         bool full;
     };
-    const Row rows[] = {{24, -1, true}, {32, -1, false}, {16, -1, false}, {15, -1, false}, {8, -1, true},
-                        {24, 0, false}, {32, 1, true},  {8, 0, true}};
+    const Row rows[] = {{24, -1, true}, {32, -1, false}, {16, -1, false}, {15, -1, false},
+                        {8, -1, true},  {24, 0, false},  {32, 1, true},   {8, 0, true}};
     for (const Row& r : rows) {
         if (r.stored < 0) user->remove("FULLSCREEN");
         else user->setInt("FULLSCREEN", r.stored);

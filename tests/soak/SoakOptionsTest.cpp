@@ -42,7 +42,9 @@ TEST(SoakOptions, ReadsRangesAndNumbers) {
 TEST(SoakOptions, SwitchesAndName) {
     SoakOptions o;
     std::string error;
-    ASSERT_TRUE(soak::parseSoakOptions({"-q", "--no-assist", "--frame-skipping", "--name", "Ada7", "--think", "0"}, o, error)) << error;
+    ASSERT_TRUE(
+        soak::parseSoakOptions({"-q", "--no-assist", "--frame-skipping", "--name", "Ada7", "--think", "0"}, o, error))
+        << error;
     EXPECT_EQ(o.verbosity, 0);
     EXPECT_FALSE(o.assist);
     EXPECT_TRUE(o.frameSkipping);
@@ -54,10 +56,21 @@ TEST(SoakOptions, SwitchesAndName) {
 
 TEST(SoakOptions, RefusesBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--levels", "3"},          {"--levels", "5-2"},       {"--levels", "0-60"},   {"--levels", "-1-3"},
-        {"--start", "60"},          {"--start", "x"},          {"--end"},              {"--tick", "0"},
-        {"--tick", "12abc"},        {"--time-limit", "-4"},    {"--stall", "soon"},    {"--name", ""},
-        {"--name", "NINECHARS"},    {"--name", "a b"},         {"--start", "9", "--end", "3"},
+        {"--levels", "3"},
+        {"--levels", "5-2"},
+        {"--levels", "0-60"},
+        {"--levels", "-1-3"},
+        {"--start", "60"},
+        {"--start", "x"},
+        {"--end"},
+        {"--tick", "0"},
+        {"--tick", "12abc"},
+        {"--time-limit", "-4"},
+        {"--stall", "soon"},
+        {"--name", ""},
+        {"--name", "NINECHARS"},
+        {"--name", "a b"},
+        {"--start", "9", "--end", "3"},
         {"--frobnicate"},
     };
     for (const auto& args : cases) {

@@ -265,20 +265,26 @@ TEST_F(Anim, CompletionNotices) {
         {"move to where it is", [](AnimateSprite& a) { a.moveTo(0, 0, 2); }, 10, 1, 2},
         {"fade 0", [](AnimateSprite& a) { a.fadeTo(0, 0); }, 10, 1, 1},
         {"play once", [](AnimateSprite& a) { a.setStep(1, false); }, 20, 1, 8},
-        {"finite loop", [](AnimateSprite& a) {
+        {"finite loop",
+         [](AnimateSprite& a) {
              a.setFrameRange(0, 1);
              a.setLoopCount(3);
              a.setStep(1, true);
-         }, 20, 1, 6},
-        {"ping-pong", [](AnimateSprite& a) {
+         },
+         20, 1, 6},
+        {"ping-pong",
+         [](AnimateSprite& a) {
              a.setPingPong(true);
              a.setStep(1, false);
-         }, 40, 0, 0},
+         },
+         40, 0, 0},
         {"endless loop", [](AnimateSprite& a) { a.setStep(1, true); }, 40, 0, 0},
-        {"move during an endless loop", [](AnimateSprite& a) {
+        {"move during an endless loop",
+         [](AnimateSprite& a) {
              a.setStep(1, true);
              a.moveTo(4, 0, 2);
-         }, 40, 1, 2},
+         },
+         40, 1, 2},
     };
     for (const Case& c : cases) {
         RecordingListener listener;

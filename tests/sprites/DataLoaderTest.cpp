@@ -58,9 +58,7 @@ protected:
         writeFile(fs::path(base_) / "loose.png", fixture("greyalpha.png"));  // 17 x 13
         writeFile(dir_ / "outside.png", fixture("greyalpha.png"));
     }
-    void TearDown() override {
-        ResourceFile::releaseAll();
-    }
+    void TearDown() override { ResourceFile::releaseAll(); }
 
     // Registers a pack with the pictures "pic" (29 x 37) and "mask" and the
     // given lists.
@@ -73,9 +71,8 @@ protected:
 
     DataLoader* loader(User* user = nullptr) {
         auto* l = new DataLoader(String(base_.c_str()), &owner_, user);
-        l->setMessageSink([this](const String& caption, const String& t) {
-            messages_.emplace_back(caption.c_str(), t.c_str());
-        });
+        l->setMessageSink(
+            [this](const String& caption, const String& t) { messages_.emplace_back(caption.c_str(), t.c_str()); });
         return l;
     }
 
@@ -222,8 +219,7 @@ TEST_F(DataLoaderTest, MissingListsAndLooseNamesOutsideTheFolder) {
     EXPECT_EQ(l->getSprites()->size(), 0);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].first, "Error");
-    EXPECT_NE(messages_[0].second.find("\"nothing\" is missing or damaged"), std::string::npos)
-        << messages_[0].second;
+    EXPECT_NE(messages_[0].second.find("\"nothing\" is missing or damaged"), std::string::npos) << messages_[0].second;
     messages_.clear();
 
     // A loose list that cannot be opened.
@@ -346,7 +342,8 @@ TEST_F(DataLoaderTest, ImagePacksAreReadFromLooseFiles) {
 
 TEST_F(DataLoaderTest, ReplaceableImagesComeFromTheSettings) {
     // "+bgpic" is a picture of its own in the pack.
-    std::vector<pack::Item> items{{"pic", fixture("grey.png")}, {"bgpic", fixture("grey.png")},
+    std::vector<pack::Item> items{{"pic", fixture("grey.png")},
+                                  {"bgpic", fixture("grey.png")},
                                   {"list", text("<images> a @bgpic b @pic c @nothing")}};
     ResourceFile::releaseAll();
     ASSERT_FALSE(testsupport::registerPack(tmp_, "test.bin", items).empty());
@@ -358,9 +355,9 @@ TEST_F(DataLoaderTest, ReplaceableImagesComeFromTheSettings) {
 
     DataLoader* l = loader(user);
     ASSERT_TRUE(l->load(String("+list")));
-    EXPECT_EQ(l->findImage(String("a"))->getWidth(), 17);   // the player's choice
-    EXPECT_EQ(l->findImage(String("b"))->getWidth(), 29);   // fell back to "+pic"
-    EXPECT_FALSE(l->findImage(String("c"))->hasPixels());   // nothing at all: still entered
+    EXPECT_EQ(l->findImage(String("a"))->getWidth(), 17);  // the player's choice
+    EXPECT_EQ(l->findImage(String("b"))->getWidth(), 29);  // fell back to "+pic"
+    EXPECT_FALSE(l->findImage(String("c"))->hasPixels());  // nothing at all: still entered
     l->release();
 
     DataLoader* plain = loader();
@@ -380,7 +377,10 @@ TEST_F(DataLoaderTest, DamagedListsNeverCrash) {
         {"unterminated quote", "<sprites> a Sprite pic 0 0 \"b Sprite pic 1 1", true, {"a"}},
         {"unknown class dropped", "<sprites> a Nothing pic 0 0 b Sprite pic 1 1", true, {"b"}},
         {"registered class that is no sprite", "<sprites> a Image pic 0 0 b lang.Object 1", true, {}},
-        {"missing numbers swallow tokens", "<sprites> a Sprite pic b Sprite pic 1 1 c Sprite pic 2 2", true, {"a", "c"}},
+        {"missing numbers swallow tokens",
+         "<sprites> a Sprite pic b Sprite pic 1 1 c Sprite pic 2 2",
+         true,
+         {"a", "c"}},
         {"entry cut short", "<sprites> a Sprite", true, {"a"}},
         {"kind missing", "<sprites> a", true, {}},
         {"name starting with a digit", "<sprites> 7up Sprite pic 0 0 z Sprite pic 1 1", true, {"z"}},
@@ -468,4 +468,3 @@ TEST_F(DataLoaderTest, ListsThatDoNotParseAreToldByName) {
     EXPECT_TRUE(messages_.empty());
     l->release();
 }
-

@@ -47,8 +47,7 @@ Image* dot(int size, std::uint32_t rgb) {
 Image* card(int w, int h) {
     Image* img = solidPicture(w, h, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixelAt(img, x, y) = ((x / 6 + y / 6) % 2) ? 0xFFE8C050u : 0xFF3050A0u;
+        for (int x = 0; x < w; ++x) pixelAt(img, x, y) = ((x / 6 + y / 6) % 2) ? 0xFFE8C050u : 0xFF3050A0u;
     return img;
 }
 
@@ -103,7 +102,6 @@ void expectAnimated(const char* name, Sprite& s, const std::vector<int>& shots) 
     EXPECT_GT(seen.mostDrawn, 0) << name << " drew nothing";
     EXPECT_TRUE(seen.moves) << name << " did not change between its shots";
 }
-
 
 }  // namespace
 

@@ -231,7 +231,10 @@ TEST_F(Seeded, MeltPieceSizeAndLimit) {
         int w, h, minPiece, size, count;
     };
     const Case cases[] = {
-        {100, 100, 2, 5, 400}, {100, 100, 10, 10, 100}, {1, 1001, 1, 2, 500}, {3, 3, 0, 1, 9},
+        {100, 100, 2, 5, 400},
+        {100, 100, 10, 10, 100},
+        {1, 1001, 1, 2, 500},
+        {3, 3, 0, 1, 9},
     };
     for (const Case& c : cases) {
         Image* img = solidPicture(c.w, c.h, 0xFFFFFFFFu);

@@ -69,7 +69,9 @@ TEST_F(NewFontSpriteTest, LayoutOfLinesTrackingAndGap) {
         {"A\nBC", 0, 4, 11, 2 * kLineHeight + 4, 2},
         {"A\nBC", 1, 0, 9, 2 * kLineHeight, 3},
         {"B C", 0, 0, 5 + 4 + 6, kLineHeight, 0},
-        {"B\x01\x02" "C", 0, 0, 11, kLineHeight, 0},  // other control codes are ignored
+        {"B\x01\x02"
+         "C",
+         0, 0, 11, kLineHeight, 0},  // other control codes are ignored
         {"\n\n", 0, 2, 0, 3 * kLineHeight + 4, 0},
     };
     for (const Case& c : cases) {
@@ -167,10 +169,9 @@ TEST_F(NewFontSpriteTest, TruncateEndsWithTheEllipsis) {
         const char* result;
     };
     const Case cases[] = {
-        {"abcdefgh", 100, "abcdefgh"},
-        {"abcdefgh", 47, "abcdefgh"},          // exactly as wide: unchanged
+        {"abcdefgh", 100, "abcdefgh"},  {"abcdefgh", 47, "abcdefgh"},  // exactly as wide: unchanged
         {"abcdefgh", 46, "abcdef\x85"},  // "abcdefg" + ellipsis would be 47
-        {"abcdefgh", 30, "abcd\x85"},    // 5 + 3 * 6 + 6 = 29
+        {"abcdefgh", 30, "abcd\x85"},  // 5 + 3 * 6 + 6 = 29
         {"abcdefgh", 0, "\x85"},
     };
     for (const Case& c : cases) {
@@ -190,12 +191,12 @@ TEST_F(NewFontSpriteTest, CharacterColoursStylesAndTheSpriteColour) {
     Canvas c(64, 32);
     sprite->setLocation(0, 0);
     sprite->setText("BC D");
-    sprite->setColour(128, 128, 0, 0);                       // the sprite: red only
-    sprite->setCharColour(1, 0x80008000u);                   // C: green only
-    sprite->setCharStyle(2, NewFontSprite::STYLE_UNDERLINE); // the space underlined
+    sprite->setColour(128, 128, 0, 0);  // the sprite: red only
+    sprite->setCharColour(1, 0x80008000u);  // C: green only
+    sprite->setCharStyle(2, NewFontSprite::STYLE_UNDERLINE);  // the space underlined
     paint(c);
-    EXPECT_EQ(c.at(2, 3), 0xFFFF0000u);   // B (0..4) in the sprite colour
-    EXPECT_EQ(c.at(8, 3), 0xFF00FF00u);   // C (6..10) in its own colour
+    EXPECT_EQ(c.at(2, 3), 0xFFFF0000u);  // B (0..4) in the sprite colour
+    EXPECT_EQ(c.at(8, 3), 0xFF00FF00u);  // C (6..10) in its own colour
     EXPECT_EQ(c.at(18, 3), 0xFFFF0000u);  // D (16..20) in the sprite colour again
     // The underline runs under the space (11..14) at box height - 2, nowhere else.
     for (int x = 11; x <= 14; ++x) EXPECT_EQ(c.at(x, kLineHeight - 2), 0xFFFF0000u) << x;
@@ -280,8 +281,14 @@ TEST_F(NewFontSpriteTest, HandleKeyEditsAtTheCursorWithLimitAndNameFilter) {
         {"insert in the middle", "ab", {K::KEY_LEFT, 'x'}, 0, false, false, "axb", 2},
         {"delete at the cursor", "ab", {K::KEY_LEFT, K::KEY_LEFT, K::KEY_DELETE}, 0, false, false, "b", 0},
         {"delete at the end does nothing", "ab", {K::KEY_DELETE}, 0, false, false, "ab", 2},
-        {"backspace at the start does nothing", "ab", {K::KEY_LEFT, K::KEY_LEFT, K::KEY_BACKSPACE}, 0, false,
-         false, "ab", 0},
+        {"backspace at the start does nothing",
+         "ab",
+         {K::KEY_LEFT, K::KEY_LEFT, K::KEY_BACKSPACE},
+         0,
+         false,
+         false,
+         "ab",
+         0},
         {"right stops at the end", "ab", {K::KEY_LEFT, K::KEY_RIGHT, K::KEY_RIGHT, 'z'}, 0, false, false, "abz", 3},
         {"maximum length", "ab", {'c', 'd'}, 3, false, false, "abc", 3},
         {"name filter", "", {'A', '!', 0xE9, '-', '_', '.', ' ', '9', 0xBF}, 0, true, false, "A\xE9-. 9", 6},

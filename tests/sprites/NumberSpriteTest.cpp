@@ -124,8 +124,7 @@ TEST_F(NumberSpriteTest, DrawsCellsRightToLeftWithSpacingAndAlignment) {
         n->update(0, area, nullptr);
         n->paint(c.g);
         const int pitch = kCell - k.spacing;
-        EXPECT_EQ(drawnCells(c, k.left, 5, pitch),
-                  (std::vector<int>{6, NumberSprite::CELL_COMMA, 7, 8, 9}));
+        EXPECT_EQ(drawnCells(c, k.left, 5, pitch), (std::vector<int>{6, NumberSprite::CELL_COMMA, 7, 8, 9}));
         EXPECT_EQ(c.at(k.left - 1, 1), 0xFF000000u);
         const Rectangle b = n->getBounds();
         EXPECT_EQ(b.x, k.left);

@@ -39,8 +39,9 @@ class RealFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const FontInfo& f : kFonts)
-            BRISKLANE_REQUIRE_BUILT(fs::exists(kRoot / f.sheet) && fs::exists(kRoot / (std::string(f.sheet) + "Metrics")),
-                                    "generated fonts not built in " << kRoot);
+            BRISKLANE_REQUIRE_BUILT(
+                fs::exists(kRoot / f.sheet) && fs::exists(kRoot / (std::string(f.sheet) + "Metrics")),
+                "generated fonts not built in " << kRoot);
         // One pack with every font, as the game reads them.
         std::vector<pack::Item> items;
         for (const FontInfo& f : kFonts) {

@@ -256,12 +256,10 @@ TEST_F(ShapeFixture, EdgeScanWalksFromEachSide) {
         int wantX, wantY;
     };
     const Case cases[] = {
-        {'T', 103, 0, 128, true, 103, 51},  {'B', 103, 0, 128, true, 103, 53},
-        {'L', 0, 52, 128, true, 102, 52},   {'R', 0, 52, 128, true, 105, 52},
-        {'R', 0, 51, 128, true, 105, 51},   {'R', 0, 51, 10, true, 107, 51},
-        {'T', 107, 0, 11, false, 107, 0},   {'T', 100, 9, 1, false, 100, 9},
-        {'T', 120, 9, 0, false, 120, 9},    {'L', 0, 70, 0, false, 0, 70},
-        {'X', 103, 52, 0, false, 103, 52},  {'T', 107, 0, 0, true, 107, 50},
+        {'T', 103, 0, 128, true, 103, 51}, {'B', 103, 0, 128, true, 103, 53}, {'L', 0, 52, 128, true, 102, 52},
+        {'R', 0, 52, 128, true, 105, 52},  {'R', 0, 51, 128, true, 105, 51},  {'R', 0, 51, 10, true, 107, 51},
+        {'T', 107, 0, 11, false, 107, 0},  {'T', 100, 9, 1, false, 100, 9},   {'T', 120, 9, 0, false, 120, 9},
+        {'L', 0, 70, 0, false, 0, 70},     {'X', 103, 52, 0, false, 103, 52}, {'T', 107, 0, 0, true, 107, 50},
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
@@ -347,9 +345,9 @@ TEST(SpriteClone, CopiesLookButNotPlace) {
 
 TEST(SpriteClasses, RegisteredNamesCreateTheirClass) {
     EXPECT_EQ(registerSpriteClasses(), 12);
-    const char* names[] = {"Sprite",       "AnimateSprite", "FaderSprite", "RectSprite",
-                           "TiledSprite",  "MagnifySprite", "SparkleSprite", "BonusSpark",
-                           "PeeSpark",     "PooSpark",      "RainSprite",  "MessageSprite"};
+    const char* names[] = {"Sprite",      "AnimateSprite", "FaderSprite",   "RectSprite",
+                           "TiledSprite", "MagnifySprite", "SparkleSprite", "BonusSpark",
+                           "PeeSpark",    "PooSpark",      "RainSprite",    "MessageSprite"};
     for (const char* name : names) {
         lang::Class* c = lang::Class::forName(name);
         ASSERT_NE(c, nullptr) << name;

@@ -52,7 +52,9 @@ int xDeviceCharacteristics(sqlite3_file* f) { return in(f)->pMethods->xDeviceCha
 int xShmMap(sqlite3_file* f, int pg, int sz, int extend, void volatile** p) {
     return in(f)->pMethods->xShmMap(in(f), pg, sz, extend, p);
 }
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return in(f)->pMethods->xShmLock(in(f), offset, n, flags); }
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return in(f)->pMethods->xShmLock(in(f), offset, n, flags);
+}
 void xShmBarrier(sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); }
 int xShmUnmap(sqlite3_file* f, int del) { return in(f)->pMethods->xShmUnmap(in(f), del); }
 int xFetch(sqlite3_file*, sqlite3_int64 off, int n, void** p) {
@@ -64,10 +66,25 @@ int xFetch(sqlite3_file*, sqlite3_int64 off, int n, void** p) {
 }
 int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return in(f)->pMethods->xUnfetch(in(f), off, p); }
 
-const sqlite3_io_methods methods = {3,         xClose,     xRead,        xWrite,      xTruncate,
-                                    xSync,     xFileSize,  xLock,        xUnlock,     xCheckReservedLock,
-                                    xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                    xShmBarrier, xShmUnmap,  xFetch,       xUnfetch};
+const sqlite3_io_methods methods = {3,
+                                    xClose,
+                                    xRead,
+                                    xWrite,
+                                    xTruncate,
+                                    xSync,
+                                    xFileSize,
+                                    xLock,
+                                    xUnlock,
+                                    xCheckReservedLock,
+                                    xFileControl,
+                                    xSectorSize,
+                                    xDeviceCharacteristics,
+                                    xShmMap,
+                                    xShmLock,
+                                    xShmBarrier,
+                                    xShmUnmap,
+                                    xFetch,
+                                    xUnfetch};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);

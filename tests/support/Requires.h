@@ -19,12 +19,12 @@ inline bool inCi() {
 }  // namespace testsupport
 
 // Use in SetUp or a test body: returns from it when the condition fails.
-#define BRISKLANE_REQUIRE_BUILT(condition, what)                   \
-    do {                                                           \
-        if (!(condition)) {                                        \
+#define BRISKLANE_REQUIRE_BUILT(condition, what)                  \
+    do {                                                          \
+        if (!(condition)) {                                       \
             if (::testsupport::inCi()) FAIL() << what << " (CI)"; \
-            GTEST_SKIP() << what;                                  \
-        }                                                          \
+            GTEST_SKIP() << what;                                 \
+        }                                                         \
     } while (0)
 
 #endif

@@ -116,8 +116,8 @@ TEST_F(Screen, PressesSkipTheRevealToTheNextStatistic) {
     struct Case {
         int before, after;
     };
-    const Case cases[] = {{185, 185}, {179, 101}, {130, 101}, {101, 101}, {100, 81}, {81, 81}, {80, 61},
-                          {61, 61},   {60, 41},   {41, 41},   {40, 40},   {10, 10}};
+    const Case cases[] = {{185, 185}, {179, 101}, {130, 101}, {101, 101}, {100, 81}, {81, 81},
+                          {80, 61},   {61, 61},   {60, 41},   {41, 41},   {40, 40},  {10, 10}};
     for (const Case& c : cases) {
         start(1, 3);
         runTo(c.before);

@@ -90,15 +90,27 @@ TEST_F(PackLists, TrophyRoom) {
 }
 
 TEST_F(PackLists, LevelComplete) {
-    std::vector<Expect> children = {
-        {"Recovered", "NewFontSprite"},   {"BigChains", "NewFontSprite"},  {"LongestWord", "NewFontSprite"},
-        {"Crystals", "NewFontSprite"},    {"ContinueLevel", "ButtonSprite"}, {"Commish", "MagnifySprite"},
-        {"CommishText", "NewFontSprite"}, {"ClueText", "NewFontSprite"},   {"Clue", "AnimateSprite"},
-        {"ClueTray", "Sprite"},           {"Bubble", "AnimateSprite"},     {"ComicStrip2", "AnimateSprite"},
-        {"CompleteCommish", "AnimateSprite"}, {"CompleteBubble", "AnimateSprite"},
-        {"CompleteText", "FaderSprite"},  {"CompleteThief", "Sprite"},     {"LevelSparks", "AnimateSprite"},
-        {"SmallDiamond1", "AnimateSprite"}, {"SmallDiamond2", "AnimateSprite"}, {"SmallDiamond3", "AnimateSprite"},
-        {"BestWord", "Sprite"}};
+    std::vector<Expect> children = {{"Recovered", "NewFontSprite"},
+                                    {"BigChains", "NewFontSprite"},
+                                    {"LongestWord", "NewFontSprite"},
+                                    {"Crystals", "NewFontSprite"},
+                                    {"ContinueLevel", "ButtonSprite"},
+                                    {"Commish", "MagnifySprite"},
+                                    {"CommishText", "NewFontSprite"},
+                                    {"ClueText", "NewFontSprite"},
+                                    {"Clue", "AnimateSprite"},
+                                    {"ClueTray", "Sprite"},
+                                    {"Bubble", "AnimateSprite"},
+                                    {"ComicStrip2", "AnimateSprite"},
+                                    {"CompleteCommish", "AnimateSprite"},
+                                    {"CompleteBubble", "AnimateSprite"},
+                                    {"CompleteText", "FaderSprite"},
+                                    {"CompleteThief", "Sprite"},
+                                    {"LevelSparks", "AnimateSprite"},
+                                    {"SmallDiamond1", "AnimateSprite"},
+                                    {"SmallDiamond2", "AnimateSprite"},
+                                    {"SmallDiamond3", "AnimateSprite"},
+                                    {"BestWord", "Sprite"}};
     check("LevelComplete", "LevelComplete", children);
     auto* lc = static_cast<DialogSprite*>(loader->findSprite("LevelComplete"));
     // The tray holds five cards 14 pixels in, each card's width plus 3 apart.
@@ -107,9 +119,9 @@ TEST_F(PackLists, LevelComplete) {
 }
 
 TEST_F(PackLists, TextsTheScreensShow) {
-    std::vector<std::string> keys = {"IDS_TrophyRank", "IDS_TrophyRankName", "IDS_STORY2", "IDS_STORY3",
-                                     "IDS_METACAPTURE", "IDS_METACAPTURE2", "IDS_METACAPTURE3", "TrophyRoomTitle",
-                                     "LabelBestScore", "LabelBestWord"};
+    std::vector<std::string> keys = {"IDS_TrophyRank",  "IDS_TrophyRankName", "IDS_STORY2",       "IDS_STORY3",
+                                     "IDS_METACAPTURE", "IDS_METACAPTURE2",   "IDS_METACAPTURE3", "TrophyRoomTitle",
+                                     "LabelBestScore",  "LabelBestWord"};
     for (int n = 1; n <= 9; ++n) {
         keys.push_back("IDS_Trophy" + std::to_string(n));
         keys.push_back("IDS_TrophyName" + std::to_string(n));

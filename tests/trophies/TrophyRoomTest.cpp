@@ -44,9 +44,7 @@ protected:
         s->release();
     }
     Sprite* child(const String& name) { return room->findChild(name); }
-    std::string text(const char* name) {
-        return static_cast<NewFontSprite*>(child(name))->getText().c_str();
-    }
+    std::string text(const char* name) { return static_cast<NewFontSprite*>(child(name))->getText().c_str(); }
     // Moves the pointer to a point of the dialog.
     std::string hover(int x, int y) {
         Ev e(Event::MOUSE_MOVE, x + 80, y + 60);
@@ -81,7 +79,8 @@ TEST_F(Room, RanksUpToTheBestScoreAndTheBestValues) {
         SCOPED_TRACE(c.best);
         progress->setBestScore(c.best, 3);
         room->show("Tess");
-        for (int r = 0; r < 10; ++r) EXPECT_EQ(child(String("RankSmall") + (r + 1))->isVisible(), r < c.ranksShown) << r;
+        for (int r = 0; r < 10; ++r)
+            EXPECT_EQ(child(String("RankSmall") + (r + 1))->isVisible(), r < c.ranksShown) << r;
         EXPECT_EQ(text("BestScore"), c.bestText);
         EXPECT_EQ(text("BestWord"), "9");
     }

@@ -26,10 +26,9 @@ TEST(Ranks, ScoresFallIntoTheirRanks) {
     struct Case {
         int score, rank;
     };
-    const Case cases[] = {{0, 0},          {74999, 0},       {75000, 1},       {199999, 1},      {200000, 2},
-                          {300000, 3},     {450000, 4},      {749999, 4},      {750000, 5},      {1000000, 6},
-                          {2500000, 7},    {3500000, 8},     {4999999, 8},     {5000000, 9},     {2147483647, 9},
-                          {-5, 0}};
+    const Case cases[] = {{0, 0},       {74999, 0},   {75000, 1},      {199999, 1},  {200000, 2},  {300000, 3},
+                          {450000, 4},  {749999, 4},  {750000, 5},     {1000000, 6}, {2500000, 7}, {3500000, 8},
+                          {4999999, 8}, {5000000, 9}, {2147483647, 9}, {-5, 0}};
     for (const Case& c : cases) EXPECT_EQ(trophies::rankOf(c.score), c.rank) << c.score;
 }
 
@@ -194,8 +193,8 @@ TEST_F(Shelf, TheCanvasHearsAboutPopupsAndKeepsTheSparkles) {
     shelf->setScore(80000);
     shelf->showPromotion();
     shelf->closePopup();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"opening trophy", "trophy shown", "closed", "opening promotion",
-                                                     "closed"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"opening trophy", "trophy shown", "closed", "opening promotion", "closed"}));
 
     // Without the canvas's list the shelf removes hidden sparkles itself.
     host.keepEffects = false;
@@ -396,10 +395,8 @@ TEST_F(Shelf, LevelTrophies) {
     };
     // Three quarters of 450 left is 338 (450 - 450 / 4).
     const Case cases[] = {
-        {"just too slow", 3, 337, 450, {}},
-        {"exactly three quarters", 3, 338, 450, {8}},
-        {"speed only once", 4, 450, 450, {}},
-        {"the last level", 59, 10, 450, {6}},
+        {"just too slow", 3, 337, 450, {}},         {"exactly three quarters", 3, 338, 450, {8}},
+        {"speed only once", 4, 450, 450, {}},       {"the last level", 59, 10, 450, {6}},
         {"the last level again", 59, 10, 450, {6}},
     };
     for (const Case& c : cases) {
@@ -460,8 +457,7 @@ protected:
         board->allJewels(1);
         int placed = 0;
         for (int c = 0; placed < n; ++c)
-            for (int i = 0; i < 9 && placed < n; ++i, ++placed)
-                board->board.addToChain(c % 2 == 0 ? i : 8 - i, c);
+            for (int i = 0; i < 9 && placed < n; ++i, ++placed) board->board.addToChain(c % 2 == 0 ? i : 8 - i, c);
         board->board.submitChain();
         board->settle();
         const std::vector<int> after = shelf->queuedTrophies();
@@ -496,7 +492,8 @@ TEST_F(ChainTrophies, CoinPurseAtExactlyTenThousandComesAgain) {
         bool coinPurse;
         int stored;
     };
-    const Step steps[] = {{49, false, 10000}, {50, true, 10000}, {50, true, 10000}, {51, true, 10320}, {60, false, 10320}};
+    const Step steps[] = {
+        {49, false, 10000}, {50, true, 10000}, {50, true, 10000}, {51, true, 10320}, {60, false, 10320}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.length);
         const std::vector<int> got = chain(s.length);

@@ -12,7 +12,7 @@ class RandomEvents : public FrameFixture {};
 // reaches the canvas is a well-formed input event.
 TEST_F(RandomEvents, NeverCrashTheWindowLayer) {
     std::mt19937 rng(20261212);
-    const Uint32 types[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP,
+    const Uint32 types[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN,    SDL_KEYUP,
                             SDL_TEXTINPUT,   SDL_WINDOWEVENT,     SDL_MOUSEWHEEL,    SDL_TEXTEDITING};
     for (int i = 0; i < 30000; ++i) {
         SDL_Event e;

@@ -105,9 +105,8 @@ class Recorder : public Component {
 class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setMessageBoxHook([this](const std::string& title, const std::string& text) {
-            boxes.push_back(title + ": " + text);
-        });
+        platform::setMessageBoxHook(
+            [this](const std::string& title, const std::string& text) { boxes.push_back(title + ": " + text); });
         Frame::setDisplayModeSource([this](int, int) { return modes; });
         Component::setDoubleClickTime(500);
         frame = new Frame();

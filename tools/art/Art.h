@@ -24,7 +24,7 @@ Picture picture(const std::string& name, Surface& s);
 struct Family {
     std::string name;
     std::string about;
-    std::vector<std::string> items;                 // the pack items it writes
+    std::vector<std::string> items;  // the pack items it writes
     std::function<std::vector<Picture>()> make;
 };
 

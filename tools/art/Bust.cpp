@@ -505,7 +505,8 @@ void drawFace(cairo_t* cr, const Bust& b) {
     if (b.old) {
         for (int i = 0; i < 2; ++i) {
             cairo_move_to(cr, -rx * 0.35, -ry * 0.45 + i * 4);
-            cairo_curve_to(cr, -rx * 0.1, -ry * 0.5 + i * 4, rx * 0.1, -ry * 0.5 + i * 4, rx * 0.35, -ry * 0.45 + i * 4);
+            cairo_curve_to(cr, -rx * 0.1, -ry * 0.5 + i * 4, rx * 0.1, -ry * 0.5 + i * 4, rx * 0.35,
+                           -ry * 0.45 + i * 4);
         }
         setColour(cr, scale(b.skin, 0.65), 0.6);
         cairo_set_line_width(cr, 0.9);
@@ -681,22 +682,12 @@ void drawHairFront(cairo_t* cr, const Bust& b) {
     Rgb c = hairColour(b);
     double rx = b.faceW, ry = b.faceH;
     switch (b.hairStyle) {
-    case Hair::Short:
-        hairTop(cr, b, -ry * 0.5, -2, c, false);
-        break;
-    case Hair::Crop:
-        hairTop(cr, b, -ry * 0.62, -10, c, false);
-        break;
-    case Hair::Slick:
-        hairTop(cr, b, -ry * 0.55, -4, c, true);
-        break;
+    case Hair::Short: hairTop(cr, b, -ry * 0.5, -2, c, false); break;
+    case Hair::Crop: hairTop(cr, b, -ry * 0.62, -10, c, false); break;
+    case Hair::Slick: hairTop(cr, b, -ry * 0.55, -4, c, true); break;
     case Hair::Long:
-    case Hair::Bun:
-        hairTop(cr, b, -ry * 0.45, 4, c, true);
-        break;
-    case Hair::Ponytail:
-        hairTop(cr, b, -ry * 0.5, -2, c, true);
-        break;
+    case Hair::Bun: hairTop(cr, b, -ry * 0.45, 4, c, true); break;
+    case Hair::Ponytail: hairTop(cr, b, -ry * 0.5, -2, c, true); break;
     case Hair::Bald:
         for (int s : {-1, 1}) {
             cairo_new_path(cr);
@@ -970,84 +961,228 @@ Bust makeSuspect(int n) {
     b.shirt = palette::cream;
     switch (n) {
     case 1:  // Rosa Quill, violinist: red scarf, flower
-        b.skin = kSkin[0]; b.hair = kBrown; b.hairStyle = Hair::Bun; b.clothes = hex(0x2E2A4A); b.wear = Clothes::Jacket;
-        b.feminine = true; b.faceW = 28; b.redScarf = true; b.flower = true; b.violin = true;
+        b.skin = kSkin[0];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Bun;
+        b.clothes = hex(0x2E2A4A);
+        b.wear = Clothes::Jacket;
+        b.feminine = true;
+        b.faceW = 28;
+        b.redScarf = true;
+        b.flower = true;
+        b.violin = true;
         break;
     case 2:  // Abel Crank, cab driver: red scarf, grey hair
-        b.skin = kSkin[1]; b.hair = kBrown; b.hairStyle = Hair::Short; b.clothes = hex(0x4E5B3A); b.wear = Clothes::Coat;
-        b.old = true; b.faceW = 31; b.redScarf = true; b.greyHair = true; b.smile = false;
+        b.skin = kSkin[1];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Short;
+        b.clothes = hex(0x4E5B3A);
+        b.wear = Clothes::Coat;
+        b.old = true;
+        b.faceW = 31;
+        b.redScarf = true;
+        b.greyHair = true;
+        b.smile = false;
         break;
     case 3:  // Hester Vane, museum curator: round glasses, pearls
-        b.skin = kSkin[2]; b.hair = kBlack; b.hairStyle = Hair::Bun; b.clothes = hex(0x5E2750); b.wear = Clothes::Dress;
-        b.feminine = true; b.faceW = 28; b.faceH = 36; b.roundGlasses = true; b.pearls = true; b.smile = false;
+        b.skin = kSkin[2];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Bun;
+        b.clothes = hex(0x5E2750);
+        b.wear = Clothes::Dress;
+        b.feminine = true;
+        b.faceW = 28;
+        b.faceH = 36;
+        b.roundGlasses = true;
+        b.pearls = true;
+        b.smile = false;
         break;
     case 4:  // Otto Pell, watchmaker: round glasses, pipe
-        b.skin = kSkin[0]; b.hair = kChestnut; b.hairStyle = Hair::Bald; b.clothes = hex(0x3E5A6E); b.wear = Clothes::Sweater;
-        b.old = true; b.faceW = 32; b.faceH = 33; b.roundGlasses = true; b.pipe = true;
+        b.skin = kSkin[0];
+        b.hair = kChestnut;
+        b.hairStyle = Hair::Bald;
+        b.clothes = hex(0x3E5A6E);
+        b.wear = Clothes::Sweater;
+        b.old = true;
+        b.faceW = 32;
+        b.faceH = 33;
+        b.roundGlasses = true;
+        b.pipe = true;
         break;
     case 5:  // Felix Moss, night reporter: moustache, pencil
-        b.skin = kSkin[1]; b.hair = kBlack; b.hairStyle = Hair::Slick; b.clothes = hex(0x6B5B45); b.wear = Clothes::Jacket;
-        b.moustache = true; b.pencil = true; b.shirt = hex(0xDCE6F0);
+        b.skin = kSkin[1];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Slick;
+        b.clothes = hex(0x6B5B45);
+        b.wear = Clothes::Jacket;
+        b.moustache = true;
+        b.pencil = true;
+        b.shirt = hex(0xDCE6F0);
         break;
     case 6:  // Brutus Hale, boxer: moustache, plaster
-        b.skin = kSkin[3]; b.hair = kBlack; b.hairStyle = Hair::Crop; b.clothes = hex(0x8E2B2B); b.wear = Clothes::Sweater;
-        b.faceW = 33; b.faceH = 34; b.moustache = true; b.plaster = true; b.brokenNose = true; b.smile = false;
+        b.skin = kSkin[3];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Crop;
+        b.clothes = hex(0x8E2B2B);
+        b.wear = Clothes::Sweater;
+        b.faceW = 33;
+        b.faceH = 34;
+        b.moustache = true;
+        b.plaster = true;
+        b.brokenNose = true;
+        b.smile = false;
         break;
     case 7:  // Nico Bright, harbour ferryman: gold earring, braces
-        b.skin = kSkin[2]; b.hair = kBrown; b.hairStyle = Hair::Curly; b.clothes = hex(0xD9D2C0); b.wear = Clothes::Shirt;
-        b.goldEarring = true; b.braces = true;
+        b.skin = kSkin[2];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Curly;
+        b.clothes = hex(0xD9D2C0);
+        b.wear = Clothes::Shirt;
+        b.goldEarring = true;
+        b.braces = true;
         break;
     case 8:  // Madame Zora, fortune teller: gold earring, ponytail
-        b.skin = kSkin[3]; b.hair = kBlack; b.hairStyle = Hair::Ponytail; b.clothes = hex(0x2F6F6A); b.wear = Clothes::Dress;
-        b.feminine = true; b.faceW = 28; b.goldEarring = true; b.ponytail = true;
+        b.skin = kSkin[3];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Ponytail;
+        b.clothes = hex(0x2F6F6A);
+        b.wear = Clothes::Dress;
+        b.feminine = true;
+        b.faceW = 28;
+        b.goldEarring = true;
+        b.ponytail = true;
         break;
     case 9:  // Pip Farthing, newspaper boy: flat cap, red hair
-        b.skin = kSkin[0]; b.hair = kBrown; b.hairStyle = Hair::Curly; b.clothes = hex(0x55606E); b.wear = Clothes::Jacket;
-        b.faceW = 28; b.faceH = 33; b.flatCap = true; b.redHair = true; b.shirt = hex(0xE8DCC0);
+        b.skin = kSkin[0];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Curly;
+        b.clothes = hex(0x55606E);
+        b.wear = Clothes::Jacket;
+        b.faceW = 28;
+        b.faceH = 33;
+        b.flatCap = true;
+        b.redHair = true;
+        b.shirt = hex(0xE8DCC0);
         break;
     case 10:  // Walt Gumm, night watchman: flat cap, medal
-        b.skin = kSkin[1]; b.hair = kBrown; b.hairStyle = Hair::Short; b.clothes = hex(0x3A3F55); b.wear = Clothes::Coat;
-        b.old = true; b.faceW = 32; b.flatCap = true; b.medal = true; b.smile = false;
+        b.skin = kSkin[1];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Short;
+        b.clothes = hex(0x3A3F55);
+        b.wear = Clothes::Coat;
+        b.old = true;
+        b.faceW = 32;
+        b.flatCap = true;
+        b.medal = true;
+        b.smile = false;
         break;
     case 11:  // Lionel Dapp, head waiter: bow tie, flower
-        b.skin = kSkin[2]; b.hair = kBlack; b.hairStyle = Hair::Slick; b.clothes = hex(0x1E1E2A); b.wear = Clothes::Jacket;
-        b.faceH = 37; b.faceW = 28; b.bowTie = true; b.flower = true;
+        b.skin = kSkin[2];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Slick;
+        b.clothes = hex(0x1E1E2A);
+        b.wear = Clothes::Jacket;
+        b.faceH = 37;
+        b.faceW = 28;
+        b.bowTie = true;
+        b.flower = true;
         break;
     case 12:  // Cyril Keyes, jazz pianist: bow tie, grey hair
-        b.skin = kSkin[4]; b.hair = kBlack; b.hairStyle = Hair::Short; b.clothes = hex(0x36305C); b.wear = Clothes::Jacket;
-        b.old = true; b.bowTie = true; b.greyHair = true;
+        b.skin = kSkin[4];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Short;
+        b.clothes = hex(0x36305C);
+        b.wear = Clothes::Jacket;
+        b.old = true;
+        b.bowTie = true;
+        b.greyHair = true;
         break;
     case 13:  // Della Mirage, stage magician: top hat, pearls
-        b.skin = kSkin[0]; b.hair = kBlond; b.hairStyle = Hair::Long; b.clothes = hex(0x7A1F3D); b.wear = Clothes::Dress;
-        b.feminine = true; b.faceW = 28; b.topHat = true; b.pearls = true;
+        b.skin = kSkin[0];
+        b.hair = kBlond;
+        b.hairStyle = Hair::Long;
+        b.clothes = hex(0x7A1F3D);
+        b.wear = Clothes::Dress;
+        b.feminine = true;
+        b.faceW = 28;
+        b.topHat = true;
+        b.pearls = true;
         break;
     case 14:  // Soot Malone, chimney sweep: top hat, pipe
-        b.skin = kSkin[1]; b.hair = kBrown; b.hairStyle = Hair::Short; b.clothes = hex(0x2C2C30); b.wear = Clothes::Coat;
-        b.topHat = true; b.pipe = true; b.soot = true;
+        b.skin = kSkin[1];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Short;
+        b.clothes = hex(0x2C2C30);
+        b.wear = Clothes::Coat;
+        b.topHat = true;
+        b.pipe = true;
+        b.soot = true;
         break;
     case 15:  // Basil Hue, street painter: beard, pencil
-        b.skin = kSkin[2]; b.hair = kChestnut; b.hairStyle = Hair::Short; b.clothes = hex(0xC9B79C); b.wear = Clothes::Shirt;
-        b.beard = true; b.pencil = true; b.paint = true;
+        b.skin = kSkin[2];
+        b.hair = kChestnut;
+        b.hairStyle = Hair::Short;
+        b.clothes = hex(0xC9B79C);
+        b.wear = Clothes::Shirt;
+        b.beard = true;
+        b.pencil = true;
+        b.paint = true;
         break;
     case 16:  // Gus Tarrow, dock worker: beard, plaster
-        b.skin = kSkin[1]; b.hair = kBlack; b.hairStyle = Hair::Crop; b.clothes = hex(0x3C5A78); b.wear = Clothes::Sweater;
-        b.faceW = 33; b.beard = true; b.plaster = true; b.smile = false;
+        b.skin = kSkin[1];
+        b.hair = kBlack;
+        b.hairStyle = Hair::Crop;
+        b.clothes = hex(0x3C5A78);
+        b.wear = Clothes::Sweater;
+        b.faceW = 33;
+        b.beard = true;
+        b.plaster = true;
+        b.smile = false;
         break;
     case 17:  // Skip Marlow, sailor: striped shirt, braces
-        b.skin = kSkin[0]; b.hair = kBlond; b.hairStyle = Hair::Short; b.clothes = palette::cream; b.wear = Clothes::Shirt;
-        b.stripes = true; b.braces = true;
+        b.skin = kSkin[0];
+        b.hair = kBlond;
+        b.hairStyle = Hair::Short;
+        b.clothes = palette::cream;
+        b.wear = Clothes::Shirt;
+        b.stripes = true;
+        b.braces = true;
         break;
     case 18:  // Lola Vault, retired acrobat: striped shirt, ponytail
-        b.skin = kSkin[2]; b.hair = kBrown; b.hairStyle = Hair::Ponytail; b.clothes = palette::night; b.wear = Clothes::Leotard;
-        b.feminine = true; b.faceW = 28; b.stripes = true; b.ponytail = true; b.old = true;
+        b.skin = kSkin[2];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Ponytail;
+        b.clothes = palette::night;
+        b.wear = Clothes::Leotard;
+        b.feminine = true;
+        b.faceW = 28;
+        b.stripes = true;
+        b.ponytail = true;
+        b.old = true;
         break;
     case 19:  // Ambrose Gilt, pawnbroker: monocle, red hair
-        b.skin = kSkin[0]; b.hair = kBrown; b.hairStyle = Hair::Slick; b.clothes = hex(0x4B3A26); b.wear = Clothes::Jacket;
-        b.faceW = 31; b.monocle = true; b.redHair = true; b.smile = false; b.shirt = hex(0xF3E2B0);
+        b.skin = kSkin[0];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Slick;
+        b.clothes = hex(0x4B3A26);
+        b.wear = Clothes::Jacket;
+        b.faceW = 31;
+        b.monocle = true;
+        b.redHair = true;
+        b.smile = false;
+        b.shirt = hex(0xF3E2B0);
         break;
     default:  // 20: Colonel Brass, retired soldier: monocle, medal
-        b.skin = kSkin[1]; b.hair = kBrown; b.hairStyle = Hair::Bald; b.clothes = hex(0x5A2A2A); b.wear = Clothes::Jacket;
-        b.old = true; b.faceW = 32; b.monocle = true; b.medal = true; b.smile = false;
+        b.skin = kSkin[1];
+        b.hair = kBrown;
+        b.hairStyle = Hair::Bald;
+        b.clothes = hex(0x5A2A2A);
+        b.wear = Clothes::Jacket;
+        b.old = true;
+        b.faceW = 32;
+        b.monocle = true;
+        b.medal = true;
+        b.smile = false;
         break;
     }
     return b;
@@ -1087,24 +1222,59 @@ Bust clueBust(int c) {
     switch (c) {
     case 1: b.redScarf = true; break;
     case 2: b.roundGlasses = true; break;
-    case 3: b.moustache = true; b.hair = kBrown; break;
+    case 3:
+        b.moustache = true;
+        b.hair = kBrown;
+        break;
     case 4: b.goldEarring = true; break;
     case 5: b.flatCap = true; break;
-    case 6: b.bowTie = true; b.wear = Clothes::Jacket; break;
+    case 6:
+        b.bowTie = true;
+        b.wear = Clothes::Jacket;
+        break;
     case 7: b.topHat = true; break;
-    case 8: b.beard = true; b.hair = kBrown; break;
-    case 9: b.stripes = true; b.clothes = palette::cream; break;
+    case 8:
+        b.beard = true;
+        b.hair = kBrown;
+        break;
+    case 9:
+        b.stripes = true;
+        b.clothes = palette::cream;
+        break;
     case 10: b.monocle = true; break;
-    case 11: b.flower = true; b.wear = Clothes::Jacket; break;
-    case 12: b.greyHair = true; b.hairStyle = Hair::Short; break;
-    case 13: b.pearls = true; b.wear = Clothes::Dress; break;
+    case 11:
+        b.flower = true;
+        b.wear = Clothes::Jacket;
+        break;
+    case 12:
+        b.greyHair = true;
+        b.hairStyle = Hair::Short;
+        break;
+    case 13:
+        b.pearls = true;
+        b.wear = Clothes::Dress;
+        break;
     case 14: b.pipe = true; break;
     case 15: b.pencil = true; break;
     case 16: b.plaster = true; break;
-    case 17: b.braces = true; b.wear = Clothes::Shirt; b.clothes = hex(0xD6D9E2); break;
-    case 18: b.ponytail = true; b.hairStyle = Hair::Ponytail; b.hair = kBrown; break;
-    case 19: b.redHair = true; b.hairStyle = Hair::Curly; break;
-    default: b.medal = true; b.wear = Clothes::Jacket; break;
+    case 17:
+        b.braces = true;
+        b.wear = Clothes::Shirt;
+        b.clothes = hex(0xD6D9E2);
+        break;
+    case 18:
+        b.ponytail = true;
+        b.hairStyle = Hair::Ponytail;
+        b.hair = kBrown;
+        break;
+    case 19:
+        b.redHair = true;
+        b.hairStyle = Hair::Curly;
+        break;
+    default:
+        b.medal = true;
+        b.wear = Clothes::Jacket;
+        break;
     }
     return b;
 }

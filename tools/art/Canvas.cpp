@@ -92,7 +92,9 @@ void boxPass(std::vector<float>& ch, int w, int h, int r, bool horizontal) {
     int n = horizontal ? w : h, lines = horizontal ? h : w;
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> float& { return horizontal ? ch[std::size_t(l) * w + i] : ch[std::size_t(i) * w + l]; };
-        auto out = [&](int i) -> float& { return horizontal ? tmp[std::size_t(l) * w + i] : tmp[std::size_t(i) * w + l]; };
+        auto out = [&](int i) -> float& {
+            return horizontal ? tmp[std::size_t(l) * w + i] : tmp[std::size_t(i) * w + l];
+        };
         double sum = 0;
         for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? at(i) : 0;
         for (int i = 0; i < n; ++i) {

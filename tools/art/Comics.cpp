@@ -155,13 +155,15 @@ void opening1(Surface& s) {
         runner(cr, a.x + 330, a.y + 170, 1.6);
         jewelDot(cr, a.x + 380, a.y + 90, 6, palette::ruby);
         twinkle(cr, a.x + 380, a.y + 90, 12, 0.9);
-        caption(cr, a.x + 10, a.y + 10, 330, {"Brisklane, midnight. The Lantern Gang", "strikes again: the museum's rubies are gone!"});
+        caption(cr, a.x + 10, a.y + 10, 330,
+                {"Brisklane, midnight. The Lantern Gang", "strikes again: the museum's rubies are gone!"});
         cairo_restore(cr);
         cairo_save(cr);
         clip(cr, b);
         panelSky(cr, b, 12, false);
         drawBust(cr, commissionerBust(), b.x + 70, b.y + 120, 0.95);
-        talk(cr, b.x + 120, b.y + 14, 172, b.x + 110, b.y + 110, {"Another vault emptied!", "I need a sharp young", "detective. You!"});
+        talk(cr, b.x + 120, b.y + 14, 172, b.x + 110, b.y + 110,
+             {"Another vault emptied!", "I need a sharp young", "detective. You!"});
         cairo_restore(cr);
         cairo_save(cr);
         clip(cr, c);
@@ -190,7 +192,9 @@ void opening2(Surface& s) {
         for (int i = 0; i < 5; ++i) jewelDot(cr, a.x + at[i].x, a.y + at[i].y, 17, palette::jewel[codes[i]]);
         jewelDot(cr, a.x + 470, a.y + 110, 17, palette::sapphire);
         jewelDot(cr, a.x + 520, a.y + 140, 17, palette::emerald);
-        caption(cr, a.x + 10, a.y + 10, 380, {"Link jewels of one colour into a chain to win", "back the stolen treasure. Longer chains, bigger hauls!"});
+        caption(cr, a.x + 10, a.y + 10, 380,
+                {"Link jewels of one colour into a chain to win",
+                 "back the stolen treasure. Longer chains, bigger hauls!"});
         cairo_restore(cr);
         cairo_save(cr);
         clip(cr, b);
@@ -209,7 +213,8 @@ void opening2(Surface& s) {
         paperCard(cr, c.x + 40, c.y + 60, 110, 80, 6, 5);
         drawBust(cr, clueBust(2), c.x + 95, c.y + 96, 0.42);
         drawBust(cr, suspectBust(3), c.x + 230, c.y + 110, 0.8);
-        caption(cr, c.x + 8, c.y + 8, 280, {"Every win brings a clue. Match the clues", "to the suspects and unmask the thief!"});
+        caption(cr, c.x + 8, c.y + 8, 280,
+                {"Every win brings a clue. Match the clues", "to the suspects and unmask the thief!"});
         cairo_restore(cr);
     });
 }
@@ -236,7 +241,8 @@ void vaultPage(Surface& s) {
         clip(cr, b);
         panelSky(cr, b, 32, false);
         drawBust(cr, commissionerBust(), b.x + 70, b.y + 120, 0.95);
-        talk(cr, b.x + 118, b.y + 14, 174, b.x + 110, b.y + 100, {"The gang's hideout", "is close. Name the", "thief, detective!"});
+        talk(cr, b.x + 118, b.y + 14, 174, b.x + 110, b.y + 100,
+             {"The gang's hideout", "is close. Name the", "thief, detective!"});
         cairo_restore(cr);
         cairo_save(cr);
         clip(cr, c);
@@ -462,7 +468,8 @@ void drawPiece(Surface& s, int f) {
         break;
     }
     default: {
-        std::vector<Pt> rock = {{c - 28, c + 6}, {c - 20, c - 22}, {c + 4, c - 30}, {c + 26, c - 14}, {c + 30, c + 14}, {c + 8, c + 30}, {c - 18, c + 26}};
+        std::vector<Pt> rock = {{c - 28, c + 6},  {c - 20, c - 22}, {c + 4, c - 30}, {c + 26, c - 14},
+                                {c + 30, c + 14}, {c + 8, c + 30},  {c - 18, c + 26}};
         polygon(cr, rock);
         cairo_pattern_t* g = cairo_pattern_create_linear(c - 30, c - 30, c + 30, c + 30);
         cairo_pattern_add_color_stop_rgb(g, 0, palette::rockLight.r, palette::rockLight.g, palette::rockLight.b);
@@ -493,8 +500,8 @@ Family comicsFamily() {
     Family f;
     f.name = "comics";
     f.about = "comic pages, the level-complete commissioner, bubble, captions and spark, the tutorial's pieces";
-    f.items = {"comicOpening1", "comicOpening2", "comicVault", "comicSolved", "completeCommish", "completeBubble",
-               "captionComplete", "captionCaptured", "levelSpark", "specialPieces"};
+    f.items = {"comicOpening1",  "comicOpening2",   "comicVault",      "comicSolved", "completeCommish",
+               "completeBubble", "captionComplete", "captionCaptured", "levelSpark",  "specialPieces"};
     f.make = [] {
         std::vector<Picture> out;
         out.push_back(withPicture("comicOpening1", kPageW, kPageH, opening1));
@@ -502,9 +509,8 @@ Family comicsFamily() {
         out.push_back(withPicture("comicVault", kPageW, kPageH, vaultPage));
         out.push_back(withPicture("comicSolved", kPageW, kPageH, solvedPage));
         out.push_back(withPicture("completeCommish", 296, 230, drawCompleteCommish));
-        out.push_back(withPicture("completeBubble", 346, 160, [](Surface& s) {
-            speechBubble(s.cr(), 4, 6, 318, 140, 344, 40, false);
-        }));
+        out.push_back(withPicture("completeBubble", 346, 160,
+                                  [](Surface& s) { speechBubble(s.cr(), 4, 6, 318, 140, 344, 40, false); }));
         out.push_back(withPicture("captionComplete", 340, 150, [](Surface& s) {
             drawCaption(s, "Level complete!", mix(palette::gold, palette::cream, 0.55));
         }));

@@ -366,22 +366,23 @@ Family detectiveFamily() {
         out.push_back(withPicture("commissioner", kCommishW, kCommishH, drawCommissioner));
         out.push_back(withPicture("iTavelEgg", kCommishW, kCommishH, drawCat));
         for (int c = 1; c <= 20; ++c)
-            out.push_back(withPicture("iClue" + std::to_string(c), kClueW, kClueH, [c](Surface& s) { drawClueCard(s, c); }));
+            out.push_back(
+                withPicture("iClue" + std::to_string(c), kClueW, kClueH, [c](Surface& s) { drawClueCard(s, c); }));
         for (int n = 1; n <= 20; ++n)
-            out.push_back(withPicture("iWanted" + std::to_string(n), kWantedW, kWantedH, [n](Surface& s) { drawWanted(s, n); }));
+            out.push_back(
+                withPicture("iWanted" + std::to_string(n), kWantedW, kWantedH, [n](Surface& s) { drawWanted(s, n); }));
         out.push_back(withPicture("iWanted-1", kWantedW, kWantedH, [](Surface& s) { drawWanted(s, -1); }));
-        out.push_back(withPicture("clueRollover", kClueW, kClueH, [](Surface& s) { drawHighlightFrame(s, 7, palette::gold); }));
-        out.push_back(withPicture("thiefHighlight", kThiefW, kThiefH, [](Surface& s) { drawHighlightFrame(s, 10, palette::calm); }));
-        out.push_back(withPicture("infoBubbleSmall", 170, 100, [](Surface& s) {
-            speechBubble(s.cr(), 4, 3, 160, 80, 30, 96, true);
-        }));
+        out.push_back(
+            withPicture("clueRollover", kClueW, kClueH, [](Surface& s) { drawHighlightFrame(s, 7, palette::gold); }));
+        out.push_back(withPicture("thiefHighlight", kThiefW, kThiefH,
+                                  [](Surface& s) { drawHighlightFrame(s, 10, palette::calm); }));
+        out.push_back(withPicture("infoBubbleSmall", 170, 100,
+                                  [](Surface& s) { speechBubble(s.cr(), 4, 3, 160, 80, 30, 96, true); }));
         // The commissioner's bubbles: the tail points up-right toward his picture.
-        out.push_back(withPicture("speechBubble", 440, 130, [](Surface& s) {
-            speechBubble(s.cr(), 4, 4, 404, 118, 436, 20, false);
-        }));
-        out.push_back(withPicture("speechBubbleWide", 560, 150, [](Surface& s) {
-            speechBubble(s.cr(), 4, 4, 524, 138, 556, 24, false);
-        }));
+        out.push_back(withPicture("speechBubble", 440, 130,
+                                  [](Surface& s) { speechBubble(s.cr(), 4, 4, 404, 118, 436, 20, false); }));
+        out.push_back(withPicture("speechBubbleWide", 560, 150,
+                                  [](Surface& s) { speechBubble(s.cr(), 4, 4, 524, 138, 556, 24, false); }));
         out.push_back(withPicture("clueTray", 14 + 5 * (kClueW + 3) + 15, kClueH + 32, drawTray));
         out.push_back(withPicture("oopsPanel", 420, 260, drawOops));
         out.push_back(withPicture("busted", 140, 70, drawBusted));

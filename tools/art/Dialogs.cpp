@@ -16,13 +16,27 @@ struct Label {
 
 // Every labelled dialog button (180 x 46, four frames).
 const Label kButtons[] = {
-    {"buttonPlay", "Play"},           {"buttonContinue", "Continue"},     {"buttonOptions", "Options"},
-    {"buttonHowTo", "How to play"},   {"buttonTrophies", "Trophies"},     {"buttonExit", "Exit"},
-    {"buttonPlayer", "Change player"}, {"buttonOk", "OK"},                {"buttonCancel", "Cancel"},
-    {"buttonDelete", "Delete"},       {"buttonNewPlayer", "New player"},  {"buttonNext", "Next"},
-    {"buttonBack", "Back"},           {"buttonClose", "Close"},           {"buttonRetry", "Try again"},
-    {"buttonMenu", "Main menu"},      {"buttonHint", "Hint"},             {"buttonReset", "Start over"},
-    {"buttonRaid", "Raid the vault!"}, {"buttonEndGame", "End game"},     {"buttonResume", "Resume"},
+    {"buttonPlay", "Play"},
+    {"buttonContinue", "Continue"},
+    {"buttonOptions", "Options"},
+    {"buttonHowTo", "How to play"},
+    {"buttonTrophies", "Trophies"},
+    {"buttonExit", "Exit"},
+    {"buttonPlayer", "Change player"},
+    {"buttonOk", "OK"},
+    {"buttonCancel", "Cancel"},
+    {"buttonDelete", "Delete"},
+    {"buttonNewPlayer", "New player"},
+    {"buttonNext", "Next"},
+    {"buttonBack", "Back"},
+    {"buttonClose", "Close"},
+    {"buttonRetry", "Try again"},
+    {"buttonMenu", "Main menu"},
+    {"buttonHint", "Hint"},
+    {"buttonReset", "Start over"},
+    {"buttonRaid", "Raid the vault!"},
+    {"buttonEndGame", "End game"},
+    {"buttonResume", "Resume"},
 };
 
 struct PanelSize {
@@ -247,7 +261,9 @@ std::vector<std::string> dialogItems() {
 Family dialogsFamily() {
     Family f;
     f.name = "dialogs";
-    f.about = "navy glass panels, labelled buttons, check box, slider, select bar, divider, maker's button, snowflake, focus ring";
+    f.about =
+        "navy glass panels, labelled buttons, check box, slider, select bar, divider, maker's button, snowflake, focus "
+        "ring";
     f.items = dialogItems();
     f.make = [] {
         std::vector<Picture> out;

@@ -25,15 +25,17 @@ void drawArrow(Surface& s, int dir, Rgb fill, Rgb rim) {
     // Direction to the neighbour's centre: up, up-right, down-right, down,
     // down-left, up-left (odd columns sit half a cell lower).
     const Pt to[6] = {{0, -kCellH}, {kCellW, -kCellH / 2.0}, {kCellW, kCellH / 2.0},
-                      {0, kCellH}, {-kCellW, kCellH / 2.0}, {-kCellW, -kCellH / 2.0}};
+                      {0, kCellH},  {-kCellW, kCellH / 2.0}, {-kCellW, -kCellH / 2.0}};
     const Pt c{kArrowW / 2.0 - 0.5, kArrowH / 2.0 - 0.5};
     Pt v = to[dir];
     double len = std::hypot(v.x, v.y);
     Pt u{v.x / len, v.y / len}, n{-u.y, u.x};
     double from = 0.2 * len, tip = 0.64 * len, head = 9, shaft = 2.4, wing = 6.5;
-    auto at = [&](double along, double side) { return Pt{c.x + u.x * along + n.x * side, c.y + u.y * along + n.y * side}; };
-    std::vector<Pt> shape = {at(from, -shaft),        at(tip - head, -shaft), at(tip - head, -wing), at(tip, 0),
-                             at(tip - head, wing),     at(tip - head, shaft),  at(from, shaft)};
+    auto at = [&](double along, double side) {
+        return Pt{c.x + u.x * along + n.x * side, c.y + u.y * along + n.y * side};
+    };
+    std::vector<Pt> shape = {at(from, -shaft),     at(tip - head, -shaft), at(tip - head, -wing), at(tip, 0),
+                             at(tip - head, wing), at(tip - head, shaft),  at(from, shaft)};
     cairo_t* cr = s.cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     polygon(cr, shape);
@@ -209,7 +211,11 @@ void drawDiamondBonus(Surface& s) {
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    std::vector<Pt> d = {{c - r * 0.55, c - r * 0.75}, {c + r * 0.55, c - r * 0.75}, {c + r, c - r * 0.25}, {c, c + r}, {c - r, c - r * 0.25}};
+    std::vector<Pt> d = {{c - r * 0.55, c - r * 0.75},
+                         {c + r * 0.55, c - r * 0.75},
+                         {c + r, c - r * 0.25},
+                         {c, c + r},
+                         {c - r, c - r * 0.25}};
     polygon(cr, d);
     cairo_pattern_t* f = cairo_pattern_create_linear(c - r, c - r, c + r, c + r);
     cairo_pattern_add_color_stop_rgb(f, 0, 1, 1, 1);
@@ -286,7 +292,8 @@ void drawBlast(Surface& s, int frame, int frames) {
         double px = cx + rr * std::cos(a), py = cy + rr * std::sin(a) * 1.05, size = 7 + 9 * (1 - t) + n.range(0, 4);
         cairo_pattern_t* g = cairo_pattern_create_radial(px, py, 0, px, py, size);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.92, 0.55, 0.9 * fade);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, palette::fireOpal.r, palette::fireOpal.g, palette::fireOpal.b, 0.7 * fade);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, palette::fireOpal.r, palette::fireOpal.g, palette::fireOpal.b,
+                                          0.7 * fade);
         cairo_pattern_add_color_stop_rgba(g, 1, palette::alarm.r, palette::alarm.g, palette::alarm.b, 0);
         cairo_set_source(cr, g);
         cairo_arc(cr, px, py, size, 0, 2 * M_PI);
@@ -321,8 +328,10 @@ Family effectsFamily() {
         std::vector<Picture> out;
         Rgb valid = mix(palette::gold, palette::cream, 0.3), validRim = scale(palette::goldShadow, 0.35);
         Rgb failRim = scale(palette::alarm, 0.3);
-        out.push_back(row("iArrows", 6, kArrowW, kArrowH, [&](Surface& s, int d) { drawArrow(s, d, valid, validRim); }));
-        out.push_back(row("iArrowsFail", 6, kArrowW, kArrowH, [&](Surface& s, int d) { drawArrow(s, d, palette::alarm, failRim); }));
+        out.push_back(
+            row("iArrows", 6, kArrowW, kArrowH, [&](Surface& s, int d) { drawArrow(s, d, valid, validRim); }));
+        out.push_back(row("iArrowsFail", 6, kArrowW, kArrowH,
+                          [&](Surface& s, int d) { drawArrow(s, d, palette::alarm, failRim); }));
         const int glowFrames = 8;
         out.push_back(row("bonusGlow", glowFrames, kCellW, kCellH,
                           [](Surface& s, int i) { drawPulseGlow(s, i, glowFrames, palette::cream); }));

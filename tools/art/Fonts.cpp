@@ -24,7 +24,7 @@ constexpr std::uint32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 std::uint32_t unicodeOf(int code) {
-    if (code == 0x7F) return 0;    // DEL has no picture
+    if (code == 0x7F) return 0;  // DEL has no picture
     if (code >= 0x80 && code < 0xA0) return kHigh[code - 0x80];
     if (code == 0xAD) return '-';  // soft hyphen: show a hyphen
     return std::uint32_t(code);
@@ -57,12 +57,12 @@ void useFont(cairo_t* cr, const FontFace& f, double px) {
 
 // One bitmap font recipe.
 struct FontRecipe {
-    std::string item;      // glyph sheet item; metrics are item + "Metrics"
+    std::string item;  // glyph sheet item; metrics are item + "Metrics"
     std::string family;
     bool bold;
-    double px;             // em size in pixels
+    double px;  // em size in pixels
     Rgb colour;
-    double shadowAlpha;    // soft shadow one pixel down-right; 0 = none
+    double shadowAlpha;  // soft shadow one pixel down-right; 0 = none
     int shadowBlur;
 };
 
@@ -220,10 +220,10 @@ const std::vector<FontRecipe>& fontRecipes() {
     static const std::vector<FontRecipe> fonts = {
         // item            family              bold   px    colour          shadow blur
         {"fontTitleLarge", "Liberation Serif", true, 30, palette::cream, 0.65, 1},  // popup headings
-        {"fontTitle", "Liberation Serif", true, 21, palette::cream, 0.6, 1},        // names, headings
-        {"fontBody", "Liberation Sans", false, 15, palette::cream, 0.5, 0},         // dialog text
-        {"fontBodyBold", "Liberation Sans", true, 15, palette::cream, 0.5, 0},      // figures in dialogs
-        {"fontSmall", "Liberation Sans", false, 12, palette::cream, 0.45, 0},       // bubbles, cards
+        {"fontTitle", "Liberation Serif", true, 21, palette::cream, 0.6, 1},  // names, headings
+        {"fontBody", "Liberation Sans", false, 15, palette::cream, 0.5, 0},  // dialog text
+        {"fontBodyBold", "Liberation Sans", true, 15, palette::cream, 0.5, 0},  // figures in dialogs
+        {"fontSmall", "Liberation Sans", false, 12, palette::cream, 0.45, 0},  // bubbles, cards
     };
     return fonts;
 }
@@ -231,10 +231,10 @@ const std::vector<FontRecipe>& fontRecipes() {
 const std::vector<StripRecipe>& stripRecipes() {
     static const std::vector<StripRecipe> strips = {
         // item           digits only  px  sign
-        {"numbersScore", false, 24, "$"},   // running score, 15 cells
-        {"numbersSmall", false, 16, "$"},   // money and time in dialogs, 15 cells
-        {"numbersLevel", true, 22, ""},     // level number, 10 cells
-        {"numbersLength", true, 40, ""},    // chain length, 10 cells, magnified by the game
+        {"numbersScore", false, 24, "$"},  // running score, 15 cells
+        {"numbersSmall", false, 16, "$"},  // money and time in dialogs, 15 cells
+        {"numbersLevel", true, 22, ""},  // level number, 10 cells
+        {"numbersLength", true, 40, ""},  // chain length, 10 cells, magnified by the game
     };
     return strips;
 }

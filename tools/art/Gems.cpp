@@ -23,12 +23,12 @@ namespace {
 enum class Cut { RoundBrilliant, Princess, EmeraldStep, Trillion, Hexagon, Marquise, Pear };
 
 struct GemRecipe {
-    int code;          // jewel colour code 1..7 (letter a..g)
+    int code;  // jewel colour code 1..7 (letter a..g)
     const char* name;
     Rgb hue;
     Cut cut;
-    double size;       // radius multiplier (1 = 17 px)
-    double table;      // size of the flat top facet, 0..1 of the outline
+    double size;  // radius multiplier (1 = 17 px)
+    double table;  // size of the flat top facet, 0..1 of the outline
 };
 
 // The seven gems. Change a gem here (hue, cut, size) or its outline below.
@@ -43,9 +43,9 @@ const GemRecipe kGems[7] = {
     {7, "fire opal", palette::fireOpal, Cut::Pear, 1.00, 0.5},
 };
 
-constexpr double kRadius = 17.0;                 // pixels per outline unit
-const Pt kCentre{18.5, 24.0};                    // gem centre in the frame (shadow falls down-right)
-const Pt kLight{-0.6, -0.8};                     // direction the light comes from
+constexpr double kRadius = 17.0;  // pixels per outline unit
+const Pt kCentre{18.5, 24.0};  // gem centre in the frame (shadow falls down-right)
+const Pt kLight{-0.6, -0.8};  // direction the light comes from
 
 // An outline in outline units (y down), its corner samples ("keys") between
 // which the crown facets run, and the centre the table shrinks toward.
@@ -77,7 +77,8 @@ void addEdge(Outline& o, Pt a, Pt b, int steps, double bulge) {
 
 Outline polygonOutline(const std::vector<Pt>& corners, int steps, double bulge) {
     Outline o;
-    for (std::size_t i = 0; i < corners.size(); ++i) addEdge(o, corners[i], corners[(i + 1) % corners.size()], steps, bulge);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        addEdge(o, corners[i], corners[(i + 1) % corners.size()], steps, bulge);
     return o;
 }
 
@@ -95,7 +96,9 @@ Outline outlineOf(Cut cut) {
         return polygonOutline({{-0.86, -0.86}, {0.86, -0.86}, {0.86, 0.86}, {-0.86, 0.86}}, 2, 0);
     case Cut::EmeraldStep: {  // an upright octagon with cut corners, step facets
         double w = 0.8, h = 1.02, c = 0.3;
-        o = polygonOutline({{-w + c, -h}, {w - c, -h}, {w, -h + c}, {w, h - c}, {w - c, h}, {-w + c, h}, {-w, h - c}, {-w, -h + c}}, 1, 0);
+        o = polygonOutline(
+            {{-w + c, -h}, {w - c, -h}, {w, -h + c}, {w, h - c}, {w - c, h}, {-w + c, h}, {-w, h - c}, {-w, -h + c}}, 1,
+            0);
         o.stepCut = true;
         return o;
     }
@@ -395,7 +398,8 @@ void drawRainbow(Surface& s, Pt centre, double radius, double phase) {
             if (acc[3] == 0) continue;
             double a = acc[3] / 9;
             auto ch = [&](double v) { return std::uint32_t(std::lround(v / 9 * 255)); };  // premultiplied
-            px[y * st + x] = (std::uint32_t(std::lround(a * 255)) << 24) | (ch(acc[0]) << 16) | (ch(acc[1]) << 8) | ch(acc[2]);
+            px[y * st + x] =
+                (std::uint32_t(std::lround(a * 255)) << 24) | (ch(acc[0]) << 16) | (ch(acc[1]) << 8) | ch(acc[2]);
         }
     cairo_surface_mark_dirty(s.surface());
 }
@@ -498,7 +502,7 @@ void drawRock(cairo_t* cr, Pt centre, double radius, int stage) {
 // The looks of one frame.
 struct Look {
     double sweep = -1;  // selected: position 0..1 of the light sweep, -1 = resting
-    double glint = 0;   // 0..1 brightness of the resting glint
+    double glint = 0;  // 0..1 brightness of the resting glint
 };
 
 enum class Special { None, Crystal, Rainbow, Rock };
@@ -506,7 +510,7 @@ enum class Special { None, Crystal, Rainbow, Rock };
 struct JewelSpec {
     Special special = Special::None;
     int gemA = 0, gemB = 0;  // colour codes; gemB != 0 for a two-colour jewel
-    int stage = 0;           // rock crack stage 1..4
+    int stage = 0;  // rock crack stage 1..4
 };
 
 void drawGemBody(Surface& s, int code, double sizeScale, Pt centre) {
@@ -543,15 +547,9 @@ void drawJewelFrame(Surface& s, const JewelSpec& j, const Look& look) {
     cairo_t* cr = s.cr();
     Rgb haloColour = palette::cream;
     switch (j.special) {
-    case Special::Rock:
-        drawRock(cr, kCentre, kRadius, j.stage);
-        break;
-    case Special::Crystal:
-        drawCrystal(cr, kCentre, kRadius);
-        break;
-    case Special::Rainbow:
-        drawRainbow(s, kCentre, kRadius * 0.9, look.sweep >= 0 ? look.sweep * 360 : 0);
-        break;
+    case Special::Rock: drawRock(cr, kCentre, kRadius, j.stage); break;
+    case Special::Crystal: drawCrystal(cr, kCentre, kRadius); break;
+    case Special::Rainbow: drawRainbow(s, kCentre, kRadius * 0.9, look.sweep >= 0 ? look.sweep * 360 : 0); break;
     case Special::None:
         if (!j.gemB) {
             drawGemBody(s, j.gemA, 1.0, kCentre);

@@ -270,8 +270,11 @@ void drawMeterPulse(Surface& s) {
 void smallDiamond(cairo_t* cr, double cx, double cy, double r, double turn, Rgb hue) {
     // A brilliant seen from the side, turning: the facets slide across.
     double squash = 0.35 + 0.65 * std::fabs(std::cos(turn));
-    std::vector<Pt> outline = {{cx - r * squash, cy - r * 0.2}, {cx - r * 0.5 * squash, cy - r * 0.7},
-                               {cx + r * 0.5 * squash, cy - r * 0.7}, {cx + r * squash, cy - r * 0.2}, {cx, cy + r}};
+    std::vector<Pt> outline = {{cx - r * squash, cy - r * 0.2},
+                               {cx - r * 0.5 * squash, cy - r * 0.7},
+                               {cx + r * 0.5 * squash, cy - r * 0.7},
+                               {cx + r * squash, cy - r * 0.2},
+                               {cx, cy + r}};
     polygon(cr, outline);
     cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
     Rgb hi = mix(hue, {1, 1, 1}, 0.7), lo = scale(hue, 0.55);
@@ -533,17 +536,27 @@ Family hudFamily() {
     Family f;
     f.name = "hud";
     f.about = "the race (runner, clock, trail, vault), the treasure meter, side bar, tabs, in-game buttons, headings";
-    f.items = {"thiefRun", "slowThiefClock", "footPrints", "footPrintsRed", "diamondMeter", "treasureMeter",
-               "treasureMeterGhost", "treasureBack", "treasurePulse", "vault", "vaultDoor", "sidebar", "levelTab",
-               "scorePanel", "smallDiamond1", "smallDiamond2", "smallDiamond3", "buttonEnter", "buttonQuit",
-               "buttonShuffle", "headingNewTrophy", "headingNewTrophyGlow", "headingPromotion",
-               "headingPromotionGlow", "rankStripEmpty", "rankStripFull", "lightning"};
+    f.items = {"thiefRun",           "slowThiefClock",
+               "footPrints",         "footPrintsRed",
+               "diamondMeter",       "treasureMeter",
+               "treasureMeterGhost", "treasureBack",
+               "treasurePulse",      "vault",
+               "vaultDoor",          "sidebar",
+               "levelTab",           "scorePanel",
+               "smallDiamond1",      "smallDiamond2",
+               "smallDiamond3",      "buttonEnter",
+               "buttonQuit",         "buttonShuffle",
+               "headingNewTrophy",   "headingNewTrophyGlow",
+               "headingPromotion",   "headingPromotionGlow",
+               "rankStripEmpty",     "rankStripFull",
+               "lightning"};
     f.make = [] {
         std::vector<Picture> out;
         out.push_back(strip("thiefRun", 8, 48, 52, [](Surface& s, int i) { drawRunner(s, i, 8); }));
         out.push_back(strip("slowThiefClock", 8, 32, 32, [](Surface& s, int i) { drawClock(s, i, 8); }));
         out.push_back(withPicture("footPrints", 600, 16, [](Surface& s) { drawFootprints(s, palette::cream, 0.35); }));
-        out.push_back(withPicture("footPrintsRed", 600, 16, [](Surface& s) { drawFootprints(s, palette::alarm, 0.85); }));
+        out.push_back(
+            withPicture("footPrintsRed", 600, 16, [](Surface& s) { drawFootprints(s, palette::alarm, 0.85); }));
         out.push_back(withPicture("diamondMeter", 600, 16, [](Surface& s) {
             for (int i = 0; i * 12 + 6 < 600; ++i)
                 smallDiamond(s.cr(), 6 + i * 12, 8, 5.5, 0.4 * i, palette::jewel[1 + i % 7]);
@@ -560,17 +573,18 @@ Family hudFamily() {
         const Rgb hues[] = {mix(palette::ice, {1, 1, 1}, 0.3), palette::gold, palette::ruby};
         for (int d = 0; d < 3; ++d) {
             Rgb hue = hues[d];
-            out.push_back(strip("smallDiamond" + std::to_string(d + 1), 8, 18, 18, [hue](Surface& s, int i) {
-                smallDiamond(s.cr(), 9, 9, 7, M_PI * i / 8, hue);
-            }));
+            out.push_back(strip("smallDiamond" + std::to_string(d + 1), 8, 18, 18,
+                                [hue](Surface& s, int i) { smallDiamond(s.cr(), 9, 9, 7, M_PI * i / 8, hue); }));
         }
         out.push_back(buttonStrip("buttonEnter", "Collect", 150, 48, 22));
         out.push_back(buttonStrip("buttonQuit", "Menu", 110, 40, 18));
         out.push_back(buttonStrip("buttonShuffle", "Shuffle", 110, 40, 18));
         out.push_back(withPicture("headingNewTrophy", 440, 70, [](Surface& s) { drawHeading(s, "New trophy!"); }));
-        out.push_back(withPicture("headingNewTrophyGlow", 440, 70, [](Surface& s) { drawHeadingGlow(s, "New trophy!"); }));
+        out.push_back(
+            withPicture("headingNewTrophyGlow", 440, 70, [](Surface& s) { drawHeadingGlow(s, "New trophy!"); }));
         out.push_back(withPicture("headingPromotion", 440, 70, [](Surface& s) { drawHeading(s, "Promotion!"); }));
-        out.push_back(withPicture("headingPromotionGlow", 440, 70, [](Surface& s) { drawHeadingGlow(s, "Promotion!"); }));
+        out.push_back(
+            withPicture("headingPromotionGlow", 440, 70, [](Surface& s) { drawHeadingGlow(s, "Promotion!"); }));
         out.push_back(withPicture("rankStripEmpty", kStripW, kStripH, [](Surface& s) { drawRankStrip(s, false); }));
         out.push_back(withPicture("rankStripFull", kStripW, kStripH, [](Surface& s) { drawRankStrip(s, true); }));
         out.push_back(withPicture("lightning", 128, 300, drawLightning));

@@ -120,8 +120,7 @@ void page1(Surface& s, Pieces& pc) {
     // The links, under the jewels: a gold band with a cream core.
     for (double width : {9.0, 4.0}) {
         cairo_new_path(cr);
-        for (const Cell& k : chain)
-            cairo_line_to(cr, ox + cellX(k.c) + 18.5, oy + cellY(k.r, k.c) + 24);
+        for (const Cell& k : chain) cairo_line_to(cr, ox + cellX(k.c) + 18.5, oy + cellY(k.r, k.c) + 24);
         setColour(cr, width > 5 ? palette::goldShadow : palette::cream, width > 5 ? 0.9 : 0.95);
         cairo_set_line_width(cr, width);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -263,18 +262,18 @@ void page6(Surface& s, Pieces& pc) {
     place(cr, cursor, ox + cellX(1) - 6, oy + cellY(1, 1) - 6, 1.0);
 }
 
-void versionTag(Surface& s) {
-    paperCard(s.cr(), 1, 1, s.width() - 2, s.height() - 2, 4, 17);
-}
+void versionTag(Surface& s) { paperCard(s.cr(), 1, 1, s.width() - 2, s.height() - 2, 4, 17); }
 
 }  // namespace
 
 Family instructionsFamily() {
     Family f;
     f.name = "instructions";
-    f.about = "the instruction pages' pictures (rules, meter and thief, vault and case, tiles, jewels, keys and pad), version tag";
-    f.items = {"instructionsPage1", "instructionsPage2", "instructionsPage3", "instructionsPage4", "instructionsPage5",
-               "instructionsPage6", "versionTag"};
+    f.about =
+        "the instruction pages' pictures (rules, meter and thief, vault and case, tiles, jewels, keys and pad), "
+        "version tag";
+    f.items = {"instructionsPage1", "instructionsPage2", "instructionsPage3", "instructionsPage4",
+               "instructionsPage5", "instructionsPage6", "versionTag"};
     f.make = [] {
         Pieces pc;
         std::vector<Picture> out;

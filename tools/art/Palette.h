@@ -15,15 +15,15 @@ constexpr Rgb hex(std::uint32_t v) {
 }
 
 namespace palette {
-constexpr Rgb night = hex(0x0E1633);      // night sky, deep panels
-constexpr Rgb indigo = hex(0x1E2250);     // indigo backgrounds
+constexpr Rgb night = hex(0x0E1633);  // night sky, deep panels
+constexpr Rgb indigo = hex(0x1E2250);  // indigo backgrounds
 constexpr Rgb slateDark = hex(0x3A4060);  // plain tiles, shadowed side
-constexpr Rgb slateLight = hex(0x5A6485); // plain tiles, lit side
-constexpr Rgb gold = hex(0xF2C14E);       // treasure gold, turned tiles, highlights
+constexpr Rgb slateLight = hex(0x5A6485);  // plain tiles, lit side
+constexpr Rgb gold = hex(0xF2C14E);  // treasure gold, turned tiles, highlights
 constexpr Rgb goldShadow = hex(0xC8901E);
-constexpr Rgb cream = hex(0xFFF3D6);      // text
-constexpr Rgb calm = hex(0x2EC4B6);       // progress, hints
-constexpr Rgb alarm = hex(0xE4572E);      // time running out, invalid chain
+constexpr Rgb cream = hex(0xFFF3D6);  // text
+constexpr Rgb calm = hex(0x2EC4B6);  // progress, hints
+constexpr Rgb alarm = hex(0xE4572E);  // time running out, invalid chain
 
 // Jewel hues, index = jewel colour code 1..7 (index 0 unused).
 constexpr Rgb ruby = hex(0xE0245E);
@@ -36,7 +36,7 @@ constexpr Rgb fireOpal = hex(0xFF7A1A);
 constexpr Rgb jewel[8] = {cream, ruby, sapphire, emerald, topaz, amethyst, aquamarine, fireOpal};
 
 // Supporting tones derived for materials (kept beside the palette they extend).
-constexpr Rgb tar = hex(0x3B2408);        // sticky tar, dark amber
+constexpr Rgb tar = hex(0x3B2408);  // sticky tar, dark amber
 constexpr Rgb tarShine = hex(0xB8741C);
 constexpr Rgb ice = hex(0xBFEFFF);
 constexpr Rgb steelLight = hex(0x8E97AE);
@@ -46,9 +46,7 @@ constexpr Rgb rockDark = hex(0x55555E);
 constexpr Rgb shadow = hex(0x000000);
 }  // namespace palette
 
-inline Rgb mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+inline Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 inline Rgb scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 Rgb hsv(double hueDegrees, double s, double v);
 

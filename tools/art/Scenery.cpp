@@ -337,7 +337,8 @@ void drawSign(Surface& s, int f) {
     cairo_restore(cr);
     if (f >= 2) {
         Noise n(300 + f);
-        for (int i = 0; i < 5; ++i) twinkle(cr, n.range(20, 200), n.range(30, 120), n.range(5, 10), n.range(0.5, 1), palette::gold);
+        for (int i = 0; i < 5; ++i)
+            twinkle(cr, n.range(20, 200), n.range(30, 120), n.range(5, 10), n.range(0.5, 1), palette::gold);
     }
 }
 
@@ -360,9 +361,7 @@ void drawTitle(cairo_t* cr, double cx, double baseline, double px) {
     twinkle(cr, cx + px * 2.15, baseline - px * 0.2, px * 0.14, 0.8, palette::cream);
 }
 
-void drawLogoCover(Surface& s) {
-    drawTitle(s.cr(), s.width() / 2.0, 100, 92);
-}
+void drawLogoCover(Surface& s) { drawTitle(s.cr(), s.width() / 2.0, 100, 92); }
 
 // Loading screen: the loading bar (logoLoading, 260 x 70) is drawn at
 // (274, 390) and revealed left to right over the trough drawn here.
@@ -591,9 +590,7 @@ void drawLevelBackground(Surface& s, int n) {
         rooftops(cr, kW, 300, kH, mix(palette::night, palette::indigo, 0.6), 0.15, 25, 60, 160);
         museum(cr);
         break;
-    case 4:
-        station(cr);
-        break;
+    case 4: station(cr); break;
     default:
         rooftops(cr, kW, 200, kH, mix(palette::night, palette::indigo, 0.6), 0.15, 26, 60, 160);
         bank(cr);
@@ -673,7 +670,8 @@ void drawWin(Surface& s) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kH);
     Rgb dawn = mix(palette::fireOpal, palette::gold, 0.4);
     cairo_pattern_add_color_stop_rgb(g, 0, palette::indigo.r, palette::indigo.g, palette::indigo.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, palette::amethyst.r * 0.6, palette::amethyst.g * 0.5, palette::amethyst.b * 0.6);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, palette::amethyst.r * 0.6, palette::amethyst.g * 0.5,
+                                     palette::amethyst.b * 0.6);
     cairo_pattern_add_color_stop_rgb(g, 0.8, dawn.r, dawn.g, dawn.b);
     cairo_rectangle(cr, 0, 0, kW, kH);
     cairo_set_source(cr, g);
@@ -704,9 +702,10 @@ void drawWin(Surface& s) {
 Family scenesFamily() {
     Family f;
     f.name = "scenes";
-    f.about = "main menu night scene and its parts, logo layers, loading picture, level backgrounds, gallery, final picture";
-    f.items = {"menuBackground", "cloud1", "cloud2", "cloud3", "windowPerson1", "windowPerson2", "windowPerson3",
-               "thiefInCorner", "thiefBlink", "startSign", "logo", "logoLoading", "logoCoverAlpha"};
+    f.about =
+        "main menu night scene and its parts, logo layers, loading picture, level backgrounds, gallery, final picture";
+    f.items = {"menuBackground", "cloud1",     "cloud2",    "cloud3", "windowPerson1", "windowPerson2", "windowPerson3",
+               "thiefInCorner",  "thiefBlink", "startSign", "logo",   "logoLoading",   "logoCoverAlpha"};
     for (int n = 1; n <= 5; ++n) f.items.push_back("iBackGround" + std::to_string(n));
     f.items.push_back("captureBoard");
     f.items.push_back("backgroundWin");
@@ -717,7 +716,8 @@ Family scenesFamily() {
         out.push_back(withPicture("cloud2", 200, 70, [](Surface& s) { drawCloud(s, 2); }));
         out.push_back(withPicture("cloud3", 320, 110, [](Surface& s) { drawCloud(s, 3); }));
         for (int n = 1; n <= 3; ++n)
-            out.push_back(withPicture("windowPerson" + std::to_string(n), kWinW, kWinH, [n](Surface& s) { drawWindowPerson(s, n); }));
+            out.push_back(withPicture("windowPerson" + std::to_string(n), kWinW, kWinH,
+                                      [n](Surface& s) { drawWindowPerson(s, n); }));
         out.push_back(withPicture("thiefInCorner", kRoofW, kRoofH, drawRoofThief));
         out.push_back(withPicture("thiefBlink", 40, 16, drawBlink));
         Grid g{kSignFrames, 1, kSignW, kSignH};
@@ -727,7 +727,8 @@ Family scenesFamily() {
         out.push_back(withPicture("logoLoading", 260, 70, drawLoadingBar));
         out.push_back(withPicture("logoCoverAlpha", 560, 150, drawLogoCover));
         for (int n = 1; n <= 5; ++n)
-            out.push_back(withPicture("iBackGround" + std::to_string(n), kW, kH, [n](Surface& s) { drawLevelBackground(s, n); }));
+            out.push_back(
+                withPicture("iBackGround" + std::to_string(n), kW, kH, [n](Surface& s) { drawLevelBackground(s, n); }));
         out.push_back(withPicture("captureBoard", kW, kH, drawCaptureBoard));
         out.push_back(withPicture("backgroundWin", kW, kH, drawWin));
         return out;

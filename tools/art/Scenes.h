@@ -20,9 +20,9 @@ struct Lettering {
     double px = 24;
     Rgb fill = palette::gold;
     Rgb fillLow = palette::goldShadow;  // gradient bottom colour (same as fill for flat)
-    double outline = 0;                 // dark outline width, 0 = none
+    double outline = 0;  // dark outline width, 0 = none
     Rgb outlineColour = palette::night;
-    double shadow = 0.6;                // soft drop shadow opacity, 0 = none
+    double shadow = 0.6;  // soft drop shadow opacity, 0 = none
 };
 
 // Draws text with its baseline at y, aligned around x. Returns the width.
@@ -64,9 +64,9 @@ struct Bust {
     Rgb skin, hair, clothes, shirt;
     Hair hairStyle = Hair::Short;
     Clothes wear = Clothes::Jacket;
-    double faceW = 30, faceH = 35;   // head half-width and half-height
-    bool feminine = false;           // lashes and lipstick
-    bool old = false;                // wrinkles
+    double faceW = 30, faceH = 35;  // head half-width and half-height
+    bool feminine = false;  // lashes and lipstick
+    bool old = false;  // wrinkles
     bool smile = true;
     // The clue features (see assets/README.md, the suspect table).
     bool redScarf = false, roundGlasses = false, moustache = false, goldEarring = false, flatCap = false,

@@ -11,7 +11,9 @@ Family scenesFamily();
 Family comicsFamily();
 Family instructionsFamily();
 
-std::vector<Family> screenFamilies() { return {scenesFamily(), hudFamily(), dialogsFamily(), trophiesFamily(), detectiveFamily(), comicsFamily(),
-                                                      instructionsFamily()}; }
+std::vector<Family> screenFamilies() {
+    return {scenesFamily(),    hudFamily(),    dialogsFamily(),     trophiesFamily(),
+            detectiveFamily(), comicsFamily(), instructionsFamily()};
+}
 
 }  // namespace art

@@ -14,13 +14,13 @@ namespace art {
 
 namespace {
 
-constexpr double kInset = 1.0;   // gap around each slab, so neighbours read apart
+constexpr double kInset = 1.0;  // gap around each slab, so neighbours read apart
 constexpr double kCorner = 5.0;  // slab corner radius
 constexpr int kCursorMargin = 6;  // the board cursor's glow beyond the cell
 
 struct Material {
-    Rgb light, dark;     // lit top-left, shadowed bottom-right
-    double speckle;      // 0 = smooth, 1 = rough cobblestone
+    Rgb light, dark;  // lit top-left, shadowed bottom-right
+    double speckle;  // 0 = smooth, 1 = rough cobblestone
     std::uint32_t seed;
 };
 
@@ -361,8 +361,8 @@ Family tilesFamily() {
     Family f;
     f.name = "tiles";
     f.about = "board tiles (\"gameTile\" strip) and tile overlays, 39 x 50 frames";
-    f.items = {"tiles", "tileGoldTurn", "tileDoubleLift", "tileTripleLift", "iceSheen", "frozenBlock", "rollOver",
-               "boardCursor"};
+    f.items = {"tiles",    "tileGoldTurn", "tileDoubleLift", "tileTripleLift",
+               "iceSheen", "frozenBlock",  "rollOver",       "boardCursor"};
     f.make = [] {
         std::vector<Picture> out;
         out.push_back(strip("tiles", 14, [](Surface& s, int code) { drawTile(s, code); }));

@@ -281,15 +281,16 @@ void drawRank(cairo_t* cr, int r) {
     if (r >= 5) {
         for (int s : {-1, 1})
             for (int i = 0; i < 7; ++i) {
-                double a = M_PI * (0.62 + 0.1 * i), cx = 80 + s * 64 * std::cos(a) * -1, cy = 88 + 64 * std::sin(a) * -1 + 10;
+                double a = M_PI * (0.62 + 0.1 * i), cx = 80 + s * 64 * std::cos(a) * -1,
+                       cy = 88 + 64 * std::sin(a) * -1 + 10;
                 cairo_save(cr);
                 cairo_translate(cr, cx, cy);
                 cairo_rotate(cr, s * (a - M_PI / 2));
                 cairo_scale(cr, 5, 10);
                 cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
                 cairo_restore(cr);
-                metal(cr, r >= 7 ? kGoldHi : hex(0x9CCC65), r >= 7 ? palette::goldShadow : hex(0x33691E), cx - 5, cy - 10,
-                      cx + 5, cy + 10, 1.1);
+                metal(cr, r >= 7 ? kGoldHi : hex(0x9CCC65), r >= 7 ? palette::goldShadow : hex(0x33691E), cx - 5,
+                      cy - 10, cx + 5, cy + 10, 1.1);
             }
     }
     // The badge: a seven-point star of the city watch.

@@ -87,9 +87,8 @@ std::string percent(double v) { return fixed(100 * v, 0); }
 
 void printTable(std::ostream& out, const std::vector<LevelSummary>& levels) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-5s %-6s %5s %6s %9s %6s %6s %7s %8s %6s %7s %6s  %s\n", "level", "kind",
-                  "runs", "win%", "band%", "time%", "chains", "longest", "crystals", "shuff", "meter", "goal",
-                  "status");
+    std::snprintf(line, sizeof line, "%-5s %-6s %5s %6s %9s %6s %6s %7s %8s %6s %7s %6s  %s\n", "level", "kind", "runs",
+                  "win%", "band%", "time%", "chains", "longest", "crystals", "shuff", "meter", "goal", "status");
     out << line;
     int outside = 0;
     for (const LevelSummary& s : levels) {
@@ -124,10 +123,10 @@ void printTsv(std::ostream& out, const std::vector<LevelSummary>& levels) {
            "longest_max\tcrystals\tshuffles\tmeter\tgoal\ttiles_left\tproblem\n";
     for (const LevelSummary& s : levels) {
         out << s.level << '\t' << (s.vault ? 1 : 0) << '\t' << s.runs << '\t' << s.wins << '\t' << fixed(s.winRate, 3)
-            << '\t' << fixed(s.band.minWin, 2) << '\t' << fixed(s.band.maxWin, 2) << '\t' << (s.inBand ? 1 : 0)
-            << '\t' << fixed(s.timeShare, 3) << '\t' << fixed(s.chains, 1) << '\t' << fixed(s.longest, 1) << '\t'
-            << s.longestMax << '\t' << fixed(s.crystals, 1) << '\t' << fixed(s.shuffles, 1) << '\t'
-            << fixed(s.meter, 1) << '\t' << s.goal << '\t' << fixed(s.tilesLeft, 1) << '\t' << s.fileProblem << '\n';
+            << '\t' << fixed(s.band.minWin, 2) << '\t' << fixed(s.band.maxWin, 2) << '\t' << (s.inBand ? 1 : 0) << '\t'
+            << fixed(s.timeShare, 3) << '\t' << fixed(s.chains, 1) << '\t' << fixed(s.longest, 1) << '\t'
+            << s.longestMax << '\t' << fixed(s.crystals, 1) << '\t' << fixed(s.shuffles, 1) << '\t' << fixed(s.meter, 1)
+            << '\t' << s.goal << '\t' << fixed(s.tilesLeft, 1) << '\t' << s.fileProblem << '\n';
     }
 }
 

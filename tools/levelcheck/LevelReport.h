@@ -33,16 +33,16 @@ struct LevelSummary {
     int wins = 0;
     double winRate = 0;
     double timeShare = 0;  // median share of the time used (1 for a lost run)
-    double chains = 0;     // median chains
-    double longest = 0;    // median longest chain
-    int longestMax = 0;    // longest chain of all runs
-    double crystals = 0;   // median crystals made
-    double shuffles = 0;   // median shuffles
-    double meter = 0;      // median meter value at the end
+    double chains = 0;  // median chains
+    double longest = 0;  // median longest chain
+    int longestMax = 0;  // longest chain of all runs
+    double crystals = 0;  // median crystals made
+    double shuffles = 0;  // median shuffles
+    double meter = 0;  // median meter value at the end
     double tilesLeft = 0;  // vault level: median tiles left to turn
     std::vector<int> oftenLeft;  // vault level: cells left unturned in a quarter of the runs or more
     std::vector<int> shutCells;  // cells gravity never refills
-    std::string fileProblem;     // from the first run
+    std::string fileProblem;  // from the first run
     int goal = 0;
     Band band;
     bool inBand = true;

@@ -14,7 +14,7 @@ using namespace board;
 
 namespace {
 
-constexpr int CLOCK_FRAMES = 12;      // frames of the slow-thief clock (display only)
+constexpr int CLOCK_FRAMES = 12;  // frames of the slow-thief clock (display only)
 constexpr int SHUFFLE_FROM_INTRO = 30;  // the shuffle button works from this intro count on
 constexpr int FRAME_MS = 40;
 

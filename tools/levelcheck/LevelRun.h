@@ -24,19 +24,19 @@ struct RunOptions {
 
 struct RunResult {
     bool won = false;
-    bool lost = false;       // the thief escaped (neither: stopped at the tick limit)
-    int ticks = 0;           // ticks until the level was won or lost
+    bool lost = false;  // the thief escaped (neither: stopped at the tick limit)
+    int ticks = 0;  // ticks until the level was won or lost
     double timeShare = 1.0;  // share of the level's time used (1 when lost)
     int chains = 0;
     int longest = 0;
     int crystalsMade = 0;
     int shuffles = 0;
-    int meter = 0;           // meter value at the end
+    int meter = 0;  // meter value at the end
     int goal = 0;
-    int tilesLeft = 0;       // vault level: tiles still to turn at the end
+    int tilesLeft = 0;  // vault level: tiles still to turn at the end
     std::vector<int> leftCells;  // ... and their cells
     std::vector<int> shutCells;  // cells no jewel falls or drops into at the start
-    std::string fileProblem;     // what is wrong with the level's files, "" when nothing
+    std::string fileProblem;  // what is wrong with the level's files, "" when nothing
     int slowThiefJewels = 0;
 };
 

@@ -37,7 +37,7 @@ ChainState ChainState::after(int code) const {
 
 bool PlayerModel::canTake(const Board& b, int cell) {
     return b.tile(cell) != TILE_NONE && b.isJewelVisible(cell) && b.isTileVisible(cell) &&
-           b.isCellSelectable(cellRow(cell), cellCol(cell)) && jewelColourMask(b.jewel(cell)) != 0;
+        b.isCellSelectable(cellRow(cell), cellCol(cell)) && jewelColourMask(b.jewel(cell)) != 0;
 }
 
 namespace {

@@ -22,10 +22,10 @@ class Board;
 namespace levelcheck {
 
 struct PlayerParams {
-    int thinkTicks = 75;     // looking for a chain (ticks of 40 ms): 3 s
+    int thinkTicks = 75;  // looking for a chain (ticks of 40 ms): 3 s
     int ticksPerJewel = 10;  // dragging over one jewel: 0.4 s
-    int maxLength = 10;      // the longest chain it will look for
-    int searchBudget = 4000; // cells it will consider per chain
+    int maxLength = 10;  // the longest chain it will look for
+    int searchBudget = 4000;  // cells it will consider per chain
 };
 
 // Letter classes of chainable jewels as bit masks of the colours they match:
@@ -90,10 +90,10 @@ private:
     long startBudget_ = 0;
     bool inPath_[170] = {};
     int hits_[170] = {};  // how many path cells touch each cell
-    int work_ = 0;        // passes over tiles still to turn
-    int thaws_ = 0;       // distinct frozen cells next to the path
-    int rockHits_ = 0;    // crack hits on rocks next to the path
-    int bonus_ = 0;       // bonus overlays on the path
+    int work_ = 0;  // passes over tiles still to turn
+    int thaws_ = 0;  // distinct frozen cells next to the path
+    int rockHits_ = 0;  // crack hits on rocks next to the path
+    int bonus_ = 0;  // bonus overlays on the path
 };
 
 }  // namespace levelcheck

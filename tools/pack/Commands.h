@@ -19,8 +19,7 @@ void warning(const std::string& message);
 
 // Whole-file helpers; false with a message on failure.
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& err);
-bool writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
-               std::string& err);
+bool writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size, std::string& err);
 
 // A file found under a folder: its path and its relative path with "\" separators.
 struct SourceFile {
@@ -32,8 +31,8 @@ bool collectFiles(const std::filesystem::path& dir, std::vector<SourceFile>& out
 
 // Maps an item name ("a\b.png") to a path below outDir, refusing names that
 // would escape it or cannot be a file name (empty parts, ".", "..", "/").
-bool itemPath(const std::filesystem::path& outDir, const std::string& name,
-              std::filesystem::path& out, std::string& err);
+bool itemPath(const std::filesystem::path& outDir, const std::string& name, std::filesystem::path& out,
+              std::string& err);
 
 // Printable form of an item name for messages.
 std::string printable(const std::string& name);

@@ -76,7 +76,7 @@ bool writeRgbaPng(const std::string& path, const std::uint32_t* pixels, int widt
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int runDecodeCommand(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -117,4 +117,4 @@ int decodeCommand(const Args& args) {
     return runDecodeCommand(int(argv.size()), argv.data());
 }
 
-} // namespace packtool
+}  // namespace packtool

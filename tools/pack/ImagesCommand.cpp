@@ -60,8 +60,8 @@ int readPack(const std::string& path, const imagepack::EntryFn& onEntry) {
         return error(path + ": not an image pack the game accepts (count " + std::to_string(r.count) +
                      ", declared size " + std::to_string(r.total) + ")");
     if (r.stoppedEarly)
-        return error(path + ": damaged image pack: reading stopped after " +
-                     std::to_string(r.delivered) + " of " + std::to_string(r.count) + " entries");
+        return error(path + ": damaged image pack: reading stopped after " + std::to_string(r.delivered) + " of " +
+                     std::to_string(r.count) + " entries");
     if (std::uint64_t(r.total) != bytes.size())
         warning(path + ": declared size " + std::to_string(r.total) + " differs from the file size " +
                 std::to_string(bytes.size()));

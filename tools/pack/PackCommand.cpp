@@ -53,21 +53,19 @@ bool loadDirectory(const std::string& path, File& file, std::uint64_t& size, pac
 
 bool reportTruncated(const std::string& path, const pack::Directory& dir) {
     if (!dir.truncated) return false;
-    error(path + ": damaged pack: the directory ends after " + std::to_string(dir.entries.size()) +
-          " of " + std::to_string(dir.declaredCount < 0 ? 0 : dir.declaredCount) + " entries");
+    error(path + ": damaged pack: the directory ends after " + std::to_string(dir.entries.size()) + " of " +
+          std::to_string(dir.declaredCount < 0 ? 0 : dir.declaredCount) + " entries");
     return true;
 }
 
 bool pastEnd(const pack::Entry& e, std::uint64_t fileSize) {
-    return e.offset < 0 || e.size < 0 ||
-           std::uint64_t(std::int64_t(e.offset) + e.size) > fileSize;
+    return e.offset < 0 || e.size < 0 || std::uint64_t(std::int64_t(e.offset) + e.size) > fileSize;
 }
 
 // Turns texts\KEY.txt into the text item KEY.
 bool textItem(const SourceFile& src, pack::Item& item, std::string& err) {
     std::string rest = src.name.substr(sizeof kTextDir - 1);
-    if (rest.find('\\') != std::string::npos || rest.size() <= 4 ||
-        rest.compare(rest.size() - 4, 4, ".txt") != 0) {
+    if (rest.find('\\') != std::string::npos || rest.size() <= 4 || rest.compare(rest.size() - 4, 4, ".txt") != 0) {
         err = src.path.string() + ": files under texts/ must be KEY.txt files directly in it";
         return false;
     }
@@ -101,7 +99,7 @@ int packCreate(const Args& args) {
     std::vector<pack::Item> items;
     for (const SourceFile& src : files) {
         if (fs::equivalent(src.path, packPath, ec)) continue;  // an older pack inside DIR
-        if (src.name == pack::kManifestName) continue;           // an extracted one: made afresh below
+        if (src.name == pack::kManifestName) continue;  // an extracted one: made afresh below
         pack::Item item;
         if (src.name.rfind(kTextDir, 0) == 0) {
             if (!textItem(src, item, err)) return error(err);
@@ -110,8 +108,7 @@ int packCreate(const Args& args) {
             if (!readFile(src.path, item.data, err)) return error(err);
         }
         if (item.name.size() > 255)
-            return error(src.path.string() + ": item name " + printable(item.name) +
-                         " is longer than 255 bytes");
+            return error(src.path.string() + ": item name " + printable(item.name) + " is longer than 255 bytes");
         auto [it, fresh] = origin.emplace(item.name, src.path.string());
         if (!fresh)
             return error("item " + printable(item.name) + " comes from both " + it->second + " and " +
@@ -119,8 +116,7 @@ int packCreate(const Args& args) {
         items.push_back(std::move(item));
     }
     items.push_back(pack::makeManifest(items));
-    std::sort(items.begin(), items.end(),
-              [](const pack::Item& a, const pack::Item& b) { return a.name < b.name; });
+    std::sort(items.begin(), items.end(), [](const pack::Item& a, const pack::Item& b) { return a.name < b.name; });
 
     std::vector<std::uint8_t> bytes;
     if (!pack::write(items, bytes, err)) return error(err);
@@ -164,7 +160,7 @@ int packVerify(const Args& args) {
         if (pastEnd(e, size)) return false;
         data.assign(std::size_t(e.size), 0);
         return std::fseek(file.get(), e.offset, SEEK_SET) == 0 &&
-               std::fread(data.data(), 1, data.size(), file.get()) == data.size();
+            std::fread(data.data(), 1, data.size(), file.get()) == data.size();
     };
     std::vector<std::uint8_t> data;
     pack::Manifest manifest;
@@ -240,8 +236,8 @@ int packExtract(const Args& args) {
         // An item that reaches past the end gives what is there.
         std::uint64_t want = e->size < 0 ? 0 : std::uint64_t(e->size);
         std::uint64_t avail = e->offset < 0 || std::uint64_t(e->offset) >= size
-                                  ? 0
-                                  : std::min<std::uint64_t>(want, size - std::uint64_t(e->offset));
+            ? 0
+            : std::min<std::uint64_t>(want, size - std::uint64_t(e->offset));
         data.assign(static_cast<std::size_t>(avail), 0);
         std::size_t got = 0;
         if (avail && std::fseek(file.get(), e->offset, SEEK_SET) == 0)

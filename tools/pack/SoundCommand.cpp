@@ -97,31 +97,30 @@ int runSoundCommand(int argc, char** argv) {
     int song = 0;
     const char* kind = "";
     switch (format) {
-        case platform::SoundFormat::Wav: {
-            const int sample = mixer.loadSample(bytes->data(), bytes->size());
-            if (sample == 0) return error(in + ": damaged or unsupported WAV (8/16/24/32-bit PCM or float, 1-2 channels)");
-            mixer.setSampleLooping(sample, fixedLength);
-            channel = mixer.playSample(sample);
-            kind = "sample";
-            break;
-        }
-        case platform::SoundFormat::OggVorbis: {
-            const int stream = mixer.openStream(bytes);
-            if (stream == 0) return error(in + ": damaged or truncated Ogg Vorbis file");
-            mixer.setStreamLooping(stream, fixedLength);
-            channel = mixer.playStream(stream);
-            kind = "stream";
-            break;
-        }
-        case platform::SoundFormat::Module:
-            song = mixer.loadMusic(bytes->data(), bytes->size());
-            if (song == 0) return error(in + ": damaged or truncated module (.mod, .s3m or .xm)");
-            mixer.setMusicLooping(song, fixedLength);
-            mixer.playMusic(song);
-            kind = "music";
-            break;
-        default:
-            return error(in + ": not a WAV, Ogg Vorbis, .mod, .s3m or .xm file");
+    case platform::SoundFormat::Wav: {
+        const int sample = mixer.loadSample(bytes->data(), bytes->size());
+        if (sample == 0) return error(in + ": damaged or unsupported WAV (8/16/24/32-bit PCM or float, 1-2 channels)");
+        mixer.setSampleLooping(sample, fixedLength);
+        channel = mixer.playSample(sample);
+        kind = "sample";
+        break;
+    }
+    case platform::SoundFormat::OggVorbis: {
+        const int stream = mixer.openStream(bytes);
+        if (stream == 0) return error(in + ": damaged or truncated Ogg Vorbis file");
+        mixer.setStreamLooping(stream, fixedLength);
+        channel = mixer.playStream(stream);
+        kind = "stream";
+        break;
+    }
+    case platform::SoundFormat::Module:
+        song = mixer.loadMusic(bytes->data(), bytes->size());
+        if (song == 0) return error(in + ": damaged or truncated module (.mod, .s3m or .xm)");
+        mixer.setMusicLooping(song, fixedLength);
+        mixer.playMusic(song);
+        kind = "music";
+        break;
+    default: return error(in + ": not a WAV, Ogg Vorbis, .mod, .s3m or .xm file");
     }
     if (song == 0 && channel < 0) return error(in + ": the mixer could not play it");
 

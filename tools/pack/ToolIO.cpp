@@ -16,9 +16,7 @@ int error(const std::string& message) {
     return 1;
 }
 
-void warning(const std::string& message) {
-    std::cerr << "brisklane-pack: warning: " << message << "\n";
-}
+void warning(const std::string& message) { std::cerr << "brisklane-pack: warning: " << message << "\n"; }
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& err) {
     out.clear();
@@ -72,8 +70,7 @@ bool collectFiles(const fs::path& dir, std::vector<SourceFile>& out, std::string
         err = "cannot list " + dir.string() + ": " + ec.message();
         return false;
     }
-    std::sort(out.begin(), out.end(),
-              [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
     return true;
 }
 

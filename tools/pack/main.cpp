@@ -14,8 +14,8 @@ using namespace packtool;
 
 namespace packtool {
 int decodeCommand(const Args& args);  // DecodeCommand.cpp
-int soundCommand(const Args& args);   // SoundCommand.cpp
-}
+int soundCommand(const Args& args);  // SoundCommand.cpp
+}  // namespace packtool
 
 namespace {
 
@@ -29,11 +29,11 @@ struct Command {
 const Command kCommands[] = {
     {"create", "create PACK DIR", "make the data pack PACK from every file under DIR", packCreate},
     {"list", "list PACK", "print name, offset and size of every item, one per line", packList},
-    {"extract", "extract PACK OUTDIR [ITEM...]",
-     "write the items (all, or those named) as files under OUTDIR", packExtract},
+    {"extract", "extract PACK OUTDIR [ITEM...]", "write the items (all, or those named) as files under OUTDIR",
+     packExtract},
     {"verify", "verify PACK", "check every item against the pack's integrity manifest", packVerify},
-    {"images", "images create|list|extract ...",
-     "the same three commands for image packs (\"images --help\")", imagesCommand},
+    {"images", "images create|list|extract ...", "the same three commands for image packs (\"images --help\")",
+     imagesCommand},
     {"decode", "decode IMAGE OUT.png",
      "decode a GIF, PNG, JPEG or COLOUR|MASK picture as the game does; write it as RGBA PNG", decodeCommand},
     {"sound", "sound FILE OUT.wav [--seconds N]",

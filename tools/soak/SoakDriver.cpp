@@ -45,13 +45,13 @@ extern "C" void onStopSignal(int) { gInterrupted = true; }
 
 const char* stateName(int state) {
     switch (state) {
-        case flow::STATE_PLAYING: return "playing";
-        case flow::STATE_PAUSED: return "paused";
-        case flow::STATE_LEVEL_WON: return "won";
-        case flow::STATE_LEVEL_LOST: return "lost";
-        case flow::STATE_MENU: return "menu";
-        case flow::STATE_STARTUP: return "startup";
-        default: return "?";
+    case flow::STATE_PLAYING: return "playing";
+    case flow::STATE_PAUSED: return "paused";
+    case flow::STATE_LEVEL_WON: return "won";
+    case flow::STATE_LEVEL_LOST: return "lost";
+    case flow::STATE_MENU: return "menu";
+    case flow::STATE_STARTUP: return "startup";
+    default: return "?";
     }
 }
 
@@ -250,7 +250,8 @@ int SoakDriver::run(std::ostream& out) {
         ticks += r.ticks;
     }
     out << "totals: " << results_.size() << " tries, " << won << " won (" << assisted << " assisted), " << lost
-        << " lost, " << chains << " chains (" << refused << " more not taken), " << shuffles << " shuffles, " << ticks << " ticks\n";
+        << " lost, " << chains << " chains (" << refused << " more not taken), " << shuffles << " shuffles, " << ticks
+        << " ticks\n";
     if (!screenOpenings_.empty()) {
         out << "screens opened:";
         for (const auto& [screen, count] : screenOpenings_) out << " " << screen << " " << count;
@@ -557,7 +558,7 @@ bool SoakDriver::step(const Snapshot& s, std::ostream& out) {
             waitUntil(
                 [&] {
                     return canvas_->gameState() != flow::STATE_PLAYING ||
-                           (canvas_->race().introCountdown() <= 0 && !canvas_->board().isSettling());
+                        (canvas_->race().introCountdown() <= 0 && !canvas_->board().isSettling());
                 },
                 300);
             return true;
@@ -593,10 +594,8 @@ void SoakDriver::shuffle(std::ostream& out) {
     ++attempt_.shuffles;
     if (o_.verbosity > 1) out << "  stuck: shuffling\n";
     const Snapshot s = snapshot();
-    if (const Button* b = s.button("", "Shuffle"))
-        press(*b, out);
-    else
-        action("Shuffle");
+    if (const Button* b = s.button("", "Shuffle")) press(*b, out);
+    else action("Shuffle");
     waitTicks(20);
     waitUntil([&] { return !canvas_->board().isSettling(); }, 500);
 }
@@ -648,8 +647,7 @@ void SoakDriver::playChain(std::ostream& out) {
     }
     if (firstMissed >= 0) out << "    jewel " << firstMissed << " of the chain was not taken\n";
     click(points.back().first, points.back().second);  // the last jewel again submits
-    waitUntil([&] { return canvas_->board().chainLength() == 0 || canvas_->gameState() != flow::STATE_PLAYING; },
-              100);
+    waitUntil([&] { return canvas_->board().chainLength() == 0 || canvas_->gameState() != flow::STATE_PLAYING; }, 100);
     waitTicks(2);
     waitUntil([&] { return !canvas_->board().isSettling() || canvas_->gameState() != flow::STATE_PLAYING; }, 1000);
     lang::Synchronized guard(canvas_, true);

@@ -46,7 +46,7 @@ struct Snapshot {
     bool settling = false;
     bool trophyPopup = false;
     std::vector<std::string> screens;  // visible dialogs, drawing order
-    std::vector<Button> buttons;       // pressable buttons
+    std::vector<Button> buttons;  // pressable buttons
     bool shows(const std::string& screen) const;
     const Button* button(const std::string& owner, const std::string& name) const;
     // A short line for stall reports and verbose output.
@@ -59,7 +59,7 @@ struct LevelResult {
     bool won = false;
     bool assisted = false;
     int ticks = 0;
-    int chains = 0;   // chains the board took
+    int chains = 0;  // chains the board took
     int refused = 0;  // chains clicked that the board did not take
     int shuffles = 0;
 };

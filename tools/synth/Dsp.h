@@ -53,9 +53,7 @@ inline double triangleAt(double phase) { return phase < 0.5 ? 4.0 * phase - 1.0 
 // One-pole low-pass; high-pass is the input minus it.
 struct OnePole {
     double a = 0, z = 0;
-    void set(double cutoff, double rate) {
-        a = 1.0 - std::exp(-2.0 * kPi * std::min(cutoff, rate * 0.45) / rate);
-    }
+    void set(double cutoff, double rate) { a = 1.0 - std::exp(-2.0 * kPi * std::min(cutoff, rate * 0.45) / rate); }
     double lowPass(double x) { return z += a * (x - z); }
     double highPass(double x) { return x - lowPass(x); }
 };
@@ -70,17 +68,25 @@ struct Biquad {
         const double cw = std::cos(w), alpha = std::sin(w) / (2.0 * std::max(q, 0.05));
         const double a0 = 1.0 + alpha;
         switch (kind) {
-            case Low:
-                b0 = (1.0 - cw) / 2.0; b1 = 1.0 - cw; b2 = b0;
-                break;
-            case High:
-                b0 = (1.0 + cw) / 2.0; b1 = -(1.0 + cw); b2 = b0;
-                break;
-            case Band:
-                b0 = alpha; b1 = 0; b2 = -alpha;
-                break;
+        case Low:
+            b0 = (1.0 - cw) / 2.0;
+            b1 = 1.0 - cw;
+            b2 = b0;
+            break;
+        case High:
+            b0 = (1.0 + cw) / 2.0;
+            b1 = -(1.0 + cw);
+            b2 = b0;
+            break;
+        case Band:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
         }
-        b0 /= a0; b1 /= a0; b2 /= a0;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
         a1 = -2.0 * cw / a0;
         a2 = (1.0 - alpha) / a0;
     }

@@ -154,11 +154,11 @@ void renderVoice(const Layer& l, double hz, double gain, std::size_t at, Noise& 
         p -= std::floor(p);
         double v = 0;
         switch (l.wave) {
-            case Wave::Sine: v = std::sin(2 * kPi * p); break;
-            case Wave::Square: v = squareAt(p, std::min(dt, 0.5), l.duty) * 0.7; break;
-            case Wave::Saw: v = sawAt(p, std::min(dt, 0.5)) * 0.7; break;
-            case Wave::Triangle: v = triangleAt(p); break;
-            case Wave::Noise: v = noise.next(); break;
+        case Wave::Sine: v = std::sin(2 * kPi * p); break;
+        case Wave::Square: v = squareAt(p, std::min(dt, 0.5), l.duty) * 0.7; break;
+        case Wave::Saw: v = sawAt(p, std::min(dt, 0.5)) * 0.7; break;
+        case Wave::Triangle: v = triangleAt(p); break;
+        case Wave::Noise: v = noise.next(); break;
         }
         phase += dt;
         phase -= std::floor(phase);
@@ -167,20 +167,19 @@ void renderVoice(const Layer& l, double hz, double gain, std::size_t at, Noise& 
                 double c = l.cutoff;
                 if (l.cutoffTo > 0) c = l.cutoff * std::pow(l.cutoffTo / l.cutoff, std::min(t / length, 1.0));
                 switch (l.filter) {
-                    case FilterKind::LowPass1:
-                    case FilterKind::HighPass1: pole.set(c, kRate); break;
-                    case FilterKind::LowPass: bq.set(Biquad::Low, c, l.q, kRate); break;
-                    case FilterKind::HighPass: bq.set(Biquad::High, c, l.q, kRate); break;
-                    case FilterKind::BandPass: bq.set(Biquad::Band, c, l.q, kRate); break;
-                    case FilterKind::None: break;
+                case FilterKind::LowPass1:
+                case FilterKind::HighPass1: pole.set(c, kRate); break;
+                case FilterKind::LowPass: bq.set(Biquad::Low, c, l.q, kRate); break;
+                case FilterKind::HighPass: bq.set(Biquad::High, c, l.q, kRate); break;
+                case FilterKind::BandPass: bq.set(Biquad::Band, c, l.q, kRate); break;
+                case FilterKind::None: break;
                 }
             }
             if (l.filter == FilterKind::LowPass1) v = pole.lowPass(v);
             else if (l.filter == FilterKind::HighPass1) v = pole.highPass(v);
             else v = bq.process(v);
         }
-        if (l.tremoloDepth > 0)
-            v *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(2 * kPi * l.tremoloRate * t));
+        if (l.tremoloDepth > 0) v *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(2 * kPi * l.tremoloRate * t));
         out[at + i] += v * env * gain;
     }
 }
@@ -211,7 +210,8 @@ Effect parseEffect(const std::string& text, const std::string& name) {
                 if (!splitKeyValue(sl.words[i], key, v))
                     throw SynthError(line, "expected key=value, got '" + sl.words[i] + "'");
                 if (cmd == "echo" && key == "delay") e.echoDelay = toNumberIn(v, line, "echo delay", 0.001, 2);
-                else if (cmd == "echo" && key == "feedback") e.echoFeedback = toNumberIn(v, line, "echo feedback", 0, 0.95);
+                else if (cmd == "echo" && key == "feedback")
+                    e.echoFeedback = toNumberIn(v, line, "echo feedback", 0, 0.95);
                 else if (cmd == "echo" && key == "mix") e.echoMix = toNumberIn(v, line, "echo mix", 0, 1);
                 else if (cmd == "reverb" && key == "mix") e.reverbMix = toNumberIn(v, line, "reverb mix", 0, 1);
                 else if (cmd == "reverb" && key == "size") e.reverbSize = toNumberIn(v, line, "reverb size", 0, 1);

@@ -58,8 +58,8 @@ double toNumber(const std::string& text, int line, const std::string& what) {
 double toNumberIn(const std::string& text, int line, const std::string& what, double lo, double hi) {
     const double v = toNumber(text, line, what);
     if (v < lo || v > hi)
-        throw SynthError(line, what + " must be between " + formatNumber(lo) + " and " + formatNumber(hi) +
-                                   ", not " + text);
+        throw SynthError(line,
+                         what + " must be between " + formatNumber(lo) + " and " + formatNumber(hi) + ", not " + text);
     return v;
 }
 
@@ -93,14 +93,14 @@ namespace {
 
 int pitchClass(char letter) {
     switch (letter) {
-        case 'C': return 0;
-        case 'D': return 2;
-        case 'E': return 4;
-        case 'F': return 5;
-        case 'G': return 7;
-        case 'A': return 9;
-        case 'B': return 11;
-        default: return -1;
+    case 'C': return 0;
+    case 'D': return 2;
+    case 'E': return 4;
+    case 'F': return 5;
+    case 'G': return 7;
+    case 'A': return 9;
+    case 'B': return 11;
+    default: return -1;
     }
 }
 
@@ -156,14 +156,12 @@ bool parseFrequency(const std::string& text, double& hz) {
 
 bool chordIntervals(const std::string& quality, std::vector<int>& out) {
     static const std::map<std::string, std::vector<int>> table = {
-        {"maj", {0, 4, 7}},           {"m", {0, 3, 7}},           {"dim", {0, 3, 6}},
-        {"aug", {0, 4, 8}},           {"sus4", {0, 5, 7}},        {"sus2", {0, 2, 7}},
-        {"6", {0, 4, 7, 9}},          {"m6", {0, 3, 7, 9}},       {"7", {0, 4, 7, 10}},
-        {"maj7", {0, 4, 7, 11}},      {"m7", {0, 3, 7, 10}},      {"mmaj7", {0, 3, 7, 11}},
-        {"m7b5", {0, 3, 6, 10}},      {"dim7", {0, 3, 6, 9}},     {"7sus4", {0, 5, 7, 10}},
-        {"9", {0, 4, 10, 14}},        {"m9", {0, 3, 10, 14}},     {"maj9", {0, 4, 11, 14}},
-        {"7b9", {0, 4, 10, 13}},      {"7#9", {0, 4, 10, 15}},    {"13", {0, 4, 10, 21}},
-        {"69", {0, 4, 9, 14}},        {"m11", {0, 3, 10, 17}},    {"7#5", {0, 4, 8, 10}},
+        {"maj", {0, 4, 7}},      {"m", {0, 3, 7}},         {"dim", {0, 3, 6}},       {"aug", {0, 4, 8}},
+        {"sus4", {0, 5, 7}},     {"sus2", {0, 2, 7}},      {"6", {0, 4, 7, 9}},      {"m6", {0, 3, 7, 9}},
+        {"7", {0, 4, 7, 10}},    {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},    {"mmaj7", {0, 3, 7, 11}},
+        {"m7b5", {0, 3, 6, 10}}, {"dim7", {0, 3, 6, 9}},   {"7sus4", {0, 5, 7, 10}}, {"9", {0, 4, 10, 14}},
+        {"m9", {0, 3, 10, 14}},  {"maj9", {0, 4, 11, 14}}, {"7b9", {0, 4, 10, 13}},  {"7#9", {0, 4, 10, 15}},
+        {"13", {0, 4, 10, 21}},  {"69", {0, 4, 9, 14}},    {"m11", {0, 3, 10, 17}},  {"7#5", {0, 4, 8, 10}},
     };
     const auto it = table.find(quality);
     if (it == table.end()) return false;

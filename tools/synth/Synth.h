@@ -44,7 +44,7 @@ struct Layer {
     int line = 0;
     Wave wave = Wave::Sine;
     double freq = 440, freqTo = 0;  // freqTo 0: no sweep
-    double sweepTime = 0;           // 0: over the layer's duration
+    double sweepTime = 0;  // 0: over the layer's duration
     bool linearSweep = false;
     double start = 0, duration = 0.1;
     double attack = 0.002, decay = 0.05, sustain = 1.0, release = 0.05;
@@ -90,7 +90,7 @@ struct Instrument {
 struct Hit {
     std::vector<int> pitches;  // MIDI notes, or drum letters for a kit
     double velocity = 0.8;
-    int step = 0;   // where it starts
+    int step = 0;  // where it starts
     int steps = 1;  // how long it holds, ties included
     bool chord = false;  // pitches came from a chord symbol (voiced by the player)
 };

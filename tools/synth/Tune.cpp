@@ -27,11 +27,12 @@ Instrument parseInstrument(const SourceLine& sl) {
     in.type = sl.words[2];
     in.line = line;
     if (!kTypes.count(in.type))
-        throw SynthError(line, "unknown instrument type '" + in.type +
-                                   "' (bass, pizz, piano, vibes, trumpet, pad or drums)");
+        throw SynthError(line,
+                         "unknown instrument type '" + in.type + "' (bass, pizz, piano, vibes, trumpet, pad or drums)");
     for (std::size_t i = 3; i < sl.words.size(); ++i) {
         std::string key, v;
-        if (!splitKeyValue(sl.words[i], key, v)) throw SynthError(line, "expected key=value, got '" + sl.words[i] + "'");
+        if (!splitKeyValue(sl.words[i], key, v))
+            throw SynthError(line, "expected key=value, got '" + sl.words[i] + "'");
         if (key == "gain") in.gainDb = toNumberIn(v, line, key, -60, 12);
         else if (key == "pan") in.pan = toNumberIn(v, line, key, -1, 1);
         else if (key == "reverb") in.reverb = toNumberIn(v, line, key, 0, 1);
@@ -70,8 +71,10 @@ void parseToken(const std::string& word, const Instrument& in, int line, Hit& hi
     if (in.type == "drums") {
         for (const std::string& d : splitOn(body, '+')) {
             if (d.size() != 1 || kDrumLetters.find(d[0]) == std::string::npos)
-                throw SynthError(line, "'" + word + "' is not a drum: use k kick, s snare, w swish, h hat, o open hat, "
-                                       "r ride, c cross-stick, t tom, joined with +");
+                throw SynthError(line,
+                                 "'" + word +
+                                     "' is not a drum: use k kick, s snare, w swish, h hat, o open hat, "
+                                     "r ride, c cross-stick, t tom, joined with +");
             hit.pitches.push_back(d[0]);
         }
         return;
@@ -93,7 +96,8 @@ void parseToken(const std::string& word, const Instrument& in, int line, Hit& hi
     for (const std::string& n : splitOn(body, '+')) {
         int midi = 0;
         if (!parseNote(n, midi))
-            throw SynthError(line, "'" + word + "' is not a note (C4, F#3, Bb2), a chord (D:m7), a rest (.) or a tie (-)");
+            throw SynthError(line,
+                             "'" + word + "' is not a note (C4, F#3, Bb2), a chord (D:m7), a rest (.) or a tie (-)");
         hit.pitches.push_back(midi);
     }
 }
@@ -298,14 +302,14 @@ void padNote(double f, double dur, double vel, Noise&, std::vector<float>& out) 
 void drumHit(char d, double dur, double vel, Noise& noise, std::vector<float>& out) {
     double len = 0.3;
     switch (d) {
-        case 'k': len = 0.35; break;
-        case 's': len = 0.25; break;
-        case 'w': len = std::max(dur, 0.2) + 0.1; break;
-        case 'h': len = 0.08; break;
-        case 'o': len = 0.5; break;
-        case 'r': len = 0.8; break;
-        case 'c': len = 0.06; break;
-        case 't': len = 0.5; break;
+    case 'k': len = 0.35; break;
+    case 's': len = 0.25; break;
+    case 'w': len = std::max(dur, 0.2) + 0.1; break;
+    case 'h': len = 0.08; break;
+    case 'o': len = 0.5; break;
+    case 'r': len = 0.8; break;
+    case 'c': len = 0.06; break;
+    case 't': len = 0.5; break;
     }
     const std::size_t n = std::size_t(len * kRate);
     if (out.size() < n) out.resize(n, 0.0f);
@@ -313,7 +317,10 @@ void drumHit(char d, double dur, double vel, Noise& noise, std::vector<float>& o
     const double spread = 1.0 + 0.01 * noise.next();
     Phasor m1(3170 * spread), m2(4230 * spread), m3(5410 / spread), m4(6870 / spread), rim(880);
     double phase = 0;
-    if (d == 's') { f1.set(Biquad::Band, 3000, 0.6, kRate); f2.set(Biquad::High, 900, 0.7, kRate); }
+    if (d == 's') {
+        f1.set(Biquad::Band, 3000, 0.6, kRate);
+        f2.set(Biquad::High, 900, 0.7, kRate);
+    }
     if (d == 'w') f1.set(Biquad::Band, 4500, 0.5, kRate);
     if (d == 'h' || d == 'o') f1.set(Biquad::High, 7000, 0.7, kRate);
     if (d == 'r') f1.set(Biquad::High, 5000, 0.7, kRate);
@@ -323,41 +330,42 @@ void drumHit(char d, double dur, double vel, Noise& noise, std::vector<float>& o
         const double t = double(i) / kRate;
         double v = 0;
         switch (d) {
-            case 'k': {
-                const double fq = 48 + 70 * std::exp(-t / 0.03);
-                phase += fq / kRate;
-                v = std::sin(2 * kPi * phase) * std::exp(-t / 0.16) * 1.6 + f1.process(noise.next()) * std::exp(-t / 0.004) * 0.5;
-                break;
-            }
-            case 's': {
-                phase += 190.0 / kRate;
-                v = f2.process(f1.process(noise.next())) * std::exp(-t / 0.07) * 1.4 +
-                    std::sin(2 * kPi * phase) * std::exp(-t / 0.03) * 0.3;
-                break;
-            }
-            case 'w': {
-                const double x = t / (len - 0.1);
-                const double env = x < 1 ? std::sin(kPi * std::min(x, 1.0)) : 0.0;
-                v = f1.process(noise.next()) * env * 0.5;
-                break;
-            }
-            case 'h': v = f1.process(noise.next()) * std::exp(-t / 0.02) * 0.6; break;
-            case 'o': v = f1.process(noise.next()) * std::exp(-t / 0.15) * 0.5; break;
-            case 'r': {
-                // Inharmonic partials roughened by noise so repeated hits wash rather than whistle.
-                const double metal = (m1.next() + 0.8 * m2.next() + 0.6 * m3.next() + 0.5 * m4.next()) * 0.05 *
-                                     (1.0 + 0.8 * noise.next());
-                v = (metal * std::exp(-t / 0.25) + f1.process(noise.next()) * 0.3 * std::exp(-t / 0.12)) * 0.9 +
-                    f1.process(noise.next()) * 0.25 * std::exp(-t / 0.01);
-                break;
-            }
-            case 'c': v = (f1.process(noise.next()) * 2.0 + rim.next() * 0.5) * std::exp(-t / 0.012); break;
-            case 't': {
-                const double fq = 95 + 25 * std::exp(-t / 0.05);
-                phase += fq / kRate;
-                v = std::sin(2 * kPi * phase) * std::exp(-t / 0.2) + noise.next() * 0.1 * std::exp(-t / 0.02);
-                break;
-            }
+        case 'k': {
+            const double fq = 48 + 70 * std::exp(-t / 0.03);
+            phase += fq / kRate;
+            v = std::sin(2 * kPi * phase) * std::exp(-t / 0.16) * 1.6 +
+                f1.process(noise.next()) * std::exp(-t / 0.004) * 0.5;
+            break;
+        }
+        case 's': {
+            phase += 190.0 / kRate;
+            v = f2.process(f1.process(noise.next())) * std::exp(-t / 0.07) * 1.4 +
+                std::sin(2 * kPi * phase) * std::exp(-t / 0.03) * 0.3;
+            break;
+        }
+        case 'w': {
+            const double x = t / (len - 0.1);
+            const double env = x < 1 ? std::sin(kPi * std::min(x, 1.0)) : 0.0;
+            v = f1.process(noise.next()) * env * 0.5;
+            break;
+        }
+        case 'h': v = f1.process(noise.next()) * std::exp(-t / 0.02) * 0.6; break;
+        case 'o': v = f1.process(noise.next()) * std::exp(-t / 0.15) * 0.5; break;
+        case 'r': {
+            // Inharmonic partials roughened by noise so repeated hits wash rather than whistle.
+            const double metal =
+                (m1.next() + 0.8 * m2.next() + 0.6 * m3.next() + 0.5 * m4.next()) * 0.05 * (1.0 + 0.8 * noise.next());
+            v = (metal * std::exp(-t / 0.25) + f1.process(noise.next()) * 0.3 * std::exp(-t / 0.12)) * 0.9 +
+                f1.process(noise.next()) * 0.25 * std::exp(-t / 0.01);
+            break;
+        }
+        case 'c': v = (f1.process(noise.next()) * 2.0 + rim.next() * 0.5) * std::exp(-t / 0.012); break;
+        case 't': {
+            const double fq = 95 + 25 * std::exp(-t / 0.05);
+            phase += fq / kRate;
+            v = std::sin(2 * kPi * phase) * std::exp(-t / 0.2) + noise.next() * 0.1 * std::exp(-t / 0.02);
+            break;
+        }
         }
         const double fade = i + 64 >= n ? double(n - i) / 64.0 : 1.0;
         out[i] += float(v * vel * fade);
@@ -440,15 +448,17 @@ Tune parseTune(const std::string& text, const std::string& name) {
                     item.transpose = int(toNumberIn(w.substr(sign), line, "transposition", -24, 24));
                     w.resize(sign);
                 }
-                if (!t.patterns.count(w)) throw SynthError(line, "song names pattern '" + w + "', which is not defined above");
+                if (!t.patterns.count(w))
+                    throw SynthError(line, "song names pattern '" + w + "', which is not defined above");
                 item.pattern = w;
                 t.song.push_back(item);
             }
         } else if (cmd == "end") {
             throw SynthError(line, "'end' without a pattern");
         } else {
-            throw SynthError(line, "unknown command '" + cmd +
-                                       "' (tempo, meter, swing, humanise, seed, reverb, instrument, pattern, song)");
+            throw SynthError(line,
+                             "unknown command '" + cmd +
+                                 "' (tempo, meter, swing, humanise, seed, reverb, instrument, pattern, song)");
         }
     }
     if (open) throw SynthError(openLine, "pattern '" + open->name + "' is not closed with 'end'");

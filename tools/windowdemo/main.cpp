@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
             lang::Rectangle r(0, 290, kW, 20);
             std::vector<uint32_t> full(picture);
             for (int y = 0; y < 20; ++y)
-                std::copy_n(strip.data() + static_cast<size_t>(y) * kW, kW, full.data() + static_cast<size_t>(290 + y) * kW);
+                std::copy_n(strip.data() + static_cast<size_t>(y) * kW, kW,
+                            full.data() + static_cast<size_t>(290 + y) * kW);
             frame->present(full.data(), kW, kH, kW, &r, 1);
             pos = (pos + 8) % kW;
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
         }
         if (resized) {
             static bool reported = false;
-            if (platform::Window* w = frame->getTopWindow(); w && !reported && Clock::now() - start > std::chrono::milliseconds(900)) {
+            if (platform::Window* w = frame->getTopWindow();
+                w && !reported && Clock::now() - start > std::chrono::milliseconds(900)) {
                 int x = 0, y = 0, ww = 0, wh = 0;
                 w->position(x, y);
                 w->windowSize(ww, wh);

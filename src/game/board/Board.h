@@ -37,9 +37,9 @@ namespace board {
 // Jewel overlays.
 enum OverlayMode : int {
     OVERLAY_NONE = 0,
-    OVERLAY_GLOW = 1,        // "BonusGlow" (colour 0) or "BonusGlow1".."BonusGlow7"
+    OVERLAY_GLOW = 1,  // "BonusGlow" (colour 0) or "BonusGlow1".."BonusGlow7"
     OVERLAY_SLOW_THIEF = 2,  // "BonusLife"
-    OVERLAY_FIRE_TILE = 5,   // "BonusFireTile"
+    OVERLAY_FIRE_TILE = 5,  // "BonusFireTile"
 };
 
 // Sound list positions the board plays.
@@ -123,7 +123,10 @@ public:
     // start after the opening comic; part of setupLevel on other levels).
     void revealBoard();
     int level() const { return level_; }
-    void setLevel(int level) { level_ = level; vault_ = isVaultLevel(level); }
+    void setLevel(int level) {
+        level_ = level;
+        vault_ = isVaultLevel(level);
+    }
     bool isVault() const { return vault_; }
     static bool isVaultLevel(int level) { return level > 3 && (level + 1) % 6 == 0; }
 

@@ -238,7 +238,7 @@ namespace {
 
 bool takesPartInShuffle(int tile, int jewel, bool visible) {
     return tile != TILE_NONE && tile != TILE_FROZEN && tile != TILE_STICKY && tile != TILE_PAIR_SOURCE && visible &&
-           jewel != JEWEL_EMPTY;
+        jewel != JEWEL_EMPTY;
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ inline constexpr int BOARD_ORIGIN_Y = 74;
 constexpr int cellIndex(int row, int col) { return row * BOARD_COLS + col; }
 constexpr int cellRow(int cell) { return cell / BOARD_COLS; }
 constexpr int cellCol(int cell) { return cell % BOARD_COLS; }
-constexpr bool onBoard(int row, int col) {
-    return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS;
-}
+constexpr bool onBoard(int row, int col) { return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS; }
 
 // The neighbours of (row, col) that lie on the board, in the order the board
 // visits them: up, down, then for an odd column (r, c+1), (r+1, c+1),

@@ -143,14 +143,14 @@ public:
     // The chain would fill the meter: sparkles, preview flag set.
     virtual void meterFullPreview() {}
     // Effects of a resolved chain.
-    virtual void crystalBonus(int cell) { (void)cell; }       // +250 per crystal used
+    virtual void crystalBonus(int cell) { (void)cell; }  // +250 per crystal used
     virtual void colourJoin(int lastCell) { (void)lastCell; }  // +1000, coloured god rays
     virtual void longChain(int lastCell, int length) {
         (void)lastCell;
         (void)length;
     }
     virtual void jewelShattered(int cell) { (void)cell; }  // before the jewel empties
-    virtual void tileThawed(int cell) { (void)cell; }      // before the tile turns plain
+    virtual void tileThawed(int cell) { (void)cell; }  // before the tile turns plain
     // A tile on its way back was chained again: full colour (128, 128, 128, 128).
     virtual void tileColourReset(int cell) { (void)cell; }
     // Crystal timer `timer` turned the cell's jewel into a crystal.

@@ -104,7 +104,10 @@ void Board::submitChain() {
         endChain(true);
         h().playSound(SOUND_CHAIN, 1.0);
         settling_ = true;
-        int lengthSound = n == 2 ? SOUND_LENGTH_2 : n == 3 ? SOUND_LENGTH_3 : n == 4 ? SOUND_LENGTH_4 : SOUND_LENGTH_LONG;
+        int lengthSound = n == 2 ? SOUND_LENGTH_2
+            : n == 3             ? SOUND_LENGTH_3
+            : n == 4             ? SOUND_LENGTH_4
+                                 : SOUND_LENGTH_LONG;
         h().playSound(lengthSound, 1.0);
     }
 

@@ -37,9 +37,9 @@ struct BoardArt {
     AnimateSprite* letter = nullptr;
     AnimateSprite* rainbowGlow = nullptr;
     AnimateSprite* arrows = nullptr;
-    Image* arrowImage = nullptr;      // "+iArrows"
+    Image* arrowImage = nullptr;  // "+iArrows"
     Image* arrowFailImage = nullptr;  // "+iArrowsFail"
-    Sprite* rollOver = nullptr;       // the roll-over marker
+    Sprite* rollOver = nullptr;  // the roll-over marker
     // Named overlay animations ("BonusGlow", "BonusGlow1".., "BonusLife",
     // "BonusFireTile"); returns a borrowed sprite or null.
     std::function<AnimateSprite*(const lang::String&)> findAnimation;

@@ -10,9 +10,7 @@ namespace board {
 
 namespace {
 
-std::string_view view(const lang::String& s) {
-    return {s.c_str(), static_cast<std::size_t>(s.length())};
-}
+std::string_view view(const lang::String& s) { return {s.c_str(), static_cast<std::size_t>(s.length())}; }
 
 std::string_view view(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
@@ -20,9 +18,7 @@ std::string_view view(const char* s) { return s ? std::string_view(s) : std::str
 // crystal; only two different colours, two different pairs, or a pair and a
 // colour outside it clash. Letters of no class (rocks) match anything.
 bool compatible(char x, char y) {
-    if (x == y || x == RAINBOW_LETTER || y == RAINBOW_LETTER || x == CRYSTAL_LETTER ||
-        y == CRYSTAL_LETTER)
-        return true;
+    if (x == y || x == RAINBOW_LETTER || y == RAINBOW_LETTER || x == CRYSTAL_LETTER || y == CRYSTAL_LETTER) return true;
     if (isColourLetter(x) && isColourLetter(y)) return false;
     if (isPairLetter(x) && isPairLetter(y)) return false;
     if (isPairLetter(x) && isColourLetter(y)) return pairHoldsColour(x, y);
@@ -44,31 +40,31 @@ bool neighbourAllowed(char self, char other) {
 
 bool pairHoldsColour(char pair, char colour) {
     switch (pair) {
-        case '1': return colour == 'a' || colour == 'b';
-        case '2': return colour == 'c' || colour == 'd';
-        case '3': return colour == 'g' || colour == 'f';
-        default: return false;
+    case '1': return colour == 'a' || colour == 'b';
+    case '2': return colour == 'c' || colour == 'd';
+    case '3': return colour == 'g' || colour == 'f';
+    default: return false;
     }
 }
 
 char jewelLetter(int code) {
     switch (code) {
-        case JEWEL_CRYSTAL: return CRYSTAL_LETTER;
-        case JEWEL_RAINBOW: return RAINBOW_LETTER;
-        case JEWEL_PAIR_AB: return '1';
-        case JEWEL_PAIR_CD: return '2';
-        case JEWEL_PAIR_GF: return '3';
-        default:
-            // Colours 1..7 land on "a".."g"; unsigned arithmetic keeps any
-            // other code well defined.
-            return static_cast<char>(static_cast<unsigned char>(static_cast<unsigned>(code) + 96u));
+    case JEWEL_CRYSTAL: return CRYSTAL_LETTER;
+    case JEWEL_RAINBOW: return RAINBOW_LETTER;
+    case JEWEL_PAIR_AB: return '1';
+    case JEWEL_PAIR_CD: return '2';
+    case JEWEL_PAIR_GF: return '3';
+    default:
+        // Colours 1..7 land on "a".."g"; unsigned arithmetic keeps any
+        // other code well defined.
+        return static_cast<char>(static_cast<unsigned char>(static_cast<unsigned>(code) + 96u));
     }
 }
 
 bool isChainValid(std::string_view s) {
     const std::size_t n = s.size();
     bool haveCarried = false;  // a letter other than "-" seen before position i
-    char carried = 0;          // the nearest such letter
+    char carried = 0;  // the nearest such letter
     for (std::size_t i = 0; i < n; ++i) {
         const char c = s[i];
         if (c == CRYSTAL_LETTER) {
@@ -99,8 +95,7 @@ int chainBaseScore(int n) {
 }
 
 int meterGainForLength(int n) {
-    static constexpr std::array<int, 14> kShort = {2, 9, 18, 22, 29, 44, 50,
-                                                   60, 65, 68, 70, 72, 75, 80};  // n = 2..15
+    static constexpr std::array<int, 14> kShort = {2, 9, 18, 22, 29, 44, 50, 60, 65, 68, 70, 72, 75, 80};  // n = 2..15
     if (n < 2) return 80;
     if (n <= 15) return kShort[static_cast<std::size_t>(n - 2)];
     if (n <= 20) return 90;
@@ -134,9 +129,7 @@ bool isChainValid(const lang::String& letters) { return isChainValid(view(letter
 bool isChainValid(const char* letters) { return isChainValid(view(letters)); }
 int distinctColourCount(const lang::String& letters) { return distinctColourCount(view(letters)); }
 int distinctColourCount(const char* letters) { return distinctColourCount(view(letters)); }
-bool crystalCountAtLeastFive(const lang::String& letters) {
-    return crystalCountAtLeastFive(view(letters));
-}
+bool crystalCountAtLeastFive(const lang::String& letters) { return crystalCountAtLeastFive(view(letters)); }
 bool crystalCountAtLeastFive(const char* letters) { return crystalCountAtLeastFive(view(letters)); }
 
 }  // namespace board

@@ -35,9 +35,9 @@ bool readLevelValues(InputStream* in, int* out, int count);
 // The outcome of reading a board file.
 struct BoardFileResult {
     int numbersRead = 0;  // numbers taken into cells (at most 170)
-    int tileCount = 0;    // cells with a tile
+    int tileCount = 0;  // cells with a tile
     bool complete = false;  // all 170 cells were given
-    bool damaged = false;   // the stream failed part-way
+    bool damaged = false;  // the stream failed part-way
     bool badCodes = false;  // a code outside 0..13 was read (stored as 0)
 };
 

@@ -40,8 +40,8 @@ constexpr int meterGoal(int tableGoal, int beatGame) {
 // The tip a level opens with while the game was never completed, and the
 // jewels laid at cells (2, 9) and (2, 7) to show it.
 struct Demonstration {
-    int step = -1;           // tutorial step, -1 none
-    int jewel = -1;          // jewel code laid, -1 the cells stay as dealt
+    int step = -1;  // tutorial step, -1 none
+    int jewel = -1;  // jewel code laid, -1 the cells stay as dealt
     bool slowThief = false;  // the laid jewels carry the slow-thief overlay
 };
 constexpr Demonstration demonstrationOf(int level) {

@@ -14,8 +14,8 @@ class TileSprite : public AnimateSprite {
     // The shared animations (each may be null; a reference is kept): the tile
     // strip, whose frame size sets the tile's size, then the gold, double and
     // triple transitions and the ice sheen.
-    void setTileImages(AnimateSprite* tiles, AnimateSprite* gold, AnimateSprite* doubleTile,
-                       AnimateSprite* tripleTile, AnimateSprite* sheen);
+    void setTileImages(AnimateSprite* tiles, AnimateSprite* gold, AnimateSprite* doubleTile, AnimateSprite* tripleTile,
+                       AnimateSprite* sheen);
 
     // Takes a tile code and starts the transition it calls for.
     void setKind(int code);

@@ -158,7 +158,6 @@ void capturePrepare(DialogSprite* capture, int level, const String& profile) {
     }
 }
 
-
 namespace {
 
 LevelComplete::Stats levelStats(const String& longest, int levelScore, int jewels, int crystals, int timeLeft) {
@@ -190,8 +189,8 @@ int levelCompleteFinalScore(DialogSprite* complete, int fallback) {
     return lc ? lc->getFinalScore() : fallback;
 }
 
-int levelCompleteFinalScoreFor(DialogSprite* complete, const String& longest, int levelScore, int jewels,
-                               int crystals, int timeLeft, int fallback) {
+int levelCompleteFinalScoreFor(DialogSprite* complete, const String& longest, int levelScore, int jewels, int crystals,
+                               int timeLeft, int fallback) {
     LevelComplete* lc = levelComplete(complete);
     return lc ? lc->finalScoreFor(levelStats(longest, levelScore, jewels, crystals, timeLeft)) : fallback;
 }

@@ -196,9 +196,10 @@ void SkeletonCanvas::setup(const String& directory, User* settings, const String
 bool SkeletonCanvas::prepare() {
     // A level that cannot be played is told now, by name, not met as a frozen board later.
     if (const String bad = board::firstUnplayableLevelFile(); bad.length() > 0) {
-        platform::showMessageBox("Error", std::string("The data pack item \"") + bad.c_str() +
-                                              "\" is missing or damaged, so the levels cannot be played. "
-                                              "Please install the game again.");
+        platform::showMessageBox("Error",
+                                 std::string("The data pack item \"") + bad.c_str() +
+                                     "\" is missing or damaged, so the levels cannot be played. "
+                                     "Please install the game again.");
         return false;
     }
     if (!music_) music_ = new AudioClip();
@@ -253,8 +254,7 @@ void SkeletonCanvas::resourcesLoaded(DataLoader* loader) {
 
 void SkeletonCanvas::hideGameScreens() {
     for (const char* name : {"ExitDialog", "Instructions", "Options", "RollOver", "MainMenu", "LevelComplete",
-                             "GameOver", "TrophyRoom", "bgBlackOut2", "Tutorial", "bgOverlay", "MetaDialog",
-                             "TopTen"})
+                             "GameOver", "TrophyRoom", "bgBlackOut2", "Tutorial", "bgOverlay", "MetaDialog", "TopTen"})
         show(name, false);
     if (Sprite* dim = sprite("Dim")) {
         dim->setColour(80, 128, 128, 128);
@@ -295,40 +295,39 @@ void SkeletonCanvas::setupLevel(int level, bool retry) {
 // Entry actions of the states the race does not own.
 void SkeletonCanvas::stateEntered(int state, int previous) {
     switch (state) {
-        case flow::STATE_PLAYING:
-            resumeMusic();
-            show("Dim", false);
-            setButton("Quit", true);
-            setButton("Shuffle", flow_.shuffles() > 0);
-            break;
-        case flow::STATE_PAUSED:
-            if (music_) music_->pause();
-            break;
-        case flow::STATE_MENU: {
-            hideGameScreens();
-            flow_.menuEntered();
-            if (profileName_.length() == 0) {
-                String name = chooserSelectedName();
-                if (name.length() > 0) {
-                    makeCurrentProfile(name);
-                } else {
-                    show("MainMenu", true);
-                }
-                screens::chooserFirstPlayer(dialog("ChoosePlayer"));
-                showDim();
-                show("ChoosePlayer", true);
+    case flow::STATE_PLAYING:
+        resumeMusic();
+        show("Dim", false);
+        setButton("Quit", true);
+        setButton("Shuffle", flow_.shuffles() > 0);
+        break;
+    case flow::STATE_PAUSED:
+        if (music_) music_->pause();
+        break;
+    case flow::STATE_MENU: {
+        hideGameScreens();
+        flow_.menuEntered();
+        if (profileName_.length() == 0) {
+            String name = chooserSelectedName();
+            if (name.length() > 0) {
+                makeCurrentProfile(name);
             } else {
                 show("MainMenu", true);
             }
-            screens::menuSetProfile(dialog("MainMenu"), profileName_);
-            if (previous != flow::STATE_STARTUP) {
-                loadMusic(MENU_MUSIC);
-                resumeMusic();
-            }
-            break;
+            screens::chooserFirstPlayer(dialog("ChoosePlayer"));
+            showDim();
+            show("ChoosePlayer", true);
+        } else {
+            show("MainMenu", true);
         }
-        default:
-            break;
+        screens::menuSetProfile(dialog("MainMenu"), profileName_);
+        if (previous != flow::STATE_STARTUP) {
+            loadMusic(MENU_MUSIC);
+            resumeMusic();
+        }
+        break;
+    }
+    default: break;
     }
 }
 
@@ -366,10 +365,8 @@ void SkeletonCanvas::handlePause() {
             musicPausedInactive_ = true;
         }
     } else {
-        if (state == flow::STATE_PAUSED && !visible("ExitDialog"))
-            setGameState(flow::STATE_PLAYING);
-        else if (state == flow::STATE_MENU)
-            resumeMusic();
+        if (state == flow::STATE_PAUSED && !visible("ExitDialog")) setGameState(flow::STATE_PLAYING);
+        else if (state == flow::STATE_MENU) resumeMusic();
         // Back in front: what the background paused plays on (the exit
         // dialog keeps a level's music paused until it closes).
         if (musicPausedInactive_) {
@@ -386,8 +383,7 @@ void SkeletonCanvas::tick() {
         lang::Synchronized guard(this, true);
         if (resourcesReady_) {
             const long long frame = getTickCount();
-            const bool frozen =
-                visible("GameOver") || visible("MainMenu") || visible("Tutorial") || popupShowing();
+            const bool frozen = visible("GameOver") || visible("MainMenu") || visible("Tutorial") || popupShowing();
             race_.updateRace(frame, frozen);
             // The screensaver waits only while the player races the thief.
             keepScreenAwake(gameState() == flow::STATE_PLAYING && !frozen);
@@ -418,12 +414,10 @@ void SkeletonCanvas::prefetchScreens(int frame) {
         const char* button;
         const char* screen;
     };
-    static constexpr Opener kOpeners[] = {{"MainMenu", "bMenuOptions", "Options"},
-                                          {"MainMenu", "bMenuInstructions", "Instructions"},
-                                          {"MainMenu", "bMenuTrophy", "TrophyRoom"},
-                                          {"MainMenu", "ibMenuScores1", "TrophyRoom"},
-                                          {"ExitDialog", "bMenuOptions", "Options"},
-                                          {"ExitDialog", "bMenuInstructions", "Instructions"}};
+    static constexpr Opener kOpeners[] = {
+        {"MainMenu", "bMenuOptions", "Options"},   {"MainMenu", "bMenuInstructions", "Instructions"},
+        {"MainMenu", "bMenuTrophy", "TrophyRoom"}, {"MainMenu", "ibMenuScores1", "TrophyRoom"},
+        {"ExitDialog", "bMenuOptions", "Options"}, {"ExitDialog", "bMenuInstructions", "Instructions"}};
     constexpr int kKeepTicks = 125;
     for (const Opener& o : kOpeners) {
         DialogSprite* owner = dialog(o.owner);
@@ -432,9 +426,9 @@ void SkeletonCanvas::prefetchScreens(int frame) {
         if (!s || !s->isVisible() || !s->isInstanceOf("ButtonSprite")) continue;
         const int state = static_cast<ButtonSprite*>(s)->getState();
         const bool pointed = state == ButtonSprite::STATE_HOVER || state == ButtonSprite::STATE_SELECTED_HOVER ||
-                             state == ButtonSprite::STATE_PRESSED || state == ButtonSprite::STATE_SELECTED_PRESSED;
-        const bool focused =
-            isFocusRingShown() && focusOwner().equals(lang::String(o.owner)) && focusName().equals(lang::String(o.button));
+            state == ButtonSprite::STATE_PRESSED || state == ButtonSprite::STATE_SELECTED_PRESSED;
+        const bool focused = isFocusRingShown() && focusOwner().equals(lang::String(o.owner)) &&
+            focusName().equals(lang::String(o.button));
         if (!pointed && !focused) continue;
         if (DialogSprite* d = dialog(o.screen)) d->prefetchImages(frame, kKeepTicks);
     }
@@ -476,8 +470,7 @@ const std::vector<SkeletonCanvas::Command>& SkeletonCanvas::commands() {
          [](C&, O subject, S) {
              if (subject && subject->isInstanceOf("Sprite")) {
                  static_cast<Sprite*>(subject)->setVisible(false);
-                 if (subject->isInstanceOf("AnimateSprite"))
-                     static_cast<AnimateSprite*>(subject)->setCommand(String());
+                 if (subject->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(subject)->setCommand(String());
              }
              return true;
          }},

@@ -9,7 +9,9 @@ namespace detective {
 
 namespace {
 
-bool listed(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+bool listed(const std::vector<int>& values, int v) {
+    return std::find(values.begin(), values.end(), v) != values.end();
+}
 
 // Suspects marked in a 1-based table.
 struct SuspectSet {
@@ -77,10 +79,8 @@ void stir(std::vector<int>& values, const RandFn& rand, int* follow) {
         const int j = std::clamp(rand(n - 1), 0, n - 1);
         std::swap(values[i], values[j]);
         if (follow) {
-            if (*follow == i)
-                *follow = j;
-            else if (*follow == j)
-                *follow = i;
+            if (*follow == i) *follow = j;
+            else if (*follow == j) *follow = i;
         }
     }
 }

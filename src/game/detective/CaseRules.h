@@ -66,9 +66,9 @@ std::vector<int> caseClues(const std::vector<int>& source, const std::vector<int
                            bool* pastIgnored = nullptr);
 
 struct Case {
-    std::vector<int> clues;     // five clue numbers
+    std::vector<int> clues;  // five clue numbers
     std::vector<int> suspects;  // six suspect numbers, in screen order
-    int thief = -1;             // position of the thief in suspects
+    int thief = -1;  // position of the thief in suspects
     int thiefNumber() const { return thief >= 0 && thief < int(suspects.size()) ? suspects[thief] : -1; }
 };
 

@@ -13,12 +13,12 @@
 #include "sprites/MagnifySprite.h"
 #include "sprites/NewFontSprite.h"
 
+using detective::Case;
+using detective::CASE_CLUES;
+using detective::CASE_SUSPECTS;
 using lang::Point;
 using lang::Rectangle;
 using lang::String;
-using detective::CASE_CLUES;
-using detective::CASE_SUSPECTS;
-using detective::Case;
 
 LANG_REGISTER_CLASS(MetaSprite);
 
@@ -67,9 +67,7 @@ MetaSprite::~MetaSprite() {
     if (store_) store_->release();
 }
 
-void MetaSprite::setStore(User* store) {
-    lang::assignRef(store_, store);
-}
+void MetaSprite::setStore(User* store) { lang::assignRef(store_, store); }
 
 template <class T>
 T* MetaSprite::child(const char* name, const char* className) {
@@ -197,10 +195,8 @@ void MetaSprite::setCardLook(int j, int look) {
 
 void MetaSprite::setPictureFree(int i, bool free) {
     if (MagnifySprite* p = getPicture(i)) {
-        if (free)
-            p->setColour(128, 128, 128, 128);
-        else
-            p->setColour(LOOK_MATCHED, DIM, DIM, DIM);
+        if (free) p->setColour(128, 128, 128, 128);
+        else p->setColour(LOOK_MATCHED, DIM, DIM, DIM);
     }
 }
 

@@ -21,7 +21,7 @@ int registerDialogScreenClasses() {
     // Referencing the descriptors keeps this file, and so the registrations,
     // in every program that calls this.
     const lang::Class* all[] = {&lang_class_TutorialSprite, &lang_class_InstructDialog, &lang_class_ExitDlgSprite,
-                                &lang_class_GameOverDialog, &lang_class_TopTenSprite, &lang_class_NoticeDialog};
+                                &lang_class_GameOverDialog, &lang_class_TopTenSprite,   &lang_class_NoticeDialog};
     return static_cast<int>(sizeof(all) / sizeof(all[0]));
 }
 
@@ -39,10 +39,8 @@ void setAlpha(Sprite* sprite, int alpha) {
 
 void fadeAlpha(Sprite* sprite, int alpha, int ticks) {
     if (!sprite) return;
-    if (sprite->isInstanceOf("AnimateSprite"))
-        static_cast<AnimateSprite*>(sprite)->fadeTo(alpha, ticks);
-    else
-        setAlpha(sprite, alpha);
+    if (sprite->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(sprite)->fadeTo(alpha, ticks);
+    else setAlpha(sprite, alpha);
 }
 
 void enableButton(DialogSprite* dialog, const char* name, bool enabled) {

@@ -83,8 +83,7 @@ void InstructDialog::setPadShown(bool shown) {
 
 void InstructDialog::updateButtons() {
     if (auto* back = dialogs::childAs<ButtonSprite>(this, kBack, "ButtonSprite")) back->setEnabled(page_ > 1);
-    if (auto* next = dialogs::childAs<ButtonSprite>(this, kNext, "ButtonSprite"))
-        next->setEnabled(page_ < pageCount_);
+    if (auto* next = dialogs::childAs<ButtonSprite>(this, kNext, "ButtonSprite")) next->setEnabled(page_ < pageCount_);
 }
 
 void InstructDialog::turnTo(int n) {

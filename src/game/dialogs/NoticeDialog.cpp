@@ -10,7 +10,8 @@ namespace {
 String fill(const String& text, const String& first, const String& second) {
     String out;
     for (int i = 0; i < text.length(); ++i) {
-        if (text.charAt(i) == '%' && i + 1 < text.length() && (text.charAt(i + 1) == '1' || text.charAt(i + 1) == '2')) {
+        if (text.charAt(i) == '%' && i + 1 < text.length() &&
+            (text.charAt(i + 1) == '1' || text.charAt(i + 1) == '2')) {
             out += text.charAt(i + 1) == '1' ? first : second;
             ++i;
         } else {

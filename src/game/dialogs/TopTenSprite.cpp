@@ -28,9 +28,7 @@ TopTenSprite::~TopTenSprite() {
     if (store_) store_->release();
 }
 
-void TopTenSprite::setStore(User* store) {
-    lang::assignRef(store_, store);
-}
+void TopTenSprite::setStore(User* store) { lang::assignRef(store_, store); }
 
 std::vector<int> TopTenSprite::readCaught() {
     std::vector<int> all;

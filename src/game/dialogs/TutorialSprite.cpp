@@ -52,8 +52,8 @@ void TutorialSprite::setup() {
 
 int TutorialSprite::pictureFrame(int step) {
     switch (step) {
-    case 6: return 0;   // crystal
-    case 9: return 1;   // rainbow jewel
+    case 6: return 0;  // crystal
+    case 9: return 1;  // rainbow jewel
     case 10: return 2;  // pair-source tile
     case 11: return 3;  // slow-thief stopwatch jewel
     case 12: return 4;  // rock
@@ -87,8 +87,8 @@ void TutorialSprite::show(int step) {
             if (commish->isInstanceOf("AnimateSprite")) static_cast<AnimateSprite*>(commish)->setFrame(0);
             commish->setColour(128, 128, 128, 128);
             if (commish->isInstanceOf("MagnifySprite"))
-                static_cast<MagnifySprite*>(commish)->configure(kZoomStart, kZoomFrames, false, 0, 0, false, -1, 0,
-                                                                100, false);
+                static_cast<MagnifySprite*>(commish)->configure(kZoomStart, kZoomFrames, false, 0, 0, false, -1, 0, 100,
+                                                                false);
             commish->setVisible(true);
         }
         dialogs::enableButton(this, kClose, false);
@@ -169,10 +169,8 @@ bool TutorialSprite::update(int tick, Rectangle& area, lang::Region* region) {
                 r.intersectWith(Rectangle(x, y, width, height));
                 if (r.isEmpty()) continue;
                 if (region) region->addRect(r);
-                if (area.isEmpty())
-                    area = r;
-                else
-                    area.unionWith(r);
+                if (area.isEmpty()) area = r;
+                else area.unionWith(r);
             }
         }
     }

@@ -32,9 +32,9 @@ class TutorialSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(TutorialSprite, DialogSprite)
 
     static constexpr int STEP_NONE = -1;
-    static constexpr int STEP_OPENING = 0;      // first level: the opening comic
+    static constexpr int STEP_OPENING = 0;  // first level: the opening comic
     static constexpr int STEP_FIRST_CHAIN = 5;  // after the first chain of the first level
-    static constexpr int STEP_CRYSTAL = 6;      // the first crystal (once per profile)
+    static constexpr int STEP_CRYSTAL = 6;  // the first crystal (once per profile)
     static constexpr int STEP_SECOND_COMIC = 25;
     // Frames between show() and the tip's bubble opening.
     static constexpr int TIP_DELAY = 30;

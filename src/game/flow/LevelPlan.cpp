@@ -7,9 +7,7 @@
 
 namespace flow {
 
-std::string backgroundImage(int level) {
-    return "+iBackGround" + std::to_string(backgroundNumber(level));
-}
+std::string backgroundImage(int level) { return "+iBackGround" + std::to_string(backgroundNumber(level)); }
 
 std::string levelMusic(int level) {
     if (isVaultLevel(level)) return "+musicBoss";

@@ -12,15 +12,15 @@ namespace flow {
 
 inline constexpr int LEVEL_COUNT = 60;  // indices 0..59; 60 is the end of the game
 
-inline constexpr int BASE_TIME = 450;       // time units of a normal level
-inline constexpr int BEATGAME_TIME = 100;   // more per completed game
-inline constexpr int VAULT_TIME = 200;      // more on a vault level
-inline constexpr int TIME_STEP = 3;         // units lost per time step
-inline constexpr int TIME_STEP_FRAMES = 40; // frames between time steps
-inline constexpr int SHUFFLE_COST = 2;      // units a shuffle costs
+inline constexpr int BASE_TIME = 450;  // time units of a normal level
+inline constexpr int BEATGAME_TIME = 100;  // more per completed game
+inline constexpr int VAULT_TIME = 200;  // more on a vault level
+inline constexpr int TIME_STEP = 3;  // units lost per time step
+inline constexpr int TIME_STEP_FRAMES = 40;  // frames between time steps
+inline constexpr int SHUFFLE_COST = 2;  // units a shuffle costs
 inline constexpr int SLOW_THIEF_TIME = 10;  // units a slow-thief jewel gives
-inline constexpr int INTRO_FRAMES = 70;     // intro countdown of a normal level
-inline constexpr int CASE_SUSPECTS = 6;     // suspects in a case; "SAVEDGUILTY" is 0..5
+inline constexpr int INTRO_FRAMES = 70;  // intro countdown of a normal level
+inline constexpr int CASE_SUSPECTS = 6;  // suspects in a case; "SAVEDGUILTY" is 0..5
 
 // Every sixth level from the sixth on: 5, 11, 17, ..., 59.
 constexpr bool isVaultLevel(int level) { return level > 3 && (level + 1) % 6 == 0; }
@@ -39,9 +39,9 @@ int levelTime(int level, int beatGame);
 
 // What starting a level leads to.
 enum class LevelStart {
-    Play,       // the board and the race start
+    Play,  // the board and the race start
     Detective,  // a vault level with a case open: the detective screen first
-    GameEnd,    // past the sixtieth level: progress is reset, back to the menu
+    GameEnd,  // past the sixtieth level: progress is reset, back to the menu
 };
 // savedGuilty is the profile's "SAVEDGUILTY" value: the thief's place among
 // the six suspects of the open case (0..5), -1 when no case is open.
@@ -59,12 +59,12 @@ struct LevelPlan {
     std::string backgroundImage;
     std::string music;
     int colours = 5;
-    bool rocks = false;           // rocks in the bag
-    bool rainbows = false;        // rainbow jewels in the bag
-    bool slowThiefJewels = false; // "BonusLife" jewels
+    bool rocks = false;  // rocks in the bag
+    bool rainbows = false;  // rainbow jewels in the bag
+    bool slowThiefJewels = false;  // "BonusLife" jewels
     bool fireTileJewels = false;  // "BonusFireTile" jewels
-    bool allowanceGrowth = false; // +3 hints and shuffles unless a retry
-    bool lastLevel = false;       // winning it completes the game
+    bool allowanceGrowth = false;  // +3 hints and shuffles unless a retry
+    bool lastLevel = false;  // winning it completes the game
 
     static LevelPlan of(int level, int tableGoal, int beatGame);
 };

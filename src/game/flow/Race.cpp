@@ -15,9 +15,7 @@ double Race::timeFraction() const {
     return static_cast<double>(timeLeft_) / timeTotal_;
 }
 
-int Race::thiefTargetX() const {
-    return static_cast<int>((1.0 - timeFraction()) * THIEF_RUN + THIEF_START_X) - 3;
-}
+int Race::thiefTargetX() const { return static_cast<int>((1.0 - timeFraction()) * THIEF_RUN + THIEF_START_X) - 3; }
 
 int Race::meterTargetY(int meterValue) const {
     int y = static_cast<int>(METER_EMPTY - static_cast<double>(meterValue) / goal() * METER_TRAVEL);
@@ -42,7 +40,7 @@ void Race::startLevel(int level, int beatGame) {
     thiefX_ = THIEF_START_X;
     meterY_ = -1;
     slowThiefShown_ = false;  // the clock keeps its remaining steps
-    speedMusic_ = false;      // the level's own music is loaded
+    speedMusic_ = false;  // the level's own music is loaded
     if (!vault_) introCountdown_ = INTRO_FRAMES;
 }
 
@@ -97,12 +95,9 @@ void Race::updateRace(long long frame, bool frozen) {
 
     if (timeStep) {
         const double f = timeFraction();
-        if (f < 0.05)
-            out().alarm(5, 30);
-        else if (f < 0.1)
-            out().alarm(2, 20);
-        else
-            out().alarm(0, 0);
+        if (f < 0.05) out().alarm(5, 30);
+        else if (f < 0.1) out().alarm(2, 20);
+        else out().alarm(0, 0);
     }
 
     const int value = board_.meterValue();
@@ -145,19 +140,15 @@ void Race::stepWinCountdown(bool trophyPopupVisible) {
     if (countdown == -1) return;
     board_.setLevelWonCountdown(--countdown);
     if (countdown != 0) return;
-    if (trophyPopupVisible)
-        board_.setLevelWonCountdown(5);
-    else
-        setGameState(STATE_LEVEL_WON);
+    if (trophyPopupVisible) board_.setLevelWonCountdown(5);
+    else setGameState(STATE_LEVEL_WON);
 }
 
 void Race::checkLevelEnd() {
     if (state_ != STATE_PLAYING) return;
     if (board_.levelWonCountdown() != -1 || board_.anyCrystalTimerRunning() || board_.fireBlastDelay() > 0) return;
-    if (vault_ && board_.isVaultLevelCleared())
-        board_.setLevelWonCountdown(WIN_GRACE_FRAMES);
-    else if (timeLeft_ <= 0)
-        setGameState(STATE_LEVEL_LOST);
+    if (vault_ && board_.isVaultLevelCleared()) board_.setLevelWonCountdown(WIN_GRACE_FRAMES);
+    else if (timeLeft_ <= 0) setGameState(STATE_LEVEL_LOST);
 }
 
 void Race::escapeFrame() {

@@ -50,12 +50,12 @@ inline constexpr int METER_EMPTY = METER_TOP + METER_TRAVEL;  // 465
 inline constexpr int SOUND_CLOCK_TICK = 7;
 inline constexpr int SOUND_THIEF_ESCAPES = 8;
 
-inline constexpr int WIN_GRACE_FRAMES = 30;     // level-won countdown
-inline constexpr int ESCAPE_FRAMES = 70;        // escape countdown start
-inline constexpr int ESCAPE_GATHER = 60;        // the cells to steal are collected
-inline constexpr int ESCAPE_LAST_FLIGHT = 16;   // cells fly into the bag down to here
-inline constexpr int ESCAPE_TURN = 15;          // the thief turns, game-over dialog
-inline constexpr int SLOW_THIEF_STEPS = 59;     // clock steps one bonus adds
+inline constexpr int WIN_GRACE_FRAMES = 30;  // level-won countdown
+inline constexpr int ESCAPE_FRAMES = 70;  // escape countdown start
+inline constexpr int ESCAPE_GATHER = 60;  // the cells to steal are collected
+inline constexpr int ESCAPE_LAST_FLIGHT = 16;  // cells fly into the bag down to here
+inline constexpr int ESCAPE_TURN = 15;  // the thief turns, game-over dialog
+inline constexpr int SLOW_THIEF_STEPS = 59;  // clock steps one bonus adds
 inline constexpr const char* SPEED_MUSIC = "+musicSpeed";
 
 // What the race reads from the board (the board owns the meter and the

@@ -67,7 +67,8 @@ String formatList(const std::vector<int>& values) {
 }
 
 bool onlyGoesForward(const char* name) {
-    static constexpr const char* kForward[] = {LAST_COMPLETED_LEVEL, BEST_SCORE, BEST_WORD_SCORE, BEATGAME, TILESTURNED};
+    static constexpr const char* kForward[] = {LAST_COMPLETED_LEVEL, BEST_SCORE, BEST_WORD_SCORE, BEATGAME,
+                                               TILESTURNED};
     for (const char* n : kForward)
         if (String(name).equalsIgnoreCase(n)) return true;
     for (const Trophy& t : TROPHIES)
@@ -91,10 +92,8 @@ bool isVisitAddress(const String& text) {
     if (n > 2000) return false;
     const String lower = text.toLowerCase();
     int start = 0;
-    if (lower.startsWith("https://"))
-        start = 8;
-    else if (lower.startsWith("http://"))
-        start = 7;
+    if (lower.startsWith("https://")) start = 8;
+    else if (lower.startsWith("http://")) start = 7;
     if (start == 0 || n <= start) return false;
     for (int i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(text.charAt(i));
@@ -270,9 +269,7 @@ bool SavedProgress::setLastProfile(const String& name) { return writeString(save
 
 int SavedProgress::getVolumeFx() { return readInt(saved::VOLUMEFX, saved::DEFAULT_VOLUME_FX, false, 0, 255); }
 bool SavedProgress::setVolumeFx(int v) { return writeInt(saved::VOLUMEFX, std::clamp(v, 0, 255), false); }
-int SavedProgress::getVolumeMusic() {
-    return readInt(saved::VOLUMEMUSIC, saved::DEFAULT_VOLUME_MUSIC, false, 0, 255);
-}
+int SavedProgress::getVolumeMusic() { return readInt(saved::VOLUMEMUSIC, saved::DEFAULT_VOLUME_MUSIC, false, 0, 255); }
 bool SavedProgress::setVolumeMusic(int v) { return writeInt(saved::VOLUMEMUSIC, std::clamp(v, 0, 255), false); }
 bool SavedProgress::isFullScreen() { return readInt(saved::FULLSCREEN, 0, false, 0, 1) == 1; }
 bool SavedProgress::setFullScreen(bool on) { return writeInt(saved::FULLSCREEN, on ? 1 : 0, false); }
@@ -282,9 +279,7 @@ String SavedProgress::getVisitUrl() {
     const String url = readString(saved::VISITURL, String(), false);
     return saved::isVisitAddress(url) ? url : String();
 }
-int SavedProgress::getShowLink() {
-    return readInt(saved::SHOWLINK, saved::DEFAULT_SHOW_LINK, false, INT_MIN, INT_MAX);
-}
+int SavedProgress::getShowLink() { return readInt(saved::SHOWLINK, saved::DEFAULT_SHOW_LINK, false, INT_MIN, INT_MAX); }
 
 // --- the profile's key ---
 
@@ -300,7 +295,8 @@ int SavedProgress::getBestScore() { return readInt(saved::BEST_SCORE, 0, true, 0
 bool SavedProgress::raiseBestScore(int score, int level) {
     if (!hasProfile()) return false;
     std::vector<bool> written;
-    apply({intWrite(saved::BEST_SCORE, score, true), intWrite(saved::BEST_SCORE_LEVEL, level, false, 0)}, true, &written);
+    apply({intWrite(saved::BEST_SCORE, score, true), intWrite(saved::BEST_SCORE_LEVEL, level, false, 0)}, true,
+          &written);
     return written[0];
 }
 
@@ -372,9 +368,10 @@ bool SavedProgress::isTrophyEarned(int n) {
 
 bool SavedProgress::recordTrophy(const String& key, const String& word, int score, int level) {
     if (key.length() == 0) return false;
-    return apply({textWrite((key + saved::WORD_SUFFIX).c_str(), word), intWrite((key + saved::SCORE_SUFFIX).c_str(), score),
-                  intWrite((key + saved::LEVEL_SUFFIX).c_str(), level)},
-                 true);
+    return apply(
+        {textWrite((key + saved::WORD_SUFFIX).c_str(), word), intWrite((key + saved::SCORE_SUFFIX).c_str(), score),
+         intWrite((key + saved::LEVEL_SUFFIX).c_str(), level)},
+        true);
 }
 
 // --- clues and the case ---
@@ -395,9 +392,7 @@ std::vector<int> SavedProgress::getCurrentSuspects() { return readList(saved::CU
 
 bool SavedProgress::hasOpenCase() { return readString(saved::CURRENTSUSPECTS, String(), true).length() >= 3; }
 
-int SavedProgress::getSavedGuilty() {
-    return readInt(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY, true, -1, 5);
-}
+int SavedProgress::getSavedGuilty() { return readInt(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY, true, -1, 5); }
 
 bool SavedProgress::saveCase(const std::vector<int>& clues, const std::vector<int>& suspects, int guilty) {
     return apply({textWrite(saved::CURRENTCLUES, saved::formatList(clues)),
@@ -413,8 +408,9 @@ bool SavedProgress::startRaid() {
 
 bool SavedProgress::resetAfterGame() {
     // The one deliberate lowering of the level: a plain write, not a raise.
-    return apply({intWrite(saved::LAST_COMPLETED_LEVEL, 0), textWrite(saved::PASTCLUES, String()),
-                  textWrite(saved::PASTSUSPECTS, String()), textWrite(saved::CURRENTCLUES, String()),
-                  textWrite(saved::CURRENTSUSPECTS, String()), intWrite(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY)},
-                 true);
+    return apply(
+        {intWrite(saved::LAST_COMPLETED_LEVEL, 0), textWrite(saved::PASTCLUES, String()),
+         textWrite(saved::PASTSUSPECTS, String()), textWrite(saved::CURRENTCLUES, String()),
+         textWrite(saved::CURRENTSUSPECTS, String()), intWrite(saved::SAVEDGUILTY, saved::DEFAULT_SAVED_GUILTY)},
+        true);
 }

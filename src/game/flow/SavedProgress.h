@@ -67,7 +67,7 @@ inline constexpr const char* PLACEHOLDER_WORD = "abcde";
 
 // --- defaults ---
 inline constexpr int DEFAULT_VOLUME_FX = 255;
-inline constexpr int DEFAULT_VOLUME_MUSIC = 128;          // root, and on a profile change
+inline constexpr int DEFAULT_VOLUME_MUSIC = 128;  // root, and on a profile change
 inline constexpr int DEFAULT_OPTIONS_VOLUME_MUSIC = 120;  // the options screen's reading
 inline constexpr int DEFAULT_SHOW_LINK = 1;
 inline constexpr int DEFAULT_HINTS = 5;
@@ -84,9 +84,8 @@ struct Trophy {
     int defaultValue;
 };
 inline constexpr Trophy TROPHIES[9] = {
-    {1, "10MATCH", 0},     {2, "20MATCH", 0},    {3, "30MATCH", 40},
-    {4, "COINPURSE", 10000}, {5, "RAINBOW", 0},  {6, "BEATGAME", 0},
-    {7, "10CRYSTALS", 0},  {8, "SPEEDTROPHY", 0}, {9, "DIAMONDUSE", -1},
+    {1, "10MATCH", 0},  {2, "20MATCH", 0},    {3, "30MATCH", 40},    {4, "COINPURSE", 10000}, {5, "RAINBOW", 0},
+    {6, "BEATGAME", 0}, {7, "10CRYSTALS", 0}, {8, "SPEEDTROPHY", 0}, {9, "DIAMONDUSE", -1},
 };
 // The trophy of that number, or null.
 const Trophy* trophy(int number);
@@ -137,11 +136,11 @@ public:
     // "LASTPROFILE", empty when absent or not a usable name.
     lang::String getLastProfile();
     bool setLastProfile(const lang::String& name);
-    int getVolumeFx();     // 0..255, default 255
+    int getVolumeFx();  // 0..255, default 255
     bool setVolumeFx(int v);
     int getVolumeMusic();  // 0..255, default 128
     bool setVolumeMusic(int v);
-    bool isFullScreen();   // default off
+    bool isFullScreen();  // default off
     bool setFullScreen(bool on);
     bool setNormalExit(int v);
     int getNormalExit(int def);
@@ -160,7 +159,7 @@ public:
     bool setProfileNormalExit(int v);
 
     int getBestScore();  // >= 0, default 0
-        // Writes "BestScore" and "BestScoreLevel" when score exceeds the best.
+                         // Writes "BestScore" and "BestScoreLevel" when score exceeds the best.
     bool raiseBestScore(int score, int level);
     bool setBestScore(int score, int level) { return raiseBestScore(score, level); }
     int getBestScoreLevel(int def = 0);
@@ -172,7 +171,7 @@ public:
 
     int getLastCompletedLevel();  // 0..60, default 0
     bool setLastCompletedLevel(int level);
-    int getLastHints();     // 0..99, default 5
+    int getLastHints();  // 0..99, default 5
     int getLastShuffles();  // 0..99, default 5
     bool setAllowances(int hints, int shuffles);
     int getCompletedGame();  // default 0 (never completed)

@@ -130,7 +130,7 @@ void ChoosePlayer::makeGrid() {
         k->setAlignment(NewFontSprite::ALIGN_CENTRE);
         k->setVisible(false);
         addChild(gridKeyName(c.key), k);  // the child list's reference
-        grid_.push_back(k);                // and the chooser's own
+        grid_.push_back(k);  // and the chooser's own
     }
     showGrid();
 }
@@ -149,16 +149,11 @@ void ChoosePlayer::showGrid() {
     for (size_t i = 0; i < grid_.size() && i < cells.size(); ++i) {
         NewFontSprite* k = grid_[i];
         const GridCell& c = cells[i];
-        if (c.key == kPageKey)
-            k->setText(String(gridPage_ == 0 ? "\xC0\xC9\xCE" : "ABC"));
-        else if (c.key == kDeleteKey)
-            k->setText(String("DELETE"));
-        else if (c.key == kDoneKey)
-            k->setText(String("DONE"));
-        else if (c.key == ' ')
-            k->setText(String("_"));
-        else
-            k->setText(String(static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(c.key)))));
+        if (c.key == kPageKey) k->setText(String(gridPage_ == 0 ? "\xC0\xC9\xCE" : "ABC"));
+        else if (c.key == kDeleteKey) k->setText(String("DELETE"));
+        else if (c.key == kDoneKey) k->setText(String("DONE"));
+        else if (c.key == ' ') k->setText(String("_"));
+        else k->setText(String(static_cast<char>(lang::toUpperCp1252(static_cast<unsigned char>(c.key)))));
         k->setLocation(c.cell.x + c.cell.width / 2, c.cell.y + (c.cell.height - k->getLineHeight()) / 2);
         k->setVisible(gridShown_ && (c.page < 0 || c.page == gridPage_));
     }
@@ -272,10 +267,8 @@ void ChoosePlayer::setMode(int mode) {
         showChild("bAddPlayer", false);
         // Going back to the list is offered for a new name; the first
         // player has no list to go back to.
-        if (mode_ == MODE_NEW_NAME)
-            enableButton("CancelChoose", true);
-        else
-            showChild("CancelChoose", false);
+        if (mode_ == MODE_NEW_NAME) enableButton("CancelChoose", true);
+        else showChild("CancelChoose", false);
         updateEnterButton();
         gridPage_ = 0;
         showGrid();
@@ -294,8 +287,7 @@ void ChoosePlayer::setMode(int mode) {
     showChild("NameField", false);
     showChild("NamePrompt", false);
     if (Sprite* s = findChild("PlayingAs")) {
-        if (s->isInstanceOf("NewFontSprite"))
-            static_cast<NewFontSprite*>(s)->setText(String("Playing as ") + selected);
+        if (s->isInstanceOf("NewFontSprite")) static_cast<NewFontSprite*>(s)->setText(String("Playing as ") + selected);
         s->setVisible(true);
     }
     showChild("BackGround", true);
@@ -339,8 +331,8 @@ void ChoosePlayer::deleteSelected() {
     const String selected = selectedName();
     std::vector<String> profiles = listProfiles();
     if (profiles.size() < 2) return;  // the last profile stays
-    auto it = std::find_if(profiles.begin(), profiles.end(),
-                           [&](const String& p) { return p.equalsIgnoreCase(selected); });
+    auto it =
+        std::find_if(profiles.begin(), profiles.end(), [&](const String& p) { return p.equalsIgnoreCase(selected); });
     if (it == profiles.end() || it->indexOf('\\') >= 0) return;
     const String victim = *it;
     {
@@ -354,10 +346,8 @@ void ChoosePlayer::deleteSelected() {
         store_->remove(victim);
         if (hadValue) {
             store_->remove(victim);
-            if (isIntegerText(value))
-                store_->setInt(victim, std::atoi(value.c_str()));
-            else
-                store_->setString(victim, value);
+            if (isIntegerText(value)) store_->setInt(victim, std::atoi(value.c_str()));
+            else store_->setString(victim, value);
         }
     }
     // The last of the listed names other than the deleted one.

@@ -138,7 +138,7 @@ protected:
     User* store_ = nullptr;
     NewFontSprite* entries_[MAX_PROFILES] = {};
     std::vector<NewFontSprite*> grid_;  // one label per key of both pages (own references)
-    int gridPage_ = 0;                  // 0 letters and digits, 1 accented letters
+    int gridPage_ = 0;  // 0 letters and digits, 1 accented letters
     bool padTyping_ = false;
     bool gridShown_ = false;
     std::vector<lang::String> listed_;

@@ -114,10 +114,8 @@ bool MenuSprite::update(int tick, Rectangle& area, lang::Region* region) {
 
 void MenuSprite::playClip(AudioClip* clip) {
     if (!clip) return;
-    if (canvas_)
-        canvas_->playClip(clip);
-    else
-        clip->play();
+    if (canvas_) canvas_->playClip(clip);
+    else clip->play();
 }
 
 void MenuSprite::stepAmbient() {
@@ -279,10 +277,8 @@ void MenuSprite::setAmbient(bool on) {
     if (on) return;
     for (AudioClip* clip : ambient_) {
         if (!clip) continue;
-        if (canvas_)
-            canvas_->stopClip(clip);
-        else
-            clip->stop();
+        if (canvas_) canvas_->stopClip(clip);
+        else clip->stop();
     }
 }
 

@@ -31,7 +31,7 @@ class MenuSprite : public DialogSprite, public CanvasScreen {
     LANG_CLASS(MenuSprite, DialogSprite)
 
     static constexpr int AMBIENT_COUNT = 7;
-    static constexpr int SPARK_PERIOD = 40;   // frames between two lantern sparks
+    static constexpr int SPARK_PERIOD = 40;  // frames between two lantern sparks
     static constexpr int SCREEN_RIGHT = 800;  // clouds restart once past it
 
     MenuSprite();

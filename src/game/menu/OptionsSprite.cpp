@@ -151,10 +151,8 @@ void OptionsSprite::toggleFullScreen() {
     }
     showCheck(!wasOn);
     if (!frame_) return;
-    if (wasOn && frame_->isFullScreen())
-        frame_->setFullScreen(false, false);
-    else if (!wasOn && !frame_->isFullScreen())
-        frame_->setFullScreen(true, false);
+    if (wasOn && frame_->isFullScreen()) frame_->setFullScreen(false, false);
+    else if (!wasOn && !frame_->isFullScreen()) frame_->setFullScreen(true, false);
 }
 
 bool OptionsSprite::update(int tick, Rectangle& area, lang::Region* region) {
@@ -179,10 +177,8 @@ int OptionsSprite::onPress(Event* e) {
             rangeRight_ = rangeLeft_ + KNOB_TRAVEL;
             if (fx) {
                 if (sample_ && !sample_->isPlaying()) {
-                    if (canvas_)
-                        canvas_->playClip(sample_);
-                    else
-                        sample_->play();
+                    if (canvas_) canvas_->playClip(sample_);
+                    else sample_->play();
                 }
             } else {
                 for (int i = 0; i < clips_.size(); ++i)
@@ -203,10 +199,8 @@ bool OptionsSprite::onMove(Event* e) {
     if (nx != dragged_->getX()) dragged_->setLocation(nx, dragged_->getY());
     applyVolume(fx, nx - rangeLeft_);
     if (fx && sample_ && !sample_->isPlaying()) {
-        if (canvas_)
-            canvas_->playClip(sample_);
-        else
-            sample_->play();
+        if (canvas_) canvas_->playClip(sample_);
+        else sample_->play();
     }
     return true;
 }

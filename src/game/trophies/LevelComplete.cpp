@@ -196,7 +196,8 @@ void LevelComplete::showResults(const Stats& stats) {
     target_ = targetFor(stats);
     countStep_ = 0;
 
-    setText(stats_[0], String::getText(String("IDS_STAT1")) + lang::formatThousands(stats.levelScore > 0 ? stats.levelScore : 0));
+    setText(stats_[0],
+            String::getText(String("IDS_STAT1")) + lang::formatThousands(stats.levelScore > 0 ? stats.levelScore : 0));
     setText(stats_[1], String::getText(String("IDS_STAT2")) + String(stats.jewelsUsed));
     setText(stats_[2], String::getText(String("IDS_STAT3")) + String(stats.longestChain.length()));
     setText(stats_[3], String::getText(String("IDS_STAT4")) + String(stats.crystalsUsed));
@@ -223,7 +224,7 @@ int LevelComplete::conversionStep(int timeLeft, int* timeTaken) {
 int LevelComplete::targetFor(const Stats& stats) const {
     const long long shown = score_ ? score_->getValue() : 0;
     const long long target = shown + (static_cast<long long>(stats.longestChain.length()) + stats.crystalsUsed) * 100 +
-                             static_cast<long long>(stats.jewelsUsed) * 250 + stats.levelScore;
+        static_cast<long long>(stats.jewelsUsed) * 250 + stats.levelScore;
     return target > 2147483647LL ? 2147483647 : target < 0 ? 0 : static_cast<int>(target);
 }
 
@@ -277,8 +278,7 @@ void LevelComplete::step(int tick) {
         commish_->setLocation(800 - x - commish_->getWidth() / 2, commish_->getHeight() / 2 - y);
     if (completeBubble_)
         for (Sprite* caption : {completeThief_, completeText_})
-            if (caption && caption->isVisible())
-                caption->setLocation(completeBubble_->getX(), completeBubble_->getY());
+            if (caption && caption->isVisible()) caption->setLocation(completeBubble_->getX(), completeBubble_->getY());
 
     if (countdown_ > -1) --countdown_;
     if (countdown_ == kMoveUpAt && !(commishText_ && commishText_->isVisible())) moveCommissionerUp(kMoveUpTicks);
@@ -487,7 +487,8 @@ void LevelComplete::sparkBurst(int px, int py) {
             const double a = 2 * std::numbers::pi * k / 5 + ring * std::numbers::pi / 5;
             const double from = 4.0 * (ring + 1), to = 18.0 * (ring + 1);
             const int hw = spark->getWidth() / 2, hh = spark->getHeight() / 2;
-            spark->setLocation(px + static_cast<int>(from * std::cos(a)) - hw, py + static_cast<int>(from * std::sin(a)) - hh);
+            spark->setLocation(px + static_cast<int>(from * std::cos(a)) - hw,
+                               py + static_cast<int>(from * std::sin(a)) - hh);
             fullColour(spark);
             spark->setVisible(true);
             if (AnimateSprite* s = animated(spark)) {
@@ -534,7 +535,7 @@ void LevelComplete::prune(std::vector<Sprite*>& list, bool whenTransparent) {
     for (std::size_t i = 0; i < list.size();) {
         Sprite* s = list[i];
         const bool done = !s->isVisible() ||
-                          (whenTransparent && s->getAlpha() <= 10 && !(animated(s) && animated(s)->getTargetAlpha() > 10));
+            (whenTransparent && s->getAlpha() <= 10 && !(animated(s) && animated(s)->getTargetAlpha() > 10));
         if (!done) {
             ++i;
             continue;

@@ -32,7 +32,7 @@ class LevelComplete : public DialogSprite, public CanvasScreen {
     // What the level-won frame hands over.
     struct Stats {
         lang::String longestChain;  // letters of the level's longest chain
-        int levelScore = 0;         // score minus the score at the level's start
+        int levelScore = 0;  // score minus the score at the level's start
         int jewelsUsed = 0;
         int crystalsUsed = 0;
         int score = 0;  // not used here

@@ -33,7 +33,7 @@ void TrophyRoom::resourcesLoaded(DataLoader* loader) {
     for (int n = 1; n <= trophies::TROPHY_COUNT; ++n) {
         trophy_[n - 1] = findChild(String("Trophy") + n);
         trophyLine_[n - 1] = String::getText(String("IDS_TrophyName") + n).toUpperCase() + " - " +
-                             String::getText(String("IDS_Trophy") + n);
+            String::getText(String("IDS_Trophy") + n);
     }
     bestScore_ = findChild("BestScore");
     bestWord_ = findChild("BestWord");

@@ -291,8 +291,8 @@ void TrophyShelf::hidePopupSprites() {
 
 void TrophyShelf::resetPopup() {
     countdown_ = -1;
-    for (const char* name : {"RankStripEmpty", "RankStripFull", "NewTrophy", "NewTrophyGlow", "NewPromotion",
-                             "NewPromotionGlow"})
+    for (const char* name :
+         {"RankStripEmpty", "RankStripFull", "NewTrophy", "NewTrophyGlow", "NewPromotion", "NewPromotionGlow"})
         show(name, false);
     if (Sprite* close = find("TrophyClose")) {
         if (close->isInstanceOf("ButtonSprite")) static_cast<ButtonSprite*>(close)->setEnabled(false);
@@ -369,6 +369,8 @@ void TrophyShelf::setRankImageVisible(bool visible) {
 
 bool TrophyShelf::raiseBestScore() { return progress_.raiseBestScore(score_, level_); }
 
-bool TrophyShelf::recordChain(int baseScore, const String& letters) { return progress_.raiseBestWord(baseScore, letters); }
+bool TrophyShelf::recordChain(int baseScore, const String& letters) {
+    return progress_.raiseBestWord(baseScore, letters);
+}
 
 }  // namespace trophies
