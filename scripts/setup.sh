@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev pkg-config
+cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-14-dev pkg-config
 libsdl2-dev libsqlite3-dev libfreetype-dev libfontconfig-dev
 fonts-liberation fonts-dejavu-core
 libpng-dev libjpeg62-turbo-dev zlib1g-dev

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds, and checks everything:
+# Installs what is missing, checks the sources' format, builds, and checks
+# everything:
 #   build/       the normal build, checked by clang-tidy, and its tests;
 #   build-asan/  AddressSanitizer + UBSan, all the tests again;
 #   build-tsan/  ThreadSanitizer, the suites that run threads (label tsan);
@@ -51,6 +52,9 @@ joined() {
     fi
     stage "$name: done"
 }
+
+stage "format"
+./scripts/format.sh
 
 stage "normal build"
 cmake -S . -B build -G Ninja -DBRISKLANE_WERROR=$werror
