@@ -144,8 +144,13 @@ struct Window::Impl {
     void render() {
         if (!ensureRenderer()) return;
         updateScaleMode();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        // Black bars only where the window's shape differs from the canvas's.
+        int dw = 0, dh = 0;
+        if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0 ||
+            static_cast<long long>(dw) * ch != static_cast<long long>(dh) * cw) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
@@ -362,7 +367,9 @@ bool Window::Impl::ensureRenderer() {
     }
     if (renderer) {
         SDL_RenderSetLogicalSize(renderer, cw, ch);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+        // The canvas's frames are opaque: a texture without alpha is copied
+        // to the window rather than blended onto it.
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
     }
     if (!texture) {
         // Made at start-up, Window::create reports this; later the window
