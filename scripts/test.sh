@@ -26,25 +26,30 @@ web=${BRISKLANE_WEB:-1}
 started=$(date +%s)
 stage() { echo "== $* (at $(($(date +%s) - started)) s)"; }
 
-# A step run in the background at the lowest priority, in a process group of
-# its own so that a failing run stops it; `joined` waits for it and shows its
-# output.
+# Steps run in the background at the lowest priority, each in a process group
+# of its own so that a failing run stops them; `joined NAME` waits for one and
+# shows its output.
 logs=$(mktemp -d)
-background=""
-trap '[ -z "$background" ] || kill -- "-$background" 2>/dev/null || true; rm -rf "$logs"' EXIT
+stop_beside() {
+    for f in "$logs"/*.pid; do
+        [ -f "$f" ] && kill -- "-$(cat "$f")" 2>/dev/null || true
+    done
+    rm -rf "$logs"
+}
+trap stop_beside EXIT
 trap "exit 130" INT TERM
 beside() {
     name=$1
     shift
     setsid nice -n 19 sh -c "$*" >"$logs/$name" 2>&1 &
-    background=$!
+    echo $! >"$logs/$name.pid"
     stage "$name: started beside"
 }
 joined() {
     name=$1
     status=0
-    wait "$background" || status=$?
-    background=""
+    wait "$(cat "$logs/$name.pid")" || status=$?
+    rm -f "$logs/$name.pid"
     cat "$logs/$name"
     if [ "$status" -ne 0 ]; then
         stage "$name: failed"
@@ -60,17 +65,20 @@ stage "normal build"
 cmake -S . -B build -G Ninja -DBRISKLANE_WERROR=$werror
 cmake --build build -j "$jobs"
 
-beside analysis-and-sanitizer-builds "
+beside tidy-and-asan-build "
     set -e
     ./scripts/tidy.sh build
     cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
-    cmake --build build-asan -j $jobs
-    cmake -S . -B build-tsan -G Ninja -DBRISKLANE_TSAN=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
-    cmake --build build-tsan -j $jobs --target test_lang test_shell test_canvas brisklane-soak"
+    cmake --build build-asan -j $jobs"
 stage "normal tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
-joined analysis-and-sanitizer-builds
+joined tidy-and-asan-build
 
+# Only the threaded suites' programs and the libraries they link.
+beside tsan-build "
+    set -e
+    cmake -S . -B build-tsan -G Ninja -DBRISKLANE_TSAN=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
+    cmake --build build-tsan -j $jobs --target test_lang test_shell test_canvas brisklane-soak"
 # The web libraries are built once into a cache outside the clone
 # (scripts/web-deps.sh, about ten minutes on two cores, again only when that
 # script changes).
@@ -80,6 +88,7 @@ stage "AddressSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+joined tsan-build
 
 # The data pack is the same in every build: the normal build's is used rather
 # than packing again.
