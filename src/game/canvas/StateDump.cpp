@@ -35,8 +35,9 @@ void StateDump::tickDone() {
     static const bool toPage = platform::pageWantsState();
     if ((!path || !*path) && !toPage) return;
     const SkeletonCanvas& c = canvas_;
-    if (c.getTickCount() % 10 != 0 && !soon_.exchange(false)) return;
     const int state = c.gameState();
+    if (c.getTickCount() % 10 != 0 && !soon_.exchange(false) && state == writtenState_) return;
+    writtenState_ = state;
     const lang::String& profile = c.profileName();
     std::string out = "state " + std::to_string(state) + " level " + std::to_string(c.level()) + " score " +
         std::to_string(c.score()) + " time " + std::to_string(c.race().timeLeft()) + " intro " +

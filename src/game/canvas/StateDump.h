@@ -1,8 +1,9 @@
 // A plain-text picture of the game for scripted play (the end-to-end test):
-// with BRISKLANE_STATE_FILE set, every tenth tick the dump writes the game's
-// state, the screens on show, the buttons a player can press (centres in
-// window pixels) and the cells of one chain the board offers now. In a web
-// page that asks for it, the same text goes to the page instead.
+// with BRISKLANE_STATE_FILE set, every tenth tick and on each tick the game's
+// state changes, the dump writes the game's state, the screens on show, the
+// buttons a player can press (centres in window pixels) and the cells of one
+// chain the board offers now. In a web page that asks for it, the same text
+// goes to the page instead.
 //
 // It watches the canvas: the canvas tells it when a tick is done, the key
 // navigation when a key moved something; it reads the canvas through its
@@ -32,6 +33,7 @@ private:
     const SkeletonCanvas& canvas_;
     board::Board& board_;
     std::atomic<bool> soon_{false};
+    int writtenState_ = -1;  // the game state of the last write (the tick thread's)
 };
 
 #endif
