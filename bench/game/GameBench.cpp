@@ -121,7 +121,7 @@ public:
         canvas_->setup(lang::String(BRISKLANE_BUILD_DIR), store_, lang::String("+datfile"), -1);
         loaded_ = canvas_->prepare() && canvas_->loadResources();
         // The game's loader thread decodes the pictures left for later once it runs.
-        if (loaded_) canvas_->decodeDeferredPictures([] { return false; });
+        if (loaded_) canvas_->finishDeferredLoading([] { return false; });
         static_cast<Component*>(canvas_)->show(true);  // makes the back buffer
         canvas_->random().setSeed(7);
     }

@@ -87,6 +87,13 @@ void setMusicVolume(int volume) {
 
 AudioClip::AudioClip(const lang::String& name, int kind) : kind_(kind) { load(name, kind); }
 
+AudioClip* AudioClip::later(const lang::String& name, int kind) {
+    auto* clip = new AudioClip();
+    clip->name_ = name;
+    clip->kind_ = kind;
+    return clip;
+}
+
 AudioClip::~AudioClip() { free(); }
 
 bool AudioClip::load(const lang::String& name, int kind) {
@@ -158,6 +165,11 @@ void AudioClip::free() {
     // Without sound the mixer has already dropped everything it held.
     memoryCopy_.reset();
     handle_ = 0;
+}
+
+void AudioClip::preload() {
+    lang::Synchronized guard(soundLock(), true);
+    ensureLoaded();
 }
 
 bool AudioClip::ensureLoaded() {

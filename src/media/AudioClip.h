@@ -27,6 +27,8 @@ class AudioClip : public lang::Object {
     AudioClip() = default;
     // Loads at once (see load).
     AudioClip(const lang::String& name, int kind);
+    // A clip that loads when it is first played or preloaded, not now.
+    static AudioClip* later(const lang::String& name, int kind);
     ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -63,6 +65,8 @@ public:
     bool load(const lang::String& name, int kind);
     // Stops and releases the sound; the name stays so the clip can load again.
     void free();
+    // Loads now what has not been loaded (or failed) yet.
+    void preload();
     bool isPlaying();
     // Playing but held by pause().
     bool isPaused();

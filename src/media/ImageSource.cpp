@@ -6,10 +6,11 @@
 
 namespace {
 
-// Reads everything into a buffer that starts at 8192 bytes and doubles
-// whenever it is full.
-void readAll(InputStream* in, std::vector<std::uint8_t>& bytes) {
-    bytes.assign(8192, 0);
+// Reads everything into a buffer of the expected size (one byte more, so
+// that the end shows without growing it) or, when the size is not known,
+// one that starts at 8192 bytes and doubles whenever it is full.
+void readAll(InputStream* in, std::vector<std::uint8_t>& bytes, std::size_t expected) {
+    bytes.assign(expected > 0 ? expected + 1 : 8192, 0);
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
@@ -31,9 +32,15 @@ bool readImageSource(const char* name, std::vector<std::uint8_t>& bytes) {
     if (!name || !*name) return false;
     try {
         lang::ScopedRef<InputStream> in;
-        if (name[0] == '+') in.reset(new ByteArrayInputStream(lang::String(name)));
-        else in.reset(new FileInputStream(name));
-        readAll(in.get(), bytes);
+        std::size_t expected = 0;
+        if (name[0] == '+') {
+            auto* item = new ByteArrayInputStream(lang::String(name));
+            expected = std::size_t(item->getSize());
+            in.reset(item);
+        } else {
+            in.reset(new FileInputStream(name));
+        }
+        readAll(in.get(), bytes, expected);
         in->close();
         return true;
     } catch (lang::Exception* e) {

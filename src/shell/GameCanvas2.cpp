@@ -86,9 +86,10 @@ void GameCanvas2::resourcesLoaded(DataLoader*) {
 bool GameCanvas2::loadResources() {
     lang::ScopedRef<DataLoader> loader(new DataLoader(getDirectory(), this, getSettings()));
     progressTotal = loader->countResources(getDataFile());
-    // Pictures decode after the game has started (decodeDeferredPictures) or
-    // when first drawn, whichever comes first: the start does not wait for them.
-    loader->deferDecoding(&deferredPictures_);
+    // Pictures decode and samples load after the game has started
+    // (finishDeferredLoading) or when first used, whichever comes first: the
+    // start does not wait for them.
+    loader->deferDecoding(&deferred_);
     if (!loader->load(getDataFile())) return false;
 
     releaseStrings();
@@ -107,11 +108,14 @@ bool GameCanvas2::loadResources() {
     return true;
 }
 
-void GameCanvas2::decodeDeferredPictures(const std::function<bool()>& stop) {
+void GameCanvas2::finishDeferredLoading(const std::function<bool()>& stop) {
     // The list only grows while resources load, before this runs.
-    for (int i = 0; i < deferredPictures_.size() && !stop(); ++i)
-        static_cast<Image*>(deferredPictures_.elementAt(i))->decodeDeferred();
-    deferredPictures_.removeAllElements();
+    for (int i = 0; i < deferred_.size() && !stop(); ++i) {
+        lang::Object* o = deferred_.elementAt(i);
+        if (o->isInstanceOf("AudioClip")) static_cast<AudioClip*>(o)->preload();
+        else static_cast<Image*>(o)->decodeDeferred();
+    }
+    deferred_.removeAllElements();
 }
 
 Sprite* GameCanvas2::createSprite(const String&, lang::IntArray*, ImageArray*, DataLoader*) { return nullptr; }

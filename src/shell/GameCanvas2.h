@@ -55,10 +55,11 @@ class GameCanvas2 : public GameCanvas, public LoaderOwner, public RouterHost, pu
     // Loader thread: counts and loads the data file from setup(). False when
     // the list could not be loaded.
     virtual bool loadResources();
-    // Decodes the pictures loadResources() left for later, in load order,
-    // until done or until `stop` answers true; what is left decodes on first
-    // use. Any thread (the loader's, once the game runs).
-    void decodeDeferredPictures(const std::function<bool()>& stop);
+    // Decodes the pictures and loads the samples loadResources() left for
+    // later, in load order, until done or until `stop` answers true; what is
+    // left decodes or loads on first use. Any thread (the loader's, once the
+    // game runs).
+    void finishDeferredLoading(const std::function<bool()>& stop);
     // Sprite kinds the canvas makes itself; null: the loader's own factory.
     Sprite* createSprite(const lang::String& kind, lang::IntArray* numbers, ImageArray* images,
                          DataLoader* loader) override;
@@ -147,8 +148,9 @@ private:
     lang::Vector removals_{10};
     std::atomic<bool> screenAwake_{false};
     lang::Vector timers_{10};
-    // Pictures whose decoding waits (references), for decodeDeferredPictures.
-    lang::Vector deferredPictures_{10};
+    // Pictures and samples whose loading waits (references), for
+    // finishDeferredLoading.
+    lang::Vector deferred_{10};
     std::atomic<bool> timersPaused_{false};
     SpriteRouter router_;
     lang::StringArray strings_;

@@ -156,8 +156,9 @@ void LoaderFrame2::run() {
     canvas->setCursor(Cursor::arrowCursor());
     canvas->startThreads();
     loadingFinished();
-    // The game runs; the pictures it has not drawn yet decode here meanwhile.
-    canvas->decodeDeferredPictures([this] { return closing_.load() || loadingPending_.load(); });
+    // The game runs; the pictures it has not drawn yet decode here meanwhile,
+    // and the samples it has not played yet load.
+    canvas->finishDeferredLoading([this] { return closing_.load() || loadingPending_.load(); });
 }
 
 void LoaderFrame2::restoreWindowPlace() {

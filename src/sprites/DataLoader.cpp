@@ -261,7 +261,14 @@ AudioClip* DataLoader::loadSound(const String& token, bool streamed) {
     if (token.endsWith(".s3m") || token.endsWith(".mod") || token.endsWith(".xm")) kind = AudioClip::KIND_MUSIC;
     String name = token;
     if (!token.startsWith("+") && !looseFilePath(baseDir, token, name)) return new AudioClip();
-    return new AudioClip(name, kind);
+    return kind == AudioClip::KIND_SAMPLE ? sample(name) : new AudioClip(name, kind);
+}
+
+AudioClip* DataLoader::sample(const String& name) {
+    if (!deferredInto) return new AudioClip(name, AudioClip::KIND_SAMPLE);
+    AudioClip* clip = AudioClip::later(name, AudioClip::KIND_SAMPLE);
+    deferredInto->addElement(clip);
+    return clip;
 }
 
 DataLoader* DataLoader::makeNested() {

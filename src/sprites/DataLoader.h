@@ -139,9 +139,12 @@ class DataLoader : public lang::Object {
 
     void setMessageSink(MessageSink sink) { messageSink = std::move(sink); }
     // From now on PNG pictures (here and in nested lists) decode on first use
-    // (Image::deferred); each is also added to `into` (borrowed; it must
-    // outlive the loading) so that someone can decode them ahead of use.
+    // (Image::deferred) and samples load when first played (AudioClip::later);
+    // each is also added to `into` (borrowed; it must outlive the loading) so
+    // that someone can finish them ahead of use.
     void deferDecoding(lang::Vector* into) { deferredInto = into; }
+    // A sample from the pack or a file: loaded now, or later as above.
+    AudioClip* sample(const lang::String& name);
     // Steps this loader (not its nested loaders) counted in its last load.
     int getStepsCounted() const { return stepsCounted; }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "../media/PackTestUtil.h"
+#include "../platform/MixerFixtures.h"
 #include "TempDir.h"
+#include "media/AudioClip.h"
 #include "media/Image.h"
 #include "media/ResourceFile.h"
 #include "shell/Cursor.h"
@@ -369,7 +371,7 @@ TEST_F(Canvas2, PicturesDecodeAfterTheLoadAheadOfUseOrWhenDrawn) {
     EXPECT_EQ(canvas->findSprite("first")->getWidth(), 29) << "sized from the header";
 
     int asked = 0;
-    canvas->decodeDeferredPictures([&] { return ++asked > 1; });
+    canvas->finishDeferredLoading([&] { return ++asked > 1; });
     EXPECT_FALSE(first->isDeferred());
     EXPECT_TRUE(second->isDeferred()) << "stopped after one picture";
 
@@ -378,6 +380,38 @@ TEST_F(Canvas2, PicturesDecodeAfterTheLoadAheadOfUseOrWhenDrawn) {
     canvas->render();
     EXPECT_FALSE(second->isDeferred());
     EXPECT_EQ(pixel(45, 5), second->pixelsToRead()[5 * 29 + 5]) << "the picture drawn is the decoded one";
+}
+
+// Samples wait as pictures do: none loads during the load, the later pass
+// loads them, and one it has not reached loads when first played.
+TEST_F(Canvas2, SamplesLoadAfterTheLoadOrWhenFirstPlayed) {
+    ASSERT_TRUE(startSoundOffline());
+    testsupport::TempDir dir;
+    const platform::ByteBuffer wav = soundfixtures::sineWav(22050, 441, 0.2);
+    const std::string list = "<sounds> +one.wav +two.wav\r\n<end>\r\n";
+    testsupport::writeFile(
+        dir.file("Test.bin"),
+        packtest::makePack({{"datfile", packtest::bytesOf(list)}, {"one.wav", wav}, {"two.wav", wav}}));
+    ResourceFile::addResourceFile(dir.file("Test.bin").c_str());
+    canvas->setup(dir.path().c_str(), nullptr, "+datfile", -1);
+    ASSERT_TRUE(canvas->loadResources());
+    AudioClip* one = canvas->getSound(0);
+    AudioClip* two = canvas->getSound(1);
+    ASSERT_TRUE(one && two);
+    EXPECT_FALSE(one->hasHandle());
+    EXPECT_FALSE(two->hasHandle());
+
+    int asked = 0;
+    canvas->finishDeferredLoading([&] { return ++asked > 1; });
+    EXPECT_TRUE(one->hasHandle());
+    EXPECT_EQ(one->getDefaultFrequency(), 22050);
+    EXPECT_FALSE(two->hasHandle()) << "stopped after one sample";
+
+    two->play();
+    EXPECT_TRUE(two->hasHandle());
+    EXPECT_TRUE(two->isPlaying());
+    ResourceFile::releaseAll();
+    stopSound();
 }
 
 TEST_F(Canvas2, AMissingLooseDataFileFailsTheLoad) {

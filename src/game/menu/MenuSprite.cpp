@@ -51,10 +51,13 @@ void MenuSprite::init(lang::ObjectArray* images, lang::IntArray* numbers) {
 
 void MenuSprite::resourcesLoaded(DataLoader* loader) {
     DialogSprite::resourcesLoaded(loader);
+    const auto sample = [loader](const String& name) {
+        return loader ? loader->sample(name) : new AudioClip(name, AudioClip::KIND_SAMPLE);
+    };
     for (int i = 0; i < AMBIENT_COUNT; ++i) {
-        if (!ambient_[i]) ambient_[i] = new AudioClip(String("+sAmbient") + (i + 1), AudioClip::KIND_SAMPLE);
+        if (!ambient_[i]) ambient_[i] = sample(String("+sAmbient") + (i + 1));
     }
-    if (!signClip_) signClip_ = new AudioClip(String("+sMenuSign"), AudioClip::KIND_SAMPLE);
+    if (!signClip_) signClip_ = sample(String("+sMenuSign"));
     setUp();
 }
 
