@@ -5,9 +5,9 @@
 #   build-asan/  AddressSanitizer + UBSan, all the tests again;
 #   build-tsan/  ThreadSanitizer, the suites that run threads (label tsan);
 #   build-web/   the browser build, played in headless Chromium.
-# The end-to-end tests spend most of their time waiting on a display, so the
-# next builds and clang-tidy run beside them at the lowest CPU priority; their
-# output is shown when they end. BRISKLANE_WEB=0 leaves the web step out.
+# The normal build's end-to-end tests spend most of their time waiting on a
+# display, so clang-tidy and the next builds run beside them at the lowest CPU
+# priority; their output is shown when they end. BRISKLANE_WEB=0 leaves the web step out.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -70,25 +70,26 @@ beside tidy-and-asan-build "
     ./scripts/tidy.sh build
     cmake -S . -B build-asan -G Ninja -DBRISKLANE_SANITIZE=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
     cmake --build build-asan -j $jobs"
-stage "normal tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
-joined tidy-and-asan-build
-
-# Only the threaded suites' programs and the libraries they link.
-beside tsan-build "
-    set -e
-    cmake -S . -B build-tsan -G Ninja -DBRISKLANE_TSAN=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
-    cmake --build build-tsan -j $jobs --target test_lang test_shell test_canvas brisklane-soak"
 # The web libraries are built once into a cache outside the clone
 # (scripts/web-deps.sh, about ten minutes on two cores, again only when that
 # script changes).
 [ "$web" = 0 ] || beside web-build ./scripts/web.sh
+stage "normal tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+joined tidy-and-asan-build
+[ "$web" = 0 ] || joined web-build
 
+# The sanitizer builds' tests run alone: several of them time a start or a
+# first frame, which the slower sanitized game misses under a build's load.
 stage "AddressSanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
-joined tsan-build
+
+# Only the threaded suites' programs and the libraries they link.
+stage "ThreadSanitizer build"
+cmake -S . -B build-tsan -G Ninja -DBRISKLANE_TSAN=ON -DBRISKLANE_BENCH=OFF -DBRISKLANE_WERROR=$werror
+cmake --build build-tsan -j "$jobs" --target test_lang test_shell test_canvas brisklane-soak
 
 # The data pack is the same in every build: the normal build's is used rather
 # than packing again.
@@ -98,7 +99,6 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/script
   ctest --test-dir build-tsan -L tsan --output-on-failure -j "$jobs"
 
 if [ "$web" != 0 ]; then
-    joined web-build
     stage "browser play test"
     sh tests/web/play.sh build-web
 fi
