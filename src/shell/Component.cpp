@@ -97,13 +97,7 @@ void Component::setCursor(Cursor* cursor) {
     if (frame->onMainThread()) {
         frame->updateCursor();
     } else {
-        frame->addRef();
-        if (!frame->postToMainThread([frame] {
-                frame->updateCursor();
-                frame->release();
-            })) {
-            frame->release();
-        }
+        frame->postToMainThread([frame] { frame->updateCursor(); });
     }
 }
 

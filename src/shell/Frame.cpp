@@ -116,13 +116,7 @@ lang::Point Frame::getMousePosition() const {
 void Frame::setFullScreen(bool on, bool force) {
     if (on == fullScreen_.load() || screenCovering_) return;
     if (!onMainThread()) {
-        addRef();
-        if (!postToMainThread([this, on, force] {
-                applyFullScreen(on, force);
-                release();
-            })) {
-            release();
-        }
+        postToMainThread([this, on, force] { applyFullScreen(on, force); });
         return;
     }
     applyFullScreen(on, force);
@@ -152,13 +146,7 @@ void Frame::applyFullScreen(bool on, bool force) {
 }
 
 void Frame::quit() {
-    addRef();
-    if (!postToMainThread([this] {
-            destroyWindow();
-            release();
-        })) {
-        release();
-    }
+    postToMainThread([this] { destroyWindow(); });
 }
 
 void Frame::onDestroy() {}
@@ -231,7 +219,9 @@ bool Frame::onMainThread() const {
 bool Frame::postToMainThread(std::function<void()> call) {
     std::lock_guard<std::mutex> lock(windowMutex_);
     if (!window_) return false;
-    window_->post(std::move(call));
+    addRef();
+    std::shared_ptr<Frame> hold(this, [](Frame* f) { f->release(); });
+    window_->post([hold = std::move(hold), call = std::move(call)] { call(); });
     return true;
 }
 

@@ -64,7 +64,8 @@ class Frame : public Component {
     // `stride` words per row; null rects: all of it). Any thread.
     void present(const uint32_t* pixels, int width, int height, int stride, const lang::Rectangle* rects, int count);
     // Runs `call` on the main thread with the window's events. Any thread.
-    // False when there is no window.
+    // The frame is kept alive until the call has run, or has been dropped
+    // with the window. False when there is no window.
     bool postToMainThread(std::function<void()> call);
     // Whether the caller runs on the thread that owns the window (true
     // before the window exists).

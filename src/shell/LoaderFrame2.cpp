@@ -142,13 +142,7 @@ void LoaderFrame2::run() {
         if (!ok) {
             // Nothing to play: close the window the ordinary way.
             loadFailed_ = !closing_;
-            addRef();
-            if (!postToMainThread([this] {
-                    close();
-                    release();
-                })) {
-                release();
-            }
+            postToMainThread([this] { close(); });
             return;
         }
     }

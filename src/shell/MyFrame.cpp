@@ -102,13 +102,7 @@ void MyFrame::startTimer() {
         std::unique_lock<std::mutex> lock(timerMutex_);
         while (!timerWake_.wait_for(lock, std::chrono::milliseconds(TIMER_MS), [this] { return timerStop_; })) {
             lock.unlock();
-            addRef();
-            if (!postToMainThread([this] {
-                    onTimer();
-                    release();
-                })) {
-                release();
-            }
+            postToMainThread([this] { onTimer(); });
             lock.lock();
         }
     });
@@ -196,14 +190,10 @@ void MyFrame::loadingFinished() {
     Synchronized guard(this, true);
     finishPending_ = true;
     if (!isTimerRunning()) {
-        addRef();
-        if (!postToMainThread([this] {
-                Synchronized inner(this, true);
-                showCanvasNow();
-                release();
-            })) {
-            release();
-        }
+        postToMainThread([this] {
+            Synchronized inner(this, true);
+            showCanvasNow();
+        });
     }
 }
 

@@ -225,6 +225,24 @@ TEST_F(EventTranslation, CloseDestroysTheWindowOnce) {
     f->release();
 }
 
+TEST_F(EventTranslation, CallsStillQueuedWhenTheWindowGoesLetTheFrameGo) {
+    auto* f = new Frame();
+    f->setClientSize(800, 600);
+    ASSERT_TRUE(f->init(nullptr, lang::Rectangle(0, 0, 800, 600)));
+    int ran = 0;
+    std::thread other([f, &ran] {
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(f->postToMainThread([&ran] { ++ran; }));
+    });
+    other.join();
+    EXPECT_EQ(f->getRefCount(), 5);  // ours, the window's, and one per queued call
+    f->close();  // before the main thread has run them
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(f->getRefCount(), 1);
+    EXPECT_FALSE(f->postToMainThread([&ran] { ++ran; }));
+    EXPECT_EQ(f->getRefCount(), 1);
+    f->release();
+}
+
 TEST_F(EventTranslation, CursorSetFromAnotherThreadWaitsForTheMainThread) {
     canvas->setCursor(Cursor::handCursor());  // main thread: at once
     EXPECT_EQ(frame->getShownCursor(), platform::CursorShape::Hand);
