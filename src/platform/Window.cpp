@@ -130,10 +130,13 @@ struct Window::Impl {
         SDL_PushEvent(&e);
     }
 
+    // The size the renderer draws at; false when there is no renderer.
+    bool outputSize(int& dw, int& dh) {
+        return ensureRenderer() && SDL_GetRendererOutputSize(renderer, &dw, &dh) == 0;
+    }
+
     // Sharp at whole multiples of the canvas, smooth in between.
-    void updateScaleMode() {
-        int dw = 0, dh = 0;
-        if (!ensureRenderer() || SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) return;
+    void updateScaleMode(int dw, int dh) {
         const bool whole = scalesByWholeFactor(dw, dh, cw, ch);
         if (whole == sharp && scaleModeSet) return;
         SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -143,11 +146,11 @@ struct Window::Impl {
 
     void render() {
         if (!ensureRenderer()) return;
-        updateScaleMode();
-        // Black bars only where the window's shape differs from the canvas's.
         int dw = 0, dh = 0;
-        if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0 ||
-            static_cast<long long>(dw) * ch != static_cast<long long>(dh) * cw) {
+        const bool sized = outputSize(dw, dh);
+        if (sized) updateScaleMode(dw, dh);
+        // Black bars only where the window's shape differs from the canvas's.
+        if (!sized || static_cast<long long>(dw) * ch != static_cast<long long>(dh) * cw) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
         }
@@ -704,12 +707,12 @@ void Window::setWindowSize(int width, int height) {
 void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
 
 void Window::drawableSize(int& width, int& height) const {
-    if (!impl_->ensureRenderer() || SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0)
-        width = height = 0;
+    if (!impl_->outputSize(width, height)) width = height = 0;
 }
 
 bool Window::isScaledSharp() {
-    impl_->updateScaleMode();
+    int dw = 0, dh = 0;
+    if (impl_->outputSize(dw, dh)) impl_->updateScaleMode(dw, dh);
     return impl_->sharp;
 }
 
