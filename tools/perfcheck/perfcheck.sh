@@ -123,6 +123,21 @@ if [ "${1:-}" = "--run" ]; then
     t0=$(now_ms)
     "$game" > "$dir/game.log" 2>&1 &
     pid=$!
+    # The moment the canvas is ready, watched for beside the steps below
+    # (which take their own time: finding the window, a picture of the
+    # loading screen). The shell's own read and a short sleep cost the
+    # starting game little and see the moment within about 20 ms.
+    (
+        i=0
+        while [ $i -le 1500 ]; do
+            first=
+            [ -f "$state" ] && { read -r first < "$state" || true; }
+            case $first in "state 4 "*) echo "$(now_ms) $(cpu_ticks "$pid")" > "$dir/ready"; exit 0 ;; esac
+            i=$((i + 1))
+            sleep 0.02
+        done
+    ) &
+    readywatch=$!
     # Polled here: search --sync looks only every half second.
     win= i=0
     while [ -z "$win" ]; do
@@ -131,13 +146,16 @@ if [ "${1:-}" = "--run" ]; then
         [ -n "$win" ] || sleep 0.05
     done
     result window_ms $(($(now_ms) - t0))
-    # The loading screen as it first shows (its corner stays the same while
-    # the bar fills).
     sleep 0.2
-    loading=$(corner)
     waitfor "^state 4 " 30
-    result ready_ms $(($(now_ms) - t0))
-    result ready_cpu_ms "$(awk -v c="$(cpu_ticks "$pid")" -v hz="$hz" 'BEGIN { printf "%d", c / hz * 1000 }')"
+    wait "$readywatch" || true
+    read -r ready_at ready_ticks < "$dir/ready" || fail "the moment the canvas was ready was not seen"
+    result ready_ms $((ready_at - t0))
+    result ready_cpu_ms "$(awk -v c="$ready_ticks" -v hz="$hz" 'BEGIN { printf "%d", c / hz * 1000 }')"
+    # The loading screen (its corner stays the same while the bar fills, and
+    # it stays its minimum time after the canvas is ready). Taken once the
+    # start is measured: a screenshot is heavy work beside a starting game.
+    loading=$(corner)
     i=0
     while [ "$(corner)" = "$loading" ]; do
         i=$((i + 1)); [ $i -le 200 ] || fail "the menu never replaced the loading screen"; sleep 0.02
