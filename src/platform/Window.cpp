@@ -131,9 +131,7 @@ struct Window::Impl {
     }
 
     // The size the renderer draws at; false when there is no renderer.
-    bool outputSize(int& dw, int& dh) {
-        return ensureRenderer() && SDL_GetRendererOutputSize(renderer, &dw, &dh) == 0;
-    }
+    bool outputSize(int& dw, int& dh) { return ensureRenderer() && SDL_GetRendererOutputSize(renderer, &dw, &dh) == 0; }
 
     // Sharp at whole multiples of the canvas, smooth in between.
     void updateScaleMode(int dw, int dh) {
