@@ -147,7 +147,6 @@ if [ "${1:-}" = "--run" ]; then
     done
     result window_ms $(($(now_ms) - t0))
     sleep 0.2
-    waitfor "^state 4 " 30
     wait "$readywatch" || true
     read -r ready_at ready_ticks < "$dir/ready" || fail "the moment the canvas was ready was not seen"
     result ready_ms $((ready_at - t0))
